@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "csv/CSVHandler.h"
+#include "csv/MemoryStream.h"
+
+namespace quillon::csv {
+
+// Writes delimiter-separated text to a stream, one cell and one row end at a time,
+// quoting a cell only where its content requires it.
+class TCSVBuilder : public TCSVHandler {
+public:
+    TCSVBuilder();
+    ~TCSVBuilder() override = default;
+
+    // Writes to `stream` (not owned) from its current position; without a stream, to the
+    // builder's own buffer, which is emptied first.
+    void OpenOutput(TStream& stream);
+    void OpenOutput();
+    void RestartOutput();
+
+    void WriteCell(std::string_view text);
+    void EndRow();
+
+    // The cell as written: quoted and escaped when required, otherwise unchanged.
+    [[nodiscard]] std::string EncodeCell(std::string_view text) const;
+
+    [[nodiscard]] TStream& OutputStream() { return *m_outputStream; }
+    [[nodiscard]] const TMemoryStream& OwnBuffer() const { return m_ownBuffer; }
+
+private:
+    [[nodiscard]] bool MustQuote(std::string_view text) const;
+    void EmitQuoted(std::string_view text);
+
+    TMemoryStream m_ownBuffer;
+    TStream* m_outputStream;
+    bool m_separatorDue = false;
+};
+
+} // namespace quillon::csv

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "csv/CSVBuilder.h"
+#include "csv/CSVHandler.h"
+#include "csv/CSVParser.h"
+#include "csv/CSVRow.h"
+#include "csv/Stream.h"
+
+namespace quillon::csv {
+
+// An in-memory table of rows of cells, loaded through a parser and saved through a builder
+// with the document's own dialect. Writing outside the table grows it.
+class TCSVDocument : public TCSVHandler {
+public:
+    TCSVDocument() = default;
+    ~TCSVDocument() override;
+
+    [[nodiscard]] int RowTotal() const { return static_cast<int>(m_rowList.size()); }
+    [[nodiscard]] bool RowInRange(int row) const { return row >= 0 && row < RowTotal(); }
+    [[nodiscard]] int RowWidth(int row) const { return RowInRange(row) ? m_rowList[row].Width() : 0; }
+    [[nodiscard]] int WidestRowWidth() const;
+
+    [[nodiscard]] std::string CellAt(int col, int row) const { return std::string(CellView(col, row)); }
+    [[nodiscard]] std::string_view CellView(int col, int row) const
+    {
+        return RowInRange(row) ? m_rowList[row].TextView(col) : std::string_view();
+    }
+    void PutCellAt(int col, int row, std::string_view text);
+    void GrowToRow(int row);
+    void AppendNewRow(std::string_view text = {});
+    void DropAllRows();
+
+    void ReadFromFile(const std::string& fileName);
+    void ReadFromStream(TStream& stream);
+    void WriteToFile(const std::string& fileName);
+    void WriteToStream(TStream& stream);
+
+    // The rows themselves, so that a caller can move a whole table in or out without a copy.
+    [[nodiscard]] std::vector<TCSVRow>& Rows() { return m_rowList; }
+    [[nodiscard]] const std::vector<TCSVRow>& Rows() const { return m_rowList; }
+
+private:
+    std::vector<TCSVRow> m_rowList;
+    std::unique_ptr<TCSVParser> m_reader;
+    std::unique_ptr<TCSVBuilder> m_writer;
+};
+
+} // namespace quillon::csv

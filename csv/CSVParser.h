@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "csv/CSVHandler.h"
+#include "csv/Stream.h"
+
+namespace quillon::csv {
+
+// Reads delimiter-separated text from a stream, one cell per step.
+class TCSVParser : public TCSVHandler {
+public:
+    TCSVParser();
+    ~TCSVParser() override = default;
+
+    // Attaches a source (not owned) and starts again at its beginning.
+    void OpenInput(TStream& stream);
+    void Restart();
+
+    // Reads the next cell; false when the source is exhausted (the results keep their values).
+    bool StepToNextCell();
+
+    [[nodiscard]] std::int32_t RowNo() const { return m_rowNo; }
+    [[nodiscard]] std::int32_t ColNo() const { return m_colNo; }
+    [[nodiscard]] const std::string& CellValue() const { return m_cellValue; }
+
+private:
+    void ReadChar()
+    {
+        if (m_inputStream->ReadByte(m_curChar) < 1) {
+            m_curChar = 0;
+            m_inputEnded = true;
+        }
+        m_atLineBreak = m_curChar == '\r' || m_curChar == '\n';
+    }
+    void PassLineBreak();
+    void PassSeparator();
+    void PassSpaces();
+    void ClearPosition();
+    void ReadCell();
+    void ReadQuotedPart();
+    void ReadPlainPart();
+
+    TStream* m_inputStream = nullptr;
+    bool m_inputEnded = true;
+    bool m_atLineBreak = false;
+    char m_curChar = 0;
+    std::int32_t m_rowNo = 0;
+    std::int32_t m_colNo = -1;
+    std::string m_cellValue;
+    std::string m_tailText;
+};
+
+} // namespace quillon::csv

@@ -1,0 +1,249 @@
+#include "csv/CSVRow.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <new>
+#include <stdexcept>
+
+namespace quillon::csv {
+
+namespace {
+constexpr std::size_t MaxRowBytes = std::numeric_limits<std::uint32_t>::max();
+}
+
+TCSVRow::~TCSVRow()
+{
+    std::free(m_block);
+}
+
+TCSVRow::TCSVRow(const TCSVRow& other)
+{
+    *this = other;
+}
+
+TCSVRow& TCSVRow::operator=(const TCSVRow& other)
+{
+    if (this == &other)
+        return *this;
+    Clear();
+    if (other.m_count == 0)
+        return *this;
+    Reallocate(other.m_count, other.m_bytes);
+    std::memcpy(Ends(), other.Ends(), other.m_count * sizeof(std::uint32_t));
+    std::memcpy(Text(), other.Text(), other.m_bytes);
+    m_count = other.m_count;
+    m_bytes = other.m_bytes;
+    return *this;
+}
+
+TCSVRow::TCSVRow(TCSVRow&& other) noexcept
+    : m_block(other.m_block), m_count(other.m_count), m_capCells(other.m_capCells),
+      m_bytes(other.m_bytes), m_capBytes(other.m_capBytes)
+{
+    other.m_block = nullptr;
+    other.m_count = other.m_capCells = other.m_bytes = other.m_capBytes = 0;
+}
+
+TCSVRow& TCSVRow::operator=(TCSVRow&& other) noexcept
+{
+    if (this != &other) {
+        std::free(m_block);
+        m_block = other.m_block;
+        m_count = other.m_count;
+        m_capCells = other.m_capCells;
+        m_bytes = other.m_bytes;
+        m_capBytes = other.m_capBytes;
+        other.m_block = nullptr;
+        other.m_count = other.m_capCells = other.m_bytes = other.m_capBytes = 0;
+    }
+    return *this;
+}
+
+std::size_t TCSVRow::HeapBytes() const
+{
+    return m_capCells * sizeof(std::uint32_t) + m_capBytes;
+}
+
+void TCSVRow::Reallocate(std::uint32_t capCells, std::uint32_t capBytes)
+{
+    const std::size_t size = capCells * sizeof(std::uint32_t) + capBytes;
+    if (size == 0) {
+        std::free(m_block);
+        m_block = nullptr;
+        m_capCells = m_capBytes = 0;
+        return;
+    }
+    if (capCells >= m_capCells) {
+        // Growing the offsets: realloc, then slide the text up behind the larger offset area.
+        char* block = static_cast<char*>(std::realloc(m_block, size));
+        if (block == nullptr)
+            throw std::bad_alloc();
+        m_block = block;
+        std::memmove(block + capCells * sizeof(std::uint32_t), block + m_capCells * sizeof(std::uint32_t), m_bytes);
+    } else {
+        // Shrinking the offsets: slide the text down first, then realloc.
+        std::memmove(m_block + capCells * sizeof(std::uint32_t), Text(), m_bytes);
+        char* block = static_cast<char*>(std::realloc(m_block, size));
+        if (block == nullptr)
+            throw std::bad_alloc();
+        m_block = block;
+    }
+    m_capCells = capCells;
+    m_capBytes = capBytes;
+}
+
+void TCSVRow::Reserve(std::uint32_t cells, std::size_t bytes)
+{
+    if (bytes > MaxRowBytes)
+        throw std::length_error("A row of the table exceeds 4 GiB.");
+    if (cells <= m_capCells && bytes <= m_capBytes)
+        return;
+    std::uint32_t capCells = m_capCells;
+    if (cells > capCells)
+        capCells = std::max<std::uint32_t>(cells, std::max<std::uint32_t>(4, capCells + capCells / 2));
+    std::size_t capBytes = m_capBytes;
+    if (bytes > capBytes)
+        capBytes = std::min(MaxRowBytes, std::max<std::size_t>(bytes, std::max<std::size_t>(32, capBytes + capBytes / 2)));
+    Reallocate(capCells, static_cast<std::uint32_t>(capBytes));
+}
+
+void TCSVRow::ShrinkToFit()
+{
+    if (m_capCells != m_count || m_capBytes != m_bytes)
+        Reallocate(m_count, m_bytes);
+}
+
+void TCSVRow::AppendNewCell(std::string_view text)
+{
+    if (Aliases(text)) {
+        AppendNewCell(std::string(text));
+        return;
+    }
+    Reserve(m_count + 1, std::size_t(m_bytes) + text.size());
+    if (!text.empty())
+        std::memcpy(Text() + m_bytes, text.data(), text.size());
+    m_bytes += static_cast<std::uint32_t>(text.size());
+    Ends()[m_count++] = m_bytes;
+}
+
+void TCSVRow::GrowToCell(int index)
+{
+    if (index < Width())
+        return;
+    Reserve(static_cast<std::uint32_t>(index) + 1, m_bytes);
+    while (index >= Width())
+        Ends()[m_count++] = m_bytes;
+}
+
+void TCSVRow::Splice(std::uint32_t begin, std::uint32_t end, const char* data, std::uint32_t size)
+{
+    const std::uint32_t removed = end - begin;
+    if (size > removed)
+        Reserve(m_count, std::size_t(m_bytes) + (size - removed));
+    char* text = Text();
+    std::memmove(text + begin + size, text + end, m_bytes - end);
+    if (size > 0)
+        std::memcpy(text + begin, data, size);
+    m_bytes = m_bytes - removed + size;
+}
+
+bool TCSVRow::Aliases(std::string_view text) const
+{
+    return m_block != nullptr && text.data() >= m_block && text.data() < m_block + HeapBytes();
+}
+
+void TCSVRow::PutTextAt(int index, std::string_view text)
+{
+    if (Aliases(text)) {
+        PutTextAt(index, std::string(text));
+        return;
+    }
+    GrowToCell(index);
+    if (index == Width() - 1 && Ends()[index] == m_bytes && TextView(index).empty()) {
+        // Filling the last, empty cell: an append.
+        Reserve(m_count, std::size_t(m_bytes) + text.size());
+        std::memcpy(Text() + m_bytes, text.data(), text.size());
+        m_bytes += static_cast<std::uint32_t>(text.size());
+        Ends()[index] = m_bytes;
+        return;
+    }
+    const std::uint32_t begin = index == 0 ? 0 : Ends()[index - 1];
+    const std::uint32_t end = Ends()[index];
+    if (std::size_t(m_bytes) - (end - begin) + text.size() > MaxRowBytes)
+        throw std::length_error("A row of the table exceeds 4 GiB.");
+    const auto size = static_cast<std::uint32_t>(text.size());
+    Splice(begin, end, text.data(), size);
+    const std::int64_t delta = std::int64_t(size) - std::int64_t(end - begin);
+    for (std::uint32_t i = static_cast<std::uint32_t>(index); i < m_count; ++i)
+        Ends()[i] = static_cast<std::uint32_t>(Ends()[i] + delta);
+}
+
+void TCSVRow::InsertCell(int index, std::string_view text)
+{
+    if (Aliases(text)) {
+        InsertCell(index, std::string(text));
+        return;
+    }
+    if (index >= Width()) {
+        GrowToCell(index - 1);
+        AppendNewCell(text);
+        return;
+    }
+    const std::uint32_t at = index == 0 ? 0 : Ends()[index - 1];
+    Reserve(m_count + 1, std::size_t(m_bytes) + text.size());
+    const auto size = static_cast<std::uint32_t>(text.size());
+    Splice(at, at, text.data(), size);
+    std::uint32_t* ends = Ends();
+    std::memmove(ends + index + 1, ends + index, (m_count - index) * sizeof(std::uint32_t));
+    ++m_count;
+    ends[index] = at + size;
+    for (std::uint32_t i = static_cast<std::uint32_t>(index) + 1; i < m_count; ++i)
+        ends[i] += size;
+}
+
+void TCSVRow::DeleteCell(int index)
+{
+    if (!CellInRange(index))
+        return;
+    const std::uint32_t begin = index == 0 ? 0 : Ends()[index - 1];
+    const std::uint32_t end = Ends()[index];
+    Splice(begin, end, nullptr, 0);
+    std::uint32_t* ends = Ends();
+    std::memmove(ends + index, ends + index + 1, (m_count - index - 1) * sizeof(std::uint32_t));
+    --m_count;
+    for (std::uint32_t i = static_cast<std::uint32_t>(index); i < m_count; ++i)
+        ends[i] -= end - begin;
+}
+
+void TCSVRow::MoveCell(int from, int to)
+{
+    if (from == to || !CellInRange(from) || !CellInRange(to))
+        return;
+    const std::string text(TextView(from));
+    DeleteCell(from);
+    InsertCell(to, text);
+}
+
+void TCSVRow::Truncate(int width)
+{
+    if (width >= Width())
+        return;
+    if (width <= 0) {
+        m_count = 0;
+        m_bytes = 0;
+        return;
+    }
+    m_count = static_cast<std::uint32_t>(width);
+    m_bytes = Ends()[width - 1];
+}
+
+void TCSVRow::Clear()
+{
+    std::free(m_block);
+    m_block = nullptr;
+    m_count = m_capCells = m_bytes = m_capBytes = 0;
+}
+
+} // namespace quillon::csv

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace quillon::csv {
+
+// One cell of a row, as a view into the row's storage: valid until the row changes.
+struct TCSVCell {
+    std::string_view Text;
+};
+
+// A row of cells. The cells are packed into one block: the end offset of every cell,
+// then all their bytes. A table of millions of rows thus costs one allocation per row
+// and four bytes per cell on top of its text.
+class TCSVRow {
+public:
+    TCSVRow() = default;
+    ~TCSVRow();
+    TCSVRow(const TCSVRow& other);
+    TCSVRow& operator=(const TCSVRow& other);
+    TCSVRow(TCSVRow&& other) noexcept;
+    TCSVRow& operator=(TCSVRow&& other) noexcept;
+
+    [[nodiscard]] int Width() const { return static_cast<int>(m_count); }
+    [[nodiscard]] bool CellInRange(int index) const { return index >= 0 && index < Width(); }
+
+    // The cell's text, or empty when the cell does not exist; never grows the row.
+    [[nodiscard]] std::string_view TextView(int index) const
+    {
+        if (!CellInRange(index))
+            return {};
+        const std::uint32_t begin = index == 0 ? 0 : Ends()[index - 1];
+        return {Text() + begin, Ends()[index] - begin};
+    }
+    [[nodiscard]] std::string TextAt(int index) const { return std::string(TextView(index)); }
+    [[nodiscard]] TCSVCell Cell(int index) const { return {TextView(index)}; }
+
+    void PutTextAt(int index, std::string_view text);
+    void GrowToCell(int index);
+    void AppendNewCell(std::string_view text);
+
+    // Structure changes used by the grid.
+    void InsertCell(int index, std::string_view text);
+    void DeleteCell(int index);
+    void MoveCell(int from, int to);
+    void Truncate(int width);
+    void Clear();
+
+    // Gives back the spare room kept for appending.
+    void ShrinkToFit();
+
+    // Bytes of cell text, all cells together.
+    [[nodiscard]] std::size_t TextBytes() const { return m_bytes; }
+    // Bytes held on the heap.
+    [[nodiscard]] std::size_t HeapBytes() const;
+
+private:
+    [[nodiscard]] const std::uint32_t* Ends() const { return reinterpret_cast<const std::uint32_t*>(m_block); }
+    [[nodiscard]] std::uint32_t* Ends() { return reinterpret_cast<std::uint32_t*>(m_block); }
+    [[nodiscard]] const char* Text() const { return m_block + m_capCells * sizeof(std::uint32_t); }
+    [[nodiscard]] char* Text() { return m_block + m_capCells * sizeof(std::uint32_t); }
+
+    // True when `text` points into this row's own storage, which a change may move.
+    [[nodiscard]] bool Aliases(std::string_view text) const;
+    // Makes room for `cells` cells and `bytes` text bytes, growing geometrically.
+    void Reserve(std::uint32_t cells, std::size_t bytes);
+    void Reallocate(std::uint32_t capCells, std::uint32_t capBytes);
+    // Replaces the bytes [begin, end) of the text by `size` bytes from `data`.
+    void Splice(std::uint32_t begin, std::uint32_t end, const char* data, std::uint32_t size);
+
+    char* m_block = nullptr;
+    std::uint32_t m_count = 0;
+    std::uint32_t m_capCells = 0;
+    std::uint32_t m_bytes = 0;
+    std::uint32_t m_capBytes = 0;
+};
+
+} // namespace quillon::csv

@@ -1,0 +1,149 @@
+#include "csv/FileStream.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "csv/StreamErrors.h"
+
+namespace quillon::csv {
+
+TFileStream::TFileStream(int fd, std::string fileName)
+    : m_fd(fd), m_fileName(std::move(fileName)), m_buffer(new char[BufferSize])
+{
+}
+
+TFileStream::~TFileStream()
+{
+    if (m_fd < 0)
+        return;
+    try {
+        Flush();
+    } catch (const EStreamError&) {
+        // A destructor must not throw; callers that care call Close() first.
+    }
+    ::close(m_fd);
+}
+
+std::unique_ptr<TFileStream> TFileStream::OpenForReading(const std::string& fileName)
+{
+    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw EFOpenError(fileName);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        throw EFOpenError(fileName);
+    }
+    return std::unique_ptr<TFileStream>(new TFileStream(fd, fileName));
+}
+
+std::unique_ptr<TFileStream> TFileStream::Create(const std::string& fileName, unsigned mode)
+{
+    const int fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+    if (fd < 0)
+        throw EFCreateError(fileName);
+    return std::unique_ptr<TFileStream>(new TFileStream(fd, fileName));
+}
+
+std::unique_ptr<TFileStream> TFileStream::CreateNew(const std::string& fileName, unsigned mode)
+{
+    const int fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd < 0)
+        throw EFCreateError(fileName);
+    return std::unique_ptr<TFileStream>(new TFileStream(fd, fileName));
+}
+
+void TFileStream::SetOrigin(std::uint64_t offset)
+{
+    m_origin = offset;
+}
+
+void TFileStream::SeekToStart()
+{
+    m_readPos = m_readEnd = nullptr;
+    ::lseek(m_fd, static_cast<off_t>(m_origin), SEEK_SET);
+}
+
+bool TFileStream::Refill()
+{
+    ssize_t got;
+    do {
+        got = ::read(m_fd, m_buffer.get(), BufferSize);
+    } while (got < 0 && errno == EINTR);
+    if (got <= 0) {
+        m_readPos = m_readEnd = nullptr;
+        return false;
+    }
+    m_readPos = m_buffer.get();
+    m_readEnd = m_buffer.get() + got;
+    return true;
+}
+
+std::size_t TFileStream::Write(const char* data, std::size_t count)
+{
+    if (m_pending + count > BufferSize) {
+        Flush();
+        if (count >= BufferSize) {
+            // Large blocks go straight to the file.
+            std::size_t done = 0;
+            while (done < count) {
+                const ssize_t put = ::write(m_fd, data + done, count - done);
+                if (put < 0 && errno == EINTR)
+                    continue;
+                if (put <= 0)
+                    return done;
+                done += static_cast<std::size_t>(put);
+            }
+            return done;
+        }
+    }
+    std::memcpy(m_buffer.get() + m_pending, data, count);
+    m_pending += count;
+    return count;
+}
+
+void TFileStream::Flush()
+{
+    std::size_t done = 0;
+    while (done < m_pending) {
+        const ssize_t put = ::write(m_fd, m_buffer.get() + done, m_pending - done);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0) {
+            m_pending = 0; // what could not be written is gone; do not try again at close
+            throw EWriteError();
+        }
+        done += static_cast<std::size_t>(put);
+    }
+    m_pending = 0;
+}
+
+void TFileStream::Sync()
+{
+    Flush();
+    if (::fsync(m_fd) != 0)
+        throw EWriteError();
+}
+
+void TFileStream::Close()
+{
+    if (m_fd < 0)
+        return;
+    try {
+        Flush();
+    } catch (...) {
+        ::close(m_fd);
+        m_fd = -1;
+        throw;
+    }
+    const int result = ::close(m_fd);
+    m_fd = -1;
+    if (result != 0)
+        throw EWriteError();
+}
+
+} // namespace quillon::csv

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "csv/Stream.h"
+
+namespace quillon::csv {
+
+// A file on disk with a 256 KiB buffer for reading and for writing. The descriptor is
+// closed by the destructor on every path; Close() reports a failed final flush.
+class TFileStream final : public TStream {
+public:
+    // Opens for reading; other processes may read and write the file meanwhile.
+    // Fails with "Unable to open file "name"" (also for a folder).
+    static std::unique_ptr<TFileStream> OpenForReading(const std::string& fileName);
+    // Creates the file or truncates it. Fails with "Unable to create file "name"".
+    static std::unique_ptr<TFileStream> Create(const std::string& fileName, unsigned mode = 0666);
+    // Creates a new file that must not exist yet (for temporary files).
+    static std::unique_ptr<TFileStream> CreateNew(const std::string& fileName, unsigned mode);
+
+    ~TFileStream() override;
+
+    // Makes SeekToStart go to `offset` instead of 0, so a reader can skip a file's prefix.
+    void SetOrigin(std::uint64_t offset);
+    void SeekToStart() override;
+    std::size_t Write(const char* data, std::size_t count) override;
+
+    // Writes the buffer out; fails with "Stream write error".
+    void Flush();
+    // Flushes and asks the system to put the data on the disk.
+    void Sync();
+    // Flushes and closes; fails with "Stream write error". Safe to call twice.
+    void Close();
+
+    [[nodiscard]] int Descriptor() const { return m_fd; }
+
+protected:
+    bool Refill() override;
+
+private:
+    TFileStream(int fd, std::string fileName);
+
+    static constexpr std::size_t BufferSize = 256 * 1024;
+
+    int m_fd;
+    std::string m_fileName;
+    std::uint64_t m_origin = 0;
+    std::unique_ptr<char[]> m_buffer;
+    std::size_t m_pending = 0; // bytes waiting in the write buffer
+};
+
+} // namespace quillon::csv

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+#include "csv/Stream.h"
+
+namespace quillon::csv {
+
+// A byte stream held in memory. Writing at a position inside the data overwrites it;
+// writing past the end appends.
+class TMemoryStream final : public TStream {
+public:
+    TMemoryStream() = default;
+    explicit TMemoryStream(std::string bytes) : m_bytes(std::move(bytes)) {}
+
+    void SeekToStart() override;
+    std::size_t Write(const char* data, std::size_t count) override;
+
+    [[nodiscard]] const std::string& Bytes() const { return m_bytes; }
+    [[nodiscard]] std::size_t Position() const;
+    void Clear();
+
+protected:
+    bool Refill() override;
+
+private:
+    void SyncPositionFromWindow();
+
+    std::string m_bytes;
+    std::size_t m_position = 0;
+};
+
+} // namespace quillon::csv

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace quillon::csv {
+
+// Failures of the byte streams. The messages are the texts the user sees.
+class EStreamError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class EFOpenError : public EStreamError {
+public:
+    explicit EFOpenError(const std::string& fileName)
+        : EStreamError("Unable to open file \"" + fileName + "\"") {}
+};
+
+class EFCreateError : public EStreamError {
+public:
+    explicit EFCreateError(const std::string& fileName)
+        : EStreamError("Unable to create file \"" + fileName + "\"") {}
+};
+
+class EWriteError : public EStreamError {
+public:
+    EWriteError() : EStreamError("Stream write error") {}
+};
+
+} // namespace quillon::csv
