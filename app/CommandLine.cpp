@@ -1,0 +1,80 @@
+#include "app/CommandLine.h"
+
+#include <stdexcept>
+#include <utility>
+
+namespace quillon::app {
+
+std::optional<char> DelimiterFromName(const std::string& name)
+{
+    static const std::pair<const char*, char> Names[] = {
+        {"comma", ','}, {"semicolon", ';'}, {"pipe", '|'}, {"asterisk", '*'},
+        {"colon", ':'}, {"dollar", '$'},    {"tab", '\t'},
+    };
+    for (const auto& [text, delimiter] : Names)
+        if (name == text)
+            return delimiter;
+    if (name.size() == 1 && name[0] != '"' && name[0] != '\r' && name[0] != '\n')
+        return name[0];
+    return std::nullopt;
+}
+
+TCommandLine ParseCommandLine(const std::vector<std::string>& arguments)
+{
+    TCommandLine command;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument == "--help" || argument == "-h") {
+            command.Mode = TCommandLine::TMode::Help;
+            return command;
+        }
+        if (argument == "--dump" || argument == "--convert") {
+            if (command.Mode != TCommandLine::TMode::Editor)
+                throw ECommandLineError("only one of --dump and --convert may be given");
+            command.Mode = argument == "--dump" ? TCommandLine::TMode::Dump : TCommandLine::TMode::Convert;
+        } else if (argument == "--delimiter") {
+            if (i + 1 >= arguments.size())
+                throw ECommandLineError("--delimiter needs a value");
+            command.Delimiter = DelimiterFromName(arguments[++i]);
+            if (!command.Delimiter)
+                throw ECommandLineError("unknown delimiter \"" + arguments[i]
+                                        + "\" (use comma, semicolon, pipe, asterisk, colon, dollar, tab or one character)");
+        } else if (argument.size() > 1 && argument[0] == '-' && argument != "--") {
+            throw ECommandLineError("unknown option \"" + argument + "\" (see --help)");
+        } else {
+            command.Files.push_back(argument);
+        }
+    }
+    const std::size_t wanted = command.Mode == TCommandLine::TMode::Convert ? 2
+                               : command.Mode == TCommandLine::TMode::Dump  ? 1
+                                                                            : command.Files.size();
+    if (command.Files.size() != wanted || command.Files.size() > 2
+        || (command.Mode == TCommandLine::TMode::Editor && command.Files.size() > 1))
+        throw ECommandLineError(command.Mode == TCommandLine::TMode::Convert ? "--convert needs IN and OUT"
+                                : command.Mode == TCommandLine::TMode::Dump  ? "--dump needs one FILE"
+                                                                             : "give at most one FILE to open");
+    if (command.Mode == TCommandLine::TMode::Editor && command.Delimiter)
+        throw ECommandLineError("--delimiter goes with --dump or --convert");
+    return command;
+}
+
+const char* HelpText()
+{
+    return "Usage: quillon [FILE]\n"
+           "       quillon --dump FILE [--delimiter D]\n"
+           "       quillon --convert IN OUT [--delimiter D]\n"
+           "\n"
+           "Quillon edits delimiter-separated text tables (.csv, .tab, .tsv, .txt).\n"
+           "\n"
+           "  FILE                 open FILE in the editor, its delimiter recognised\n"
+           "  --dump FILE          print the table as read, one JSON array of cell texts per row\n"
+           "                       (delimiter: --delimiter, default comma; no byte-order mark handling)\n"
+           "  --convert IN OUT     load IN as the editor does (delimiter recognised) and save it as OUT\n"
+           "                       with --delimiter D (default: the delimiter IN was read with)\n"
+           "  --delimiter D        comma, semicolon, pipe, asterisk, colon, dollar, tab, or one character\n"
+           "  --help               show this text\n"
+           "\n"
+           "Errors end with one line on standard error and exit status 2.\n";
+}
+
+} // namespace quillon::app

@@ -1,0 +1,28 @@
+#include <ostream>
+
+#include "app/Commands.h"
+#include "app/JsonText.h"
+#include "csv/CSVDocument.h"
+
+namespace quillon::app {
+
+void RunDump(const std::string& fileName, char delimiter, std::ostream& out)
+{
+    csv::TCSVDocument document;
+    document.SetSeparatorChar(delimiter);
+    document.ReadFromFile(fileName);
+    std::string line;
+    for (const csv::TCSVRow& row : document.Rows()) {
+        line.assign(1, '[');
+        for (int col = 0; col < row.Width(); ++col) {
+            if (col > 0)
+                line.push_back(',');
+            AppendJsonString(line, row.TextView(col));
+        }
+        line += "]\n";
+        out.write(line.data(), static_cast<std::streamsize>(line.size()));
+    }
+    out.flush();
+}
+
+} // namespace quillon::app

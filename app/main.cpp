@@ -1,0 +1,45 @@
+#include <cstdio>
+#include <exception>
+#include <iostream>
+
+
+#include "app/CommandLine.h"
+#include "app/Commands.h"
+#include "ui/Application.h"
+
+namespace {
+
+int Fail(const std::string& message)
+{
+    std::fprintf(stderr, "quillon: %s\n", message.c_str());
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    using quillon::app::TCommandLine;
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    try {
+        const TCommandLine command = quillon::app::ParseCommandLine(arguments);
+        switch (command.Mode) {
+        case TCommandLine::TMode::Help:
+            std::fputs(quillon::app::HelpText(), stdout);
+            return 0;
+        case TCommandLine::TMode::Dump:
+            quillon::app::RunDump(command.Files[0], command.Delimiter.value_or(','), std::cout);
+            return std::cout ? 0 : Fail("cannot write the output");
+        case TCommandLine::TMode::Convert: {
+            const char* delimiter = command.Delimiter ? &*command.Delimiter : nullptr;
+            quillon::app::RunConvert(command.Files[0], command.Files[1], delimiter);
+            return 0;
+        }
+        case TCommandLine::TMode::Editor:
+            return quillon::ui::RunEditor(argc, argv, command.Files.empty() ? std::string() : command.Files[0]);
+        }
+    } catch (const std::exception& error) {
+        return Fail(error.what());
+    }
+    return 0;
+}

@@ -1,0 +1,106 @@
+#include "csv/ReplacingFile.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "csv/StreamErrors.h"
+
+namespace quillon::csv {
+
+namespace {
+
+std::string FolderOf(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+mode_t CurrentUmask()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
+} // namespace
+
+std::string ResolveLinks(const std::string& path)
+{
+    std::string current = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat info {};
+        if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return current;
+        std::vector<char> target(PATH_MAX + 1);
+        const ssize_t length = ::readlink(current.c_str(), target.data(), PATH_MAX);
+        if (length <= 0)
+            return current;
+        std::string next(target.data(), static_cast<std::size_t>(length));
+        current = next.front() == '/' ? next : FolderOf(current) + "/" + next;
+    }
+    return current;
+}
+
+TReplacingFile::TReplacingFile(const std::string& fileName)
+    : m_fileName(fileName), m_targetPath(ResolveLinks(fileName))
+{
+    std::string pattern = FolderOf(m_targetPath) + "/." + NameOf(m_targetPath) + ".quillon-XXXXXX";
+    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd < 0)
+        throw EFCreateError(fileName);
+    m_tempPath = pattern;
+    struct stat old {};
+    if (::stat(m_targetPath.c_str(), &old) == 0) {
+        ::fchmod(fd, old.st_mode & 07777);
+        // Keeps the owner where the system allows it (as root); elsewhere the new file is ours.
+        [[maybe_unused]] const int owned = ::fchown(fd, old.st_uid, old.st_gid);
+    } else {
+        ::fchmod(fd, 0666 & ~CurrentUmask());
+    }
+    ::close(fd);
+    try {
+        m_stream = TFileStream::Create(m_tempPath, 0600);
+    } catch (...) {
+        ::unlink(m_tempPath.c_str());
+        throw EFCreateError(fileName);
+    }
+}
+
+TReplacingFile::~TReplacingFile()
+{
+    if (m_committed)
+        return;
+    m_stream.reset();
+    ::unlink(m_tempPath.c_str());
+}
+
+void TReplacingFile::Commit()
+{
+    m_stream->Sync();
+    m_stream->Close();
+    if (::rename(m_tempPath.c_str(), m_targetPath.c_str()) != 0)
+        throw EFCreateError(m_fileName);
+    m_committed = true;
+    // Makes the rename itself durable.
+    const int folder = ::open(FolderOf(m_targetPath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+}
+
+} // namespace quillon::csv

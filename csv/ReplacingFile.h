@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "csv/FileStream.h"
+
+namespace quillon::csv {
+
+// Writes a file without ever destroying the one it replaces: the bytes go to a temporary
+// file in the same folder, which Commit() flushes to disk and renames over the target.
+// Until then, and on every failure, the old file is untouched; the temporary file is
+// removed unless committed. A symbolic link stays a link: the file it points to is replaced.
+// The new file keeps the old file's permissions.
+class TReplacingFile {
+public:
+    // Fails with "Unable to create file "name"" when the temporary file cannot be made.
+    explicit TReplacingFile(const std::string& fileName);
+    ~TReplacingFile();
+    TReplacingFile(const TReplacingFile&) = delete;
+    TReplacingFile& operator=(const TReplacingFile&) = delete;
+
+    [[nodiscard]] TStream& Stream() { return *m_stream; }
+
+    // Fails with "Stream write error" when the data cannot be written out, or with
+    // "Unable to create file "name"" when the rename fails.
+    void Commit();
+
+private:
+    std::string m_fileName;   // as the caller named it, for messages
+    std::string m_targetPath; // the file that is replaced, links followed
+    std::string m_tempPath;
+    std::unique_ptr<TFileStream> m_stream;
+    bool m_committed = false;
+};
+
+// The path a chain of symbolic links ends at (the path itself when it is no link).
+[[nodiscard]] std::string ResolveLinks(const std::string& path);
+
+} // namespace quillon::csv

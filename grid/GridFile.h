@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+#include "grid/GridTable.h"
+
+namespace quillon::grid {
+
+// Replaces the table by the file's content read with `delimiter`. A leading UTF-8
+// byte-order mark is skipped and remembered. On failure the table is untouched.
+void LoadGridFromFile(TGridTable& table, const std::string& fileName, char delimiter);
+
+// Writes every cell of the table to `fileName` with `separator`, replacing the file only
+// once the new one is complete. The table's content is not changed.
+void SaveGridToFile(TGridTable& table, char separator, const std::string& fileName);
+
+} // namespace quillon::grid

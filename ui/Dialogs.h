@@ -1,0 +1,37 @@
+#pragma once
+
+#include <optional>
+
+#include <QString>
+
+namespace quillon::ui {
+
+enum class TAnswer { Yes, No, Cancel };
+
+// A file chosen in a file dialog and the 1-based index of the file type chosen with it.
+struct TFileChoice {
+    QString FileName;
+    int FilterIndex = 0;
+};
+
+// Every question, message and dialog the main window shows goes through here, so that
+// the handlers can be tested headless with their exact texts.
+class IDialogs {
+public:
+    virtual ~IDialogs() = default;
+
+    // An information box with one OK button.
+    virtual void ShowMessage(const QString& text, const QString& caption) = 0;
+    // A question with the question icon: Yes and No, and Cancel when `withCancel`.
+    [[nodiscard]] virtual TAnswer Ask(const QString& text, const QString& caption, bool withCancel) = 0;
+    // The report of a command that failed.
+    virtual void ShowError(const QString& text) = 0;
+
+    // File dialogs. `filter` is a list of "display text|patterns" pairs joined by "|", the
+    // patterns of one entry separated by ";"; `filterIndex` is 1-based (0: the first entry).
+    [[nodiscard]] virtual std::optional<TFileChoice> OpenFile(const QString& filter, int filterIndex) = 0;
+    [[nodiscard]] virtual std::optional<TFileChoice> SaveFile(const QString& filter, int filterIndex,
+                                                              const QString& defaultExt) = 0;
+};
+
+} // namespace quillon::ui

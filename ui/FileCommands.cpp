@@ -1,0 +1,144 @@
+#include "ui/FileCommands.h"
+
+#include <QFileInfo>
+
+#include "grid/GridFile.h"
+#include "grid/SeparatorGuess.h"
+#include "ui/FileFilters.h"
+#include "ui/Messages.h"
+
+namespace quillon::ui {
+
+namespace {
+constexpr int NewRowCount = 18;
+constexpr int NewColCount = 6;
+} // namespace
+
+TFileCommands::TFileCommands(grid::TStringGrid& grid, TMainState& state, IDialogs& dialogs, TStatusPanels& panels)
+    : m_grid(grid), m_state(state), m_dialogs(dialogs), m_panels(panels)
+{
+}
+
+void TFileCommands::ShowDelimiterInStatusBar()
+{
+    const char delimiter = m_state.CurrentDelimiter;
+    m_panels.SetPanelText(TStatusPanels::DelimiterPanel,
+                          delimiter == '\t' ? Messages::TabDelimiterName : QString(QLatin1Char(delimiter)));
+}
+
+bool TFileCommands::ConfirmDiscard()
+{
+    if (!m_grid.Table().IsModified())
+        return true;
+    const QString name =
+        m_state.CurrentFileName.isEmpty() ? Messages::UntitledName : QFileInfo(m_state.CurrentFileName).fileName();
+    switch (m_dialogs.Ask(Messages::SaveChangesQuestion(name), Messages::ConfirmationCaption, true)) {
+    case TAnswer::Yes:
+        return Save();
+    case TAnswer::No:
+        return true;
+    case TAnswer::Cancel:
+        break;
+    }
+    return false;
+}
+
+void TFileCommands::New()
+{
+    if (!ConfirmDiscard())
+        return;
+    m_state.CurrentFileName.clear();
+    m_state.FileLines.clear();
+    m_panels.SetPanelText(TStatusPanels::FileNamePanel, QString());
+    grid::TGridTable& table = m_grid.Table();
+    table.LockRedraw();
+    for (int row = 0; row < table.RowCount(); ++row)
+        table.ClearRow(row);
+    table.SetRowCount(NewRowCount);
+    table.SetColCount(NewColCount);
+    table.SetFixedRows(0);
+    table.UnlockRedraw();
+    table.SetHasByteOrderMark(false);
+    table.SetModified(false);
+}
+
+void TFileCommands::LoadFile(const QString& fileName, std::optional<char> delimiter)
+{
+    const std::string name = fileName.toStdString();
+    std::string firstLine = grid::ReadFirstLine(name);
+    const char chosen = delimiter ? *delimiter : grid::GuessSeparator(firstLine);
+    grid::LoadGridFromFile(m_grid.Table(), name, chosen);
+    m_state.CurrentFileName = fileName;
+    m_state.FileLines.assign(1, std::move(firstLine));
+    m_state.CurrentDelimiter = chosen;
+    m_panels.SetPanelText(TStatusPanels::FileNamePanel, fileName);
+    ShowDelimiterInStatusBar();
+}
+
+void TFileCommands::Open()
+{
+    if (!ConfirmDiscard())
+        return;
+    const auto choice = m_dialogs.OpenFile(FileFilters::Open, m_state.OpenFilterIndex);
+    if (!choice)
+        return;
+    std::optional<char> delimiter = FileFilters::OpenDelimiter(choice->FilterIndex);
+    if (!delimiter && choice->FilterIndex != FileFilters::OpenAutomatic)
+        delimiter = m_state.CurrentDelimiter;
+    LoadFile(choice->FileName, delimiter);
+    m_state.OpenFilterIndex = choice->FilterIndex;
+}
+
+bool TFileCommands::Save()
+{
+    if (m_state.CurrentFileName.isEmpty())
+        return SaveAs();
+    grid::SaveGridToFile(m_grid.Table(), m_state.CurrentDelimiter, m_state.CurrentFileName.toStdString());
+    m_dialogs.ShowMessage(Messages::FileSaved(m_state.CurrentFileName), Messages::SaveCaption);
+    return true;
+}
+
+bool TFileCommands::SaveAs()
+{
+    const auto choice = m_dialogs.SaveFile(FileFilters::Save, m_state.SaveFilterIndex, FileFilters::SaveDefaultExt);
+    if (!choice)
+        return false;
+    m_state.SaveFilterIndex = choice->FilterIndex;
+    const char delimiter = FileFilters::SaveDelimiter(choice->FilterIndex).value_or(m_state.CurrentDelimiter);
+    // Until the file is written, the table keeps its file and delimiter, so a later Save
+    // never writes the old file in a format the user did not save it in.
+    if (QFileInfo::exists(choice->FileName)
+        && m_dialogs.Ask(Messages::OverwriteQuestion(choice->FileName), Messages::SaveAsCaption, false)
+               != TAnswer::Yes)
+        return false;
+    grid::SaveGridToFile(m_grid.Table(), delimiter, choice->FileName.toStdString());
+    m_state.CurrentDelimiter = delimiter;
+    m_state.CurrentFileName = choice->FileName;
+    ShowDelimiterInStatusBar();
+    m_panels.SetPanelText(TStatusPanels::FileNamePanel, m_state.CurrentFileName);
+    return true;
+}
+
+void TFileCommands::OpenChecked(const QString& fileName, const QString& extensionWarning)
+{
+    if (!ExtensionAccepted(fileName)) {
+        m_dialogs.ShowMessage(extensionWarning, Messages::WarningCaption);
+        return;
+    }
+    if (!ConfirmDiscard())
+        return;
+    LoadFile(fileName, std::nullopt);
+}
+
+void TFileCommands::DropFiles(const QStringList& fileNames)
+{
+    if (!fileNames.isEmpty())
+        OpenChecked(fileNames.first(), Messages::DroppedExtensionNotSupported);
+}
+
+void TFileCommands::OpenFromCommandLine(const QString& fileName)
+{
+    OpenChecked(QFileInfo(fileName).absoluteFilePath(), Messages::ExtensionNotSupported);
+}
+
+} // namespace quillon::ui

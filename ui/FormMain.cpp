@@ -1,0 +1,146 @@
+#include "ui/FormMain.h"
+
+#include <QCloseEvent>
+#include <QMimeData>
+#include <QUrl>
+
+#include "ui/CommandGuard.h"
+
+namespace quillon::ui {
+
+namespace {
+
+const QString WindowCaption = QStringLiteral("Quillon - A simple CSV editor");
+
+// The local files among the dropped items, in the order they came.
+QStringList DroppedFiles(const QMimeData* data)
+{
+    QStringList names;
+    if (data == nullptr)
+        return names;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile())
+            names << url.toLocalFile();
+    return names;
+}
+
+} // namespace
+
+TFormMain::TFormMain(IDialogs& dialogs, QWidget* parent)
+    : QMainWindow(parent),
+      m_dialogs(dialogs),
+      m_grid(new grid::TStringGrid(this)),
+      m_statusBar(new TStatusPanels(this)),
+      m_fileCommands(*m_grid, m_state, dialogs, *m_statusBar)
+{
+    setObjectName(QStringLiteral("FormMain"));
+    setWindowTitle(WindowCaption);
+    // The client area is 703 x 415 below the menu bar.
+    setGeometry(400, 185, 703, 435);
+    setMinimumSize(690, 200);
+    setAcceptDrops(true);
+
+    BuildGrid();
+    setCentralWidget(m_grid);
+    m_statusBar->setObjectName(QStringLiteral("StatusBar1"));
+    setStatusBar(m_statusBar);
+    BuildActions();
+    BuildMenus();
+    BuildToolBar();
+    m_grid->setFocus();
+}
+
+void TFormMain::BuildGrid()
+{
+    m_grid->setObjectName(QStringLiteral("StringGrid1"));
+    grid::TGridTable& table = m_grid->Table();
+    table.SetColCount(6);
+    table.SetRowCount(18);
+    table.SetModified(false);
+    m_grid->SetDefaultColWidth(100);
+    m_grid->SetDefaultRowHeight(18);
+    static constexpr int DesignedWidths[] = {101, 101, 101, 101, 101, 105};
+    for (int col = 0; col < 6; ++col)
+        m_grid->SetColWidths(col, DesignedWidths[col]);
+    m_grid->SetColor(QColor(0xFF, 0xFB, 0xF0)); // cream
+    m_grid->SetAlternateColor(QColor(0xEE, 0xEE, 0xEE));
+}
+
+QAction* TFormMain::Action(const QString& name) const
+{
+    const auto found = m_actions.find(name);
+    return found == m_actions.end() ? nullptr : found->second;
+}
+
+void TFormMain::Guarded(const std::function<void()>& handler)
+{
+    RunGuarded(m_dialogs, handler);
+}
+
+void TFormMain::MenuItemNewClick()
+{
+    Guarded([this] { m_fileCommands.New(); });
+}
+
+void TFormMain::MenuItemOpenCSVClick()
+{
+    Guarded([this] { m_fileCommands.Open(); });
+}
+
+void TFormMain::MenuItemSaveClick()
+{
+    Guarded([this] { m_fileCommands.Save(); });
+}
+
+void TFormMain::MenuItemSaveAsClick()
+{
+    Guarded([this] { m_fileCommands.SaveAs(); });
+}
+
+void TFormMain::MenuItemQuitClick()
+{
+    close();
+}
+
+void TFormMain::FormDropFiles(const QStringList& fileNames)
+{
+    Guarded([&] { m_fileCommands.DropFiles(fileNames); });
+}
+
+void TFormMain::OpenFromCommandLine(const QString& fileName)
+{
+    Guarded([&] { m_fileCommands.OpenFromCommandLine(fileName); });
+}
+
+void TFormMain::closeEvent(QCloseEvent* event)
+{
+    bool goOn = false;
+    Guarded([&] { goOn = m_fileCommands.ConfirmDiscard(); });
+    if (goOn)
+        event->accept();
+    else
+        event->ignore();
+}
+
+void TFormMain::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!DroppedFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TFormMain::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (!DroppedFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TFormMain::dropEvent(QDropEvent* event)
+{
+    const QStringList names = DroppedFiles(event->mimeData());
+    if (names.isEmpty())
+        return;
+    event->acceptProposedAction();
+    FormDropFiles(names);
+}
+
+} // namespace quillon::ui

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <map>
+
+#include <QMainWindow>
+
+#include "grid/StringGrid.h"
+#include "ui/Dialogs.h"
+#include "ui/FileCommands.h"
+#include "ui/MainState.h"
+#include "ui/StatusPanels.h"
+
+class QMenu;
+class QToolBar;
+
+namespace quillon::ui {
+
+// The main window: the grid, the menu bar, the grid's pop-up menu, the tool bar and the
+// status bar. Handlers are thin: each runs guarded and hands the work to a controller.
+class TFormMain : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit TFormMain(IDialogs& dialogs, QWidget* parent = nullptr);
+
+    [[nodiscard]] grid::TStringGrid& StringGrid1() { return *m_grid; }
+    [[nodiscard]] TStatusPanels& StatusBar1() { return *m_statusBar; }
+    [[nodiscard]] TMainState& State() { return m_state; }
+    [[nodiscard]] QMenu* PopupMenu1() { return m_popupMenu; }
+    [[nodiscard]] QToolBar* ToolBar1() { return m_toolBar; }
+    // The action of a menu item by its name ("MenuItemSave"); null for an unknown name.
+    [[nodiscard]] QAction* Action(const QString& name) const;
+
+    void MenuItemNewClick();
+    void MenuItemOpenCSVClick();
+    void MenuItemSaveClick();
+    void MenuItemSaveAsClick();
+    void MenuItemQuitClick();
+    void FormDropFiles(const QStringList& fileNames);
+    void OpenFromCommandLine(const QString& fileName);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void BuildGrid();
+    void BuildActions();
+    void BuildMenus();
+    void BuildToolBar();
+    void Guarded(const std::function<void()>& handler);
+
+    IDialogs& m_dialogs;
+    TMainState m_state;
+    grid::TStringGrid* m_grid;
+    TStatusPanels* m_statusBar;
+    QToolBar* m_toolBar = nullptr;
+    QMenu* m_popupMenu = nullptr;
+    std::map<QString, QAction*> m_actions;
+    TFileCommands m_fileCommands;
+};
+
+} // namespace quillon::ui

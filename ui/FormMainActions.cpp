@@ -1,0 +1,194 @@
+// The main window's command vocabulary: every menu item, its shortcut, picture, tool-bar
+// hint and handler, and the menus, pop-up menu and tool bar made of them.
+#include <QIcon>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStyle>
+#include <QToolBar>
+
+#include "ui/FormMain.h"
+
+namespace quillon::ui {
+
+namespace {
+
+struct TActionSpec {
+    const char* Name;
+    const char* Caption;
+    const char* Shortcut;
+    const char* Icon;     // freedesktop icon names, the first one the theme has is taken
+
+    const char* Hint;     // tool-bar hint, where the item has a tool button
+    void (TFormMain::*Handler)();
+    bool Checkable = false;
+    bool Checked = false;
+};
+
+// Items without a handler belong to commands that are not built yet: shown, but disabled.
+const TActionSpec ActionSpecs[] = {
+    {"MenuItemNew", "New", "Ctrl+N", "document-new", "New", &TFormMain::MenuItemNewClick},
+    {"MenuItemOpenCSV", "Open...", "Ctrl+O", "document-open", "Open", &TFormMain::MenuItemOpenCSVClick},
+    {"MenuItemSave", "Save", "Ctrl+S", "document-save", "Save", &TFormMain::MenuItemSaveClick},
+    {"MenuItemSaveAs", "Save as...", nullptr, "document-save-as", "Save as", &TFormMain::MenuItemSaveAsClick},
+    {"MenuItemExport", "Export...", "Ctrl+E", "mail-forward", "Export", nullptr},
+    {"MenuItemTakeSnapshot", "Snapshot", "F9", "camera-photo", "Take a snapshot", nullptr},
+    {"MenuItemPrint", "Print", "Ctrl+P", "document-print", "Print", nullptr},
+    {"MenuItemQuit", "Exit", "Ctrl+X", "system-log-out", nullptr, &TFormMain::MenuItemQuitClick},
+    {"MenuItemCopyCell", "Copy", "Ctrl+C", "edit-copy", "Copy", nullptr},
+    {"MenuItemPasteCell", "Paste", "Ctrl+V", "edit-paste", "Paste", nullptr},
+    {"MenuItemAddCol", "Add", "Shift+Ins", "list-add", "Add colum", nullptr},
+    {"MenuItemDuplicateCol", "Duplicate", "Shift+F8", "edit-copy", "Duplicate column", nullptr},
+    {"MenuItemRemoveCols", "Remove", "Shift+Del", "list-remove", "Remove column(s)", nullptr},
+    {"MenuItemMoveStartCol", "Start", "Shift+F1", "go-first", "Move column to start", nullptr},
+    {"MenuItemMoveLeftCol", "Left", "Shift+F2", "go-previous", "Move column to left", nullptr},
+    {"MenuItemMoveRightCol", "Right", "Shift+F3", "go-next", "Move column to right", nullptr},
+    {"MenuItemMoveEndCol", "End", "Shift+F4", "go-last", "Move column to end", nullptr},
+    {"MenuItemMoveLeftToRightCol", "Left -> right", "Shift+F5", "media-seek-forward", "Move column from left to right", nullptr},
+    {"MenuItemMoveRightToLeftCol", "Right -> left", "Shift+F6", "media-seek-backward", "Move column from right to left", nullptr},
+    {"MenuItemSwapColumns", "Swap", "Shift+F7", "view-refresh", "Swap columns", nullptr},
+    {"MenuItemAddRow", "Add", "Ctrl+Ins", "list-add", "Add row", nullptr},
+    {"MenuItemDuplicateRow", "Duplicate", "Ctrl+F8", "edit-copy", "Duplicate row", nullptr},
+    {"MenuItemRemoveRows", "Remove", "Ctrl+Del", "list-remove", "Remove row(s)", nullptr},
+    {"MenuItemMoveTopRow", "To top", "Ctrl+F1", "go-top", "Move row to top", nullptr},
+    {"MenuItemMoveUpRow", "Up", "Ctrl+F2", "go-up", "Move row up", nullptr},
+    {"MenuItemMoveDownRow", "Down", "Ctrl+F3", "go-down", "Move row down", nullptr},
+    {"MenuItemMoveBottomRow", "To bottom", "Ctrl+F4", "go-bottom", "Move row to bottom", nullptr},
+    {"MenuItemTopToBottomRow", "Top -> bottom", "Ctrl+F5", "media-skip-forward", "Move row from top to botttom", nullptr},
+    {"MenuItemBottomToTopRow", "Bottom -> top", "Ctrl+F6", "media-skip-backward", "Move row from bottom to top", nullptr},
+    {"MenuItemSwapRows", "Swap", "Ctrl+F7", "view-refresh", "Swap rows", nullptr},
+    {"MenuItemSortColumn", "Sort by selected column (inc)", nullptr, "view-sort-ascending|go-up", "Order (inc)", nullptr},
+    {"MenuItemSortColumnDec", "Sort by selected column (dec)", nullptr, "view-sort-descending|go-down", "Order (dec)", nullptr},
+    {"MenuItemSearch", "Find", "Ctrl+F", "edit-find", "Search", nullptr},
+    {"MenuItemSearchOnline", "Search Online", "Ctrl+I", "system-search", "Search cell on Google", nullptr},
+    {"MenuItemToggleToolBar", "Toolbar", "F4", nullptr, nullptr, nullptr, true, true},
+    {"MenuItemToggleStatusBar", "Statusbar", "F5", nullptr, nullptr, nullptr, true, true},
+    {"MenuItemAutoresize", "Autoresize", "Ctrl+R", nullptr, nullptr, nullptr, true},
+    {"MenuItemToggleLabel", "Toggle label", "Ctrl+L", nullptr, nullptr, nullptr, true},
+    {"MenuItemFont", "Font", nullptr, "preferences-desktop-font", nullptr, nullptr},
+    {"MenuItemColorLine1", "Line 1", nullptr, nullptr, nullptr, nullptr},
+    {"MenuItemColorLine2", "Line 2", nullptr, nullptr, nullptr, nullptr},
+    {"MenuItemColorLabel", "Label", nullptr, nullptr, nullptr, nullptr},
+    {"MenuItemSaveOnExit", "Save Settings when Exit", nullptr, nullptr, nullptr, nullptr, true},
+    {"MenuItemRestoreDefaults", "Restore defaults", nullptr, "edit-undo", nullptr, nullptr},
+    {"MenuItemAbout", "About...", nullptr, "help-browser", nullptr, nullptr},
+    {"MenuItemWebpage", "Webpage", nullptr, "go-home", nullptr, nullptr},
+    {"MenuItemDonate", "PayPal - Veltrane", nullptr, nullptr, nullptr, nullptr},
+    {"MenuItemDonate2", "PayPal - Rasmund (Ambercove)", nullptr, nullptr, nullptr, nullptr},
+};
+
+// A menu laid out as item names; "-" is a separator, ">Caption" opens a submenu and "<"
+// closes it. A submenu that is already built is reused (the pop-up menu repeats two).
+const char* const MainMenuLayout[] = {
+    ">File", "MenuItemNew", "MenuItemOpenCSV", "-", "MenuItemSave", "MenuItemSaveAs", "MenuItemExport",
+    "MenuItemTakeSnapshot", "-", "MenuItemPrint", "-", "MenuItemQuit", "<",
+    ">Edit", "MenuItemCopyCell", "MenuItemPasteCell", "-",
+    ">Columns", "MenuItemAddCol", "MenuItemDuplicateCol", "MenuItemRemoveCols",
+    ">Move", "MenuItemMoveStartCol", "MenuItemMoveLeftCol", "MenuItemMoveRightCol", "MenuItemMoveEndCol", "-",
+    "MenuItemMoveLeftToRightCol", "MenuItemMoveRightToLeftCol", "<", "MenuItemSwapColumns", "<",
+    ">Rows", "MenuItemAddRow", "MenuItemDuplicateRow", "MenuItemRemoveRows",
+    ">Move", "MenuItemMoveTopRow", "MenuItemMoveUpRow", "MenuItemMoveDownRow", "MenuItemMoveBottomRow", "-",
+    "MenuItemTopToBottomRow", "MenuItemBottomToTopRow", "<", "MenuItemSwapRows", "<",
+    "-", "MenuItemSortColumn", "MenuItemSortColumnDec", "<",
+    ">Search", "MenuItemSearch", "MenuItemSearchOnline", "<",
+    ">View", "MenuItemToggleToolBar", "MenuItemToggleStatusBar", "<",
+    ">Settings", "MenuItemAutoresize", "MenuItemToggleLabel", "MenuItemFont",
+    ">Colors", "MenuItemColorLine1", "MenuItemColorLine2", "MenuItemColorLabel", "<",
+    "MenuItemSaveOnExit", "MenuItemRestoreDefaults", "<",
+    ">Help", "MenuItemAbout", "-", "MenuItemWebpage", ">Donate", "MenuItemDonate", "MenuItemDonate2", "<", "<",
+};
+
+const char* const ToolBarLayout[] = {
+    "MenuItemNew", "MenuItemOpenCSV", "MenuItemSave", "MenuItemSaveAs", "MenuItemExport", "MenuItemTakeSnapshot",
+    "MenuItemPrint", "-", "MenuItemCopyCell", "MenuItemPasteCell", "MenuItemSortColumn", "MenuItemSortColumnDec", "-",
+    "MenuItemAddCol", "MenuItemDuplicateCol", "MenuItemRemoveCols", "MenuItemMoveStartCol", "MenuItemMoveLeftCol",
+    "MenuItemMoveRightCol", "MenuItemMoveEndCol", "MenuItemMoveLeftToRightCol", "MenuItemMoveRightToLeftCol",
+    "MenuItemSwapColumns", "-", "MenuItemAddRow", "MenuItemDuplicateRow", "MenuItemRemoveRows", "MenuItemMoveTopRow",
+    "MenuItemMoveUpRow", "MenuItemMoveDownRow", "MenuItemMoveBottomRow", "MenuItemTopToBottomRow",
+    "MenuItemBottomToTopRow", "MenuItemSwapRows", "-", "MenuItemSearch", "MenuItemSearchOnline",
+};
+
+QIcon ThemeIcon(const QString& names)
+{
+    for (const QString& name : names.split(QLatin1Char('|'))) {
+        if (QIcon::hasThemeIcon(name))
+            return QIcon::fromTheme(name);
+    }
+    return {};
+}
+
+} // namespace
+
+void TFormMain::BuildActions()
+{
+    for (const TActionSpec& spec : ActionSpecs) {
+        auto* action = new QAction(QString::fromUtf8(spec.Caption), this);
+        action->setObjectName(QString::fromLatin1(spec.Name));
+        if (spec.Shortcut != nullptr)
+            action->setShortcut(QKeySequence(QString::fromLatin1(spec.Shortcut)));
+        if (spec.Icon != nullptr)
+            action->setIcon(ThemeIcon(QString::fromLatin1(spec.Icon)));
+        if (spec.Hint != nullptr)
+            action->setToolTip(QString::fromUtf8(spec.Hint));
+        action->setCheckable(spec.Checkable);
+        action->setChecked(spec.Checked);
+        if (spec.Handler != nullptr)
+            connect(action, &QAction::triggered, this, spec.Handler);
+        else
+            action->setEnabled(false);
+        m_actions[action->objectName()] = action;
+    }
+}
+
+void TFormMain::BuildMenus()
+{
+    std::vector<QMenu*> open;
+    std::map<QString, QMenu*> submenus; // "Edit/Columns" and the like
+    QString path;
+    for (const char* item : MainMenuLayout) {
+        const QString entry = QString::fromLatin1(item);
+        if (entry.startsWith(QLatin1Char('>'))) {
+            const QString caption = entry.mid(1);
+            path += QLatin1Char('/') + caption;
+            QMenu* menu = open.empty() ? menuBar()->addMenu(caption) : open.back()->addMenu(caption);
+            submenus[path] = menu;
+            open.push_back(menu);
+        } else if (entry == QLatin1String("<")) {
+            open.pop_back();
+            path.truncate(path.lastIndexOf(QLatin1Char('/')));
+        } else if (entry == QLatin1String("-")) {
+            open.back()->addSeparator();
+        } else {
+            open.back()->addAction(Action(entry));
+        }
+    }
+
+    m_popupMenu = new QMenu(this);
+    m_popupMenu->setObjectName(QStringLiteral("PopupMenu1"));
+    m_popupMenu->addAction(Action(QStringLiteral("MenuItemCopyCell")));
+    m_popupMenu->addAction(Action(QStringLiteral("MenuItemPasteCell")));
+    m_popupMenu->addSeparator();
+    m_popupMenu->addMenu(submenus.at(QStringLiteral("/Edit/Columns")));
+    m_popupMenu->addMenu(submenus.at(QStringLiteral("/Edit/Rows")));
+    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_grid, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { m_popupMenu->popup(m_grid->viewport()->mapToGlobal(at)); });
+}
+
+void TFormMain::BuildToolBar()
+{
+    m_toolBar = addToolBar(QStringLiteral("ToolBar1"));
+    m_toolBar->setObjectName(QStringLiteral("ToolBar1"));
+    m_toolBar->setMovable(false);
+    m_toolBar->setFloatable(false);
+    m_toolBar->setIconSize(QSize(16, 16));
+    m_toolBar->setContentsMargins(0, 5, 0, 0);
+    for (const char* item : ToolBarLayout) {
+        const QString entry = QString::fromLatin1(item);
+        if (entry == QLatin1String("-"))
+            m_toolBar->addSeparator();
+        else
+            m_toolBar->addAction(Action(entry));
+    }
+}
+
+} // namespace quillon::ui

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <QString>
+
+namespace quillon::ui {
+
+// What the main window remembers between commands.
+struct TMainState {
+    QString CurrentFileName;              // empty for a new table
+    char CurrentDelimiter = ',';
+    std::vector<std::string> FileLines;   // the last opened file's first line, for guessing
+    int OpenFilterIndex = 0;
+    int SaveFilterIndex = 0;
+    int ExportFilterIndex = 0;
+    bool FoundCellHighlight = false;
+};
+
+} // namespace quillon::ui

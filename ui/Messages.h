@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+// The texts the main window shows, in one place.
+namespace quillon::ui::Messages {
+
+inline QString FileSaved(const QString& fileName) { return QStringLiteral("File \"%1\" saved.").arg(fileName); }
+inline const QString SaveCaption = QStringLiteral("Save");
+inline QString OverwriteQuestion(const QString& fileName) { return QStringLiteral("%1 exists. Overwrite this file?").arg(fileName); }
+inline const QString SaveAsCaption = QStringLiteral("Save as...");
+inline const QString DroppedExtensionNotSupported = QStringLiteral("This is file extension not supported!");
+inline const QString ExtensionNotSupported = QStringLiteral("This file extension is not supported!");
+inline const QString WarningCaption = QStringLiteral("Warning");
+inline QString SaveChangesQuestion(const QString& name) { return QStringLiteral("Save changes to \"%1\"?").arg(name); }
+inline const QString ConfirmationCaption = QStringLiteral("Confirmation");
+inline const QString UntitledName = QStringLiteral("Untitled");
+inline const QString TabDelimiterName = QStringLiteral("Tab");
+inline const QString OpenDialogTitle = QStringLiteral("Open existing file");
+inline const QString SaveDialogTitle = QStringLiteral("Save file as");
+inline const QString ErrorCaption = QStringLiteral("Error");
+inline const QString UnknownError = QStringLiteral("An unknown error occurred.");
+
+} // namespace quillon::ui::Messages

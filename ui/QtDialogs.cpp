@@ -1,0 +1,105 @@
+#include "ui/QtDialogs.h"
+
+#include <QFileSystemModel>
+#include <QMessageBox>
+
+#include "ui/FileFilters.h"
+#include "ui/Messages.h"
+
+namespace quillon::ui {
+
+void TQtDialogs::ShowMessage(const QString& text, const QString& caption)
+{
+    QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, m_owner);
+    box.exec();
+}
+
+TAnswer TQtDialogs::Ask(const QString& text, const QString& caption, bool withCancel)
+{
+    QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
+    if (withCancel)
+        buttons |= QMessageBox::Cancel;
+    QMessageBox box(QMessageBox::Question, caption, text, buttons, m_owner);
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return TAnswer::Yes;
+    case QMessageBox::No:
+        return TAnswer::No;
+    default:
+        return withCancel ? TAnswer::Cancel : TAnswer::No;
+    }
+}
+
+void TQtDialogs::ShowError(const QString& text)
+{
+    QMessageBox box(QMessageBox::Critical, Messages::ErrorCaption, text, QMessageBox::Ok, m_owner);
+    box.exec();
+}
+
+std::unique_ptr<QFileDialog> CreateFileDialog(QWidget* owner, const QString& filter, int filterIndex,
+                                              QFileDialog::AcceptMode mode)
+{
+    auto dialog = std::make_unique<QFileDialog>(owner);
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setOption(QFileDialog::DontConfirmOverwrite);
+    dialog->setAcceptMode(mode);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setWindowTitle(mode == QFileDialog::AcceptOpen ? Messages::OpenDialogTitle : Messages::SaveDialogTitle);
+
+    const std::vector<TFileFilter> entries = ParseFilterText(filter);
+    QStringList names;
+    for (const TFileFilter& entry : entries)
+        names << entry.Display;
+    dialog->setNameFilters(names);
+
+    // Qt reads the patterns from the display text's parentheses, separated by spaces, which
+    // these texts separate by ";". Put the real patterns into the dialog's file list instead.
+    QFileDialog* raw = dialog.get();
+    const auto apply = [raw, entries](int index) {
+        if (index < 0 || index >= static_cast<int>(entries.size()))
+            return;
+        const QStringList& patterns = entries[static_cast<std::size_t>(index)].Patterns;
+        if (auto* files = raw->findChild<QFileSystemModel*>())
+            files->setNameFilters(patterns);
+        if (raw->acceptMode() == QFileDialog::AcceptSave && !patterns.isEmpty())
+            raw->setDefaultSuffix(patterns.first().section(QLatin1Char('.'), -1));
+    };
+    QObject::connect(raw, &QFileDialog::filterSelected, raw,
+                     [raw, apply](const QString& name) { apply(static_cast<int>(raw->nameFilters().indexOf(name))); });
+    const int initial = filterIndex >= 1 && filterIndex <= static_cast<int>(names.size()) ? filterIndex - 1 : 0;
+    if (!names.isEmpty())
+        dialog->selectNameFilter(names[initial]);
+    apply(initial);
+    return dialog;
+}
+
+int ChosenFilterIndex(const QFileDialog& dialog)
+{
+    return static_cast<int>(dialog.nameFilters().indexOf(dialog.selectedNameFilter())) + 1;
+}
+
+namespace {
+
+std::optional<TFileChoice> RunFileDialog(QFileDialog& dialog)
+{
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return TFileChoice{dialog.selectedFiles().first(), ChosenFilterIndex(dialog)};
+}
+
+} // namespace
+
+std::optional<TFileChoice> TQtDialogs::OpenFile(const QString& filter, int filterIndex)
+{
+    const auto dialog = CreateFileDialog(m_owner, filter, filterIndex, QFileDialog::AcceptOpen);
+    return RunFileDialog(*dialog);
+}
+
+std::optional<TFileChoice> TQtDialogs::SaveFile(const QString& filter, int filterIndex, const QString&)
+{
+    // The chosen type's own extension is what a name without one gets (see CreateFileDialog).
+    const auto dialog = CreateFileDialog(m_owner, filter, filterIndex, QFileDialog::AcceptSave);
+    return RunFileDialog(*dialog);
+}
+
+} // namespace quillon::ui

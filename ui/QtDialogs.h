@@ -1,0 +1,37 @@
+#pragma once
+
+#include <memory>
+
+#include <QFileDialog>
+
+#include "ui/Dialogs.h"
+
+namespace quillon::ui {
+
+// The dialogs as the user sees them, built on Qt's message boxes and file dialog.
+class TQtDialogs final : public IDialogs {
+public:
+    explicit TQtDialogs(QWidget* owner = nullptr) : m_owner(owner) {}
+    // The window the dialogs are shown over.
+    void SetOwner(QWidget* owner) { m_owner = owner; }
+
+    void ShowMessage(const QString& text, const QString& caption) override;
+    [[nodiscard]] TAnswer Ask(const QString& text, const QString& caption, bool withCancel) override;
+    void ShowError(const QString& text) override;
+    [[nodiscard]] std::optional<TFileChoice> OpenFile(const QString& filter, int filterIndex) override;
+    [[nodiscard]] std::optional<TFileChoice> SaveFile(const QString& filter, int filterIndex,
+                                                      const QString& defaultExt) override;
+
+private:
+    QWidget* m_owner;
+};
+
+// A file dialog that shows the entries of `filter` exactly as written and filters by their
+// patterns. A name typed without an extension gets the chosen type's extension.
+[[nodiscard]] std::unique_ptr<QFileDialog> CreateFileDialog(QWidget* owner, const QString& filter, int filterIndex,
+                                                            QFileDialog::AcceptMode mode);
+
+// The 1-based index of the type chosen in a dialog made by CreateFileDialog.
+[[nodiscard]] int ChosenFilterIndex(const QFileDialog& dialog);
+
+} // namespace quillon::ui
