@@ -1,6 +1,22 @@
 #include "csv/CSVBuilder.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace quillon::csv {
+
+namespace {
+
+constexpr std::uint64_t EachByte = 0x0101010101010101ull;
+
+// The high bit of every byte of `word` that is zero, and possibly of bytes above such a
+// byte (a borrow runs upwards); so it is nonzero exactly when some byte is zero.
+constexpr std::uint64_t ZeroBytes(std::uint64_t word)
+{
+    return (word - EachByte) & ~word & (EachByte << 7);
+}
+
+} // namespace
 
 TCSVBuilder::TCSVBuilder() : m_outputStream(&m_ownBuffer) {}
 
@@ -33,10 +49,45 @@ bool TCSVBuilder::MustQuote(std::string_view text) const
         if (first == ' ' || first == '\t' || last == ' ' || last == '\t')
             return true;
     }
-    for (const char c : text)
-        if (IsQuoteTrigger(c))
+    // The triggers are LF, CR, the delimiter and the quote mark. They are looked for eight
+    // bytes at a time, without a branch per byte: in the XOR of a word with a trigger
+    // repeated, the bytes equal to that trigger turn to zero.
+    const std::uint64_t separator = EachByte * static_cast<unsigned char>(SeparatorChar());
+    const std::uint64_t quote = EachByte * static_cast<unsigned char>(QuoteMark());
+    const auto triggerIn = [&](std::uint64_t word) {
+        return ZeroBytes(word ^ separator) | ZeroBytes(word ^ quote) | ZeroBytes(word ^ (EachByte * '\r'))
+            | ZeroBytes(word ^ (EachByte * '\n'));
+    };
+    const char* const data = text.data();
+    const std::size_t size = text.size();
+    std::uint64_t word;
+    if (size < 8) {
+        // A short text, read as one word that holds each of its bytes at least once.
+        std::uint32_t first;
+        std::uint32_t last;
+        if (size >= 4) {
+            // Its first four and its last four bytes, which overlap.
+            std::memcpy(&first, data, 4);
+            std::memcpy(&last, data + size - 4, 4);
+        } else {
+            // One to three bytes: the first, the middle and the last are all of them.
+            const std::uint32_t a = static_cast<unsigned char>(data[0]);
+            const std::uint32_t b = static_cast<unsigned char>(data[size / 2]);
+            const std::uint32_t c = static_cast<unsigned char>(data[size - 1]);
+            first = a | (b << 8) | (c << 16) | (a << 24);
+            last = first;
+        }
+        word = (std::uint64_t(last) << 32) | first;
+        return triggerIn(word) != 0;
+    }
+    for (std::size_t at = 0; at + 8 <= size; at += 8) {
+        std::memcpy(&word, data + at, 8);
+        if (triggerIn(word) != 0)
             return true;
-    return false;
+    }
+    // The last eight bytes, overlapping the words before when the size is no multiple of 8.
+    std::memcpy(&word, data + size - 8, 8);
+    return triggerIn(word) != 0;
 }
 
 void TCSVBuilder::EmitQuoted(std::string_view text)
@@ -80,16 +131,22 @@ void TCSVBuilder::WriteCell(std::string_view text)
         m_outputStream->WriteBuffer(&separator, 1);
     }
     m_separatorDue = true;
-    // Only a cell holding a line break differs after the conversion; skip the copy otherwise.
+    // One pass over the text decides for nearly every cell. Only a cell that must be quoted
+    // can hold a line break, and only such a cell differs after the conversion.
+    if (!MustQuote(text)) {
+        m_outputStream->WriteBuffer(text);
+        return;
+    }
     std::string converted;
     if (HasLineBreak(text)) {
         converted = ConvertLineBreaks(text, RowTerminator());
         text = converted;
+        if (!MustQuote(text)) {
+            m_outputStream->WriteBuffer(text);
+            return;
+        }
     }
-    if (MustQuote(text))
-        EmitQuoted(text);
-    else
-        m_outputStream->WriteBuffer(text);
+    EmitQuoted(text);
 }
 
 void TCSVBuilder::EndRow()

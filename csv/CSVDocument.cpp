@@ -58,19 +58,26 @@ void TCSVDocument::ReadFromStream(TStream& stream)
         m_reader = std::make_unique<TCSVParser>();
     m_reader->TakeSettings(*this);
     m_reader->OpenInput(stream);
+    // The parser gives the cells in order, row by row, column by column. Each row is built
+    // in `pending`, whose room is kept from row to row, and copied into the table when it is
+    // complete: one allocation of the exact size per row, and no regrowing.
+    TCSVRow pending;
     int lastRow = -1;
     while (m_reader->StepToNextCell()) {
         const int row = m_reader->RowNo();
         if (row != lastRow) {
-            // A row is complete: give back the room kept for appending to it.
-            if (RowInRange(lastRow))
-                m_rowList[lastRow].ShrinkToFit();
+            if (lastRow >= 0) {
+                m_rowList.push_back(pending);
+                pending.Truncate(0);
+            }
+            // A text that starts with a line break has an empty first row.
+            GrowToRow(row - 1);
             lastRow = row;
         }
-        PutCellAt(m_reader->ColNo(), row, m_reader->CellValue());
+        pending.AppendNewCell(m_reader->CellValue());
     }
-    if (RowInRange(lastRow))
-        m_rowList[lastRow].ShrinkToFit();
+    if (lastRow >= 0)
+        m_rowList.push_back(pending);
     if (EvenRowWidths()) {
         const int last = WidestRowWidth() - 1;
         for (TCSVRow& row : m_rowList) {

@@ -1,5 +1,7 @@
 #include "csv/CSVParser.h"
 
+#include <algorithm>
+
 namespace quillon::csv {
 
 TCSVParser::TCSVParser()
@@ -27,7 +29,6 @@ void TCSVParser::Restart()
 void TCSVParser::ClearPosition()
 {
     m_cellValue.clear();
-    m_tailText.clear();
     m_rowNo = 0;
     m_colNo = -1;
 }
@@ -92,8 +93,7 @@ void TCSVParser::ReadQuotedPart()
                 m_cellValue += RowTerminator();
                 PassLineBreak();
             } else {
-                m_cellValue.push_back(m_curChar);
-                ReadChar();
+                AppendRun(quote);
             }
         }
         if (!m_inputEnded)
@@ -110,19 +110,46 @@ void TCSVParser::ReadQuotedPart()
 
 void TCSVParser::ReadPlainPart()
 {
-    const char separator = SeparatorChar();
-    while (m_curChar != separator && !m_inputEnded && !m_atLineBreak) {
-        m_tailText.push_back(m_curChar);
-        ReadChar();
-    }
+    // The bytes up to the next separator or line break go into the cell; only these, not a
+    // quoted part before them, lose their trailing spaces when trimming.
+    const std::size_t tailStart = m_cellValue.size();
+    if (m_curChar != SeparatorChar() && !m_inputEnded && !m_atLineBreak)
+        AppendRun(SeparatorChar());
     if (TrimCellSpaces()) {
-        std::size_t keep = m_tailText.size();
-        while (keep > 0 && (m_tailText[keep - 1] == ' ' || m_tailText[keep - 1] == '\t'))
+        std::size_t keep = m_cellValue.size();
+        while (keep > tailStart && (m_cellValue[keep - 1] == ' ' || m_cellValue[keep - 1] == '\t'))
             --keep;
-        m_tailText.resize(keep);
+        m_cellValue.resize(keep);
     }
-    m_cellValue += m_tailText;
-    m_tailText.clear();
+}
+
+void TCSVParser::AppendRun(char stop)
+{
+    // What "append m_curChar, ReadChar" repeated until `stop`, a line break or the end
+    // does, with the current byte in a local and the bytes gathered in a local block:
+    // appending to the cell's string byte by byte would make the compiler reload every
+    // member after each byte.
+    TStream& input = *m_inputStream;
+    // Bytes above all three stop bytes (letters, digits, UTF-8) need only one comparison.
+    const unsigned char highestStop = std::max<unsigned char>(static_cast<unsigned char>(stop), '\r');
+    char block[256];
+    std::size_t used = 0;
+    char c = m_curChar;
+    do {
+        block[used++] = c;
+        if (used == sizeof block) {
+            m_cellValue.append(block, used);
+            used = 0;
+        }
+        if (input.ReadByte(c) < 1) {
+            c = 0;
+            m_inputEnded = true;
+            break;
+        }
+    } while (static_cast<unsigned char>(c) > highestStop || (c != stop && c != '\r' && c != '\n'));
+    m_cellValue.append(block, used);
+    m_curChar = c;
+    m_atLineBreak = c == '\r' || c == '\n';
 }
 
 } // namespace quillon::csv

@@ -41,6 +41,9 @@ private:
     void ReadCell();
     void ReadQuotedPart();
     void ReadPlainPart();
+    // Appends the current byte and the bytes after it, up to `stop`, a line break or the
+    // end; the current byte must be none of these.
+    void AppendRun(char stop);
 
     TStream* m_inputStream = nullptr;
     bool m_inputEnded = true;
@@ -49,7 +52,6 @@ private:
     std::int32_t m_rowNo = 0;
     std::int32_t m_colNo = -1;
     std::string m_cellValue;
-    std::string m_tailText;
 };
 
 } // namespace quillon::csv

@@ -117,6 +117,14 @@ void TCSVRow::ShrinkToFit()
 
 void TCSVRow::AppendNewCell(std::string_view text)
 {
+    if (m_count < m_capCells && text.size() <= m_capBytes - m_bytes) {
+        // Room enough: the block stays where it is, so `text` may even lie in it.
+        if (!text.empty())
+            std::memmove(Text() + m_bytes, text.data(), text.size());
+        m_bytes += static_cast<std::uint32_t>(text.size());
+        Ends()[m_count++] = m_bytes;
+        return;
+    }
     if (Aliases(text)) {
         AppendNewCell(std::string(text));
         return;

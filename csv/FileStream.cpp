@@ -85,25 +85,35 @@ bool TFileStream::Refill()
 
 std::size_t TFileStream::Write(const char* data, std::size_t count)
 {
-    if (m_pending + count > BufferSize) {
-        Flush();
-        if (count >= BufferSize) {
-            // Large blocks go straight to the file.
-            std::size_t done = 0;
-            while (done < count) {
-                const ssize_t put = ::write(m_fd, data + done, count - done);
-                if (put < 0 && errno == EINTR)
-                    continue;
-                if (put <= 0)
-                    return done;
-                done += static_cast<std::size_t>(put);
-            }
-            return done;
-        }
+    // The common case, a few bytes that fit in the buffer, takes the short path.
+    if (m_pending + count <= BufferSize) {
+        std::memcpy(m_buffer.get() + m_pending, data, count);
+        m_pending += count;
+        return count;
     }
-    std::memcpy(m_buffer.get() + m_pending, data, count);
-    m_pending += count;
-    return count;
+    return WriteBeyondBuffer(data, count);
+}
+
+// Kept out of Write(), so that the short path needs no saved registers.
+[[gnu::noinline]] std::size_t TFileStream::WriteBeyondBuffer(const char* data, std::size_t count)
+{
+    Flush();
+    if (count < BufferSize) {
+        std::memcpy(m_buffer.get(), data, count);
+        m_pending = count;
+        return count;
+    }
+    // Large blocks go straight to the file.
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t put = ::write(m_fd, data + done, count - done);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            return done;
+        done += static_cast<std::size_t>(put);
+    }
+    return done;
 }
 
 void TFileStream::Flush()

@@ -41,6 +41,8 @@ protected:
 
 private:
     TFileStream(int fd, std::string fileName);
+    // Write() when the bytes do not fit in the buffer: flushes, then buffers or writes them.
+    std::size_t WriteBeyondBuffer(const char* data, std::size_t count);
 
     static constexpr std::size_t BufferSize = 256 * 1024;
 

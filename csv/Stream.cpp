@@ -4,12 +4,9 @@
 
 namespace quillon::csv {
 
-void TStream::WriteBuffer(const char* data, std::size_t count)
+void TStream::FailWrite()
 {
-    if (count == 0)
-        return;
-    if (Write(data, count) != count)
-        throw EWriteError();
+    throw EWriteError();
 }
 
 } // namespace quillon::csv

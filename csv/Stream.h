@@ -30,11 +30,18 @@ public:
     virtual std::size_t Write(const char* data, std::size_t count) = 0;
 
     // Writes all bytes or fails with "Stream write error".
-    void WriteBuffer(const char* data, std::size_t count);
+    void WriteBuffer(const char* data, std::size_t count)
+    {
+        if (count != 0 && Write(data, count) != count)
+            FailWrite();
+    }
     void WriteBuffer(std::string_view text) { WriteBuffer(text.data(), text.size()); }
 
 protected:
     TStream() = default;
+
+    // Throws the "Stream write error".
+    [[noreturn]] static void FailWrite();
 
     // Makes [m_readPos, m_readEnd) hold the next bytes; false at the end or on a failure.
     virtual bool Refill() = 0;
