@@ -5,6 +5,28 @@
 
 namespace quillon::app {
 
+namespace {
+
+// `text` with its control bytes spelled out, so that a message quoting it stays one line.
+std::string Printable(const std::string& text)
+{
+    static constexpr char Hex[] = "0123456789abcdef";
+    std::string out;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            out += "\\x";
+            out.push_back(Hex[byte >> 4]);
+            out.push_back(Hex[byte & 0x0F]);
+        } else {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
+} // namespace
+
 std::optional<char> DelimiterFromName(const std::string& name)
 {
     static const std::pair<const char*, char> Names[] = {
@@ -37,10 +59,10 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments)
                 throw ECommandLineError("--delimiter needs a value");
             command.Delimiter = DelimiterFromName(arguments[++i]);
             if (!command.Delimiter)
-                throw ECommandLineError("unknown delimiter \"" + arguments[i]
+                throw ECommandLineError("unknown delimiter \"" + Printable(arguments[i])
                                         + "\" (use comma, semicolon, pipe, asterisk, colon, dollar, tab or one character)");
         } else if (argument.size() > 1 && argument[0] == '-' && argument != "--") {
-            throw ECommandLineError("unknown option \"" + argument + "\" (see --help)");
+            throw ECommandLineError("unknown option \"" + Printable(argument) + "\" (see --help)");
         } else {
             command.Files.push_back(argument);
         }

@@ -168,8 +168,24 @@ void TGridTable::SetFixedRows(int count)
 {
     if (count < 0 || (count > 0 && count >= RowCount()))
         throw EGridError(GridMessages::FixedRowsTooMany);
-    if (count != m_fixedRows)
+    const int old = m_fixedRows;
+    if (m_lockDepth > 0 && count != old) {
         Reshape([&] { m_fixedRows = count; });
+    } else if (count != old) {
+        // Only the first body rows change sides; a reset would also lose the view's current
+        // column and selection.
+        if (count > old) {
+            beginRemoveRows({}, 0, count - old - 1);
+            m_fixedRows = count;
+            endRemoveRows();
+        } else {
+            beginInsertRows({}, 0, old - count - 1);
+            m_fixedRows = count;
+            endInsertRows();
+        }
+        if (m_colCount > 0)
+            emit headerDataChanged(Qt::Horizontal, 0, m_colCount - 1);
+    }
     emit FixedRowsChanged();
 }
 
@@ -234,8 +250,18 @@ void TGridTable::InsertRow(int index)
         throw EGridError(GridMessages::GridIndexOutOfRange);
     Touch();
     const auto insert = [&] { m_rows.insert(m_rows.begin() + index, EmptyRow(m_colCount)); };
-    if (m_lockDepth > 0 || index < m_fixedRows) {
+    if (m_lockDepth > 0) {
         Reshape(insert);
+        return;
+    }
+    if (index < m_fixedRows) {
+        // The new row joins the header rows and pushes the last of them down into the body as
+        // its first row: to the view, one row inserted at the top.
+        beginInsertRows({}, 0, 0);
+        insert();
+        endInsertRows();
+        if (m_colCount > 0)
+            emit headerDataChanged(Qt::Horizontal, 0, m_colCount - 1);
         return;
     }
     beginInsertRows({}, index - m_fixedRows, index - m_fixedRows);

@@ -13,7 +13,14 @@ namespace quillon::grid {
 
 namespace {
 constexpr int BorderGrip = 3; // pixels either side of a column border that start a resize
+
+// Whether `index` lies among the lines a one-line move from `start` to Qt's `destination`
+// shifted (the moved line included).
+bool AmongMovedLines(int index, int start, int destination)
+{
+    return destination > start ? index >= start && index < destination : index >= destination && index <= start;
 }
+} // namespace
 
 TStringGrid::TStringGrid(QWidget* parent) : QTableView(parent)
 {
@@ -61,6 +68,18 @@ TStringGrid::TStringGrid(QWidget* parent) : QTableView(parent)
         if (m_table.rowCount() > 0 && m_table.ColCount() > 0)
             selectionModel()->setCurrentIndex(m_table.index(0, 0), QItemSelectionModel::ClearAndSelect);
     });
+    // A move that shifts the current cell leaves it as the whole selection, so that a repeated
+    // move command keeps moving the same line.
+    connect(&m_table, &QAbstractItemModel::rowsMoved, this,
+            [this](const QModelIndex&, int start, int, const QModelIndex&, int destination) {
+                if (AmongMovedLines(currentIndex().row(), start, destination))
+                    selectionModel()->select(currentIndex(), QItemSelectionModel::ClearAndSelect);
+            });
+    connect(&m_table, &QAbstractItemModel::columnsMoved, this,
+            [this](const QModelIndex&, int start, int, const QModelIndex&, int destination) {
+                if (AmongMovedLines(currentIndex().column(), start, destination))
+                    selectionModel()->select(currentIndex(), QItemSelectionModel::ClearAndSelect);
+            });
     // Dragging a header section moves the column itself, not only its picture.
     connect(horizontalHeader(), &QHeaderView::sectionMoved, this, [this](int, int from, int to) {
         QHeaderView* header = horizontalHeader();

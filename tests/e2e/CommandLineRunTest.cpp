@@ -1,0 +1,317 @@
+// The real quillon binary run from the command line: --convert, --dump, --help and refused
+// command lines, checked by exit status and the exact bytes of files and output streams.
+// Every run has QT_QPA_PLATFORM and DISPLAY removed, which proves the batch modes need no
+// display at all.
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+extern char** environ;
+
+namespace quillon::e2e {
+namespace {
+
+using namespace std::string_literals;
+
+const std::string Bom = "\xEF\xBB\xBF";
+
+// A fresh folder under the test temp dir, removed with everything in it at scope exit.
+class TempFolder {
+public:
+    TempFolder()
+    {
+        std::string pattern = ::testing::TempDir() + "quillon_e2e_XXXXXX";
+        if (::mkdtemp(pattern.data()) == nullptr)
+            throw std::runtime_error("mkdtemp failed for " + pattern);
+        m_path = pattern;
+    }
+    ~TempFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_path, ignored);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    [[nodiscard]] const std::filesystem::path& Path() const { return m_path; }
+    [[nodiscard]] std::string File(const std::string& name) const { return (m_path / name).string(); }
+
+private:
+    std::filesystem::path m_path;
+};
+
+void WriteWholeFile(const std::string& name, std::string_view bytes)
+{
+    std::ofstream out(name, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out)
+        throw std::runtime_error("cannot write " + name);
+}
+
+std::string ReadWholeFile(const std::string& name)
+{
+    std::ifstream in(name, std::ios::binary);
+    if (!in)
+        throw std::runtime_error("cannot read " + name);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Control and non-ASCII bytes spelled out, so a failing comparison shows where CR and LF are.
+std::string Visible(std::string_view bytes)
+{
+    std::string out;
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b == '\r') {
+            out += "<CR>";
+        } else if (b == '\n') {
+            out += "<LF>";
+        } else if (b == '\t') {
+            out += "<TAB>";
+        } else if (b < 0x20 || b >= 0x7F) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "<%02X>", b);
+            out += hex;
+        } else {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
+struct RunResult {
+    int status = -1; // exit status, or -1 when the process did not exit normally
+    std::string out;
+    std::string err;
+};
+
+// Runs the binary with `arguments`, stdin from /dev/null, without any display variables.
+RunResult RunQuillon(const std::vector<std::string>& arguments, const TempFolder& dir)
+{
+    const std::string outName = dir.File(".stdout");
+    const std::string errName = dir.File(".stderr");
+    std::vector<std::string> words{QUILLON_BINARY};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    std::vector<char*> envp;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string_view variable(*entry);
+        if (variable.starts_with("QT_QPA_PLATFORM=") || variable.starts_with("DISPLAY=")
+            || variable.starts_with("WAYLAND_DISPLAY="))
+            continue;
+        envp.push_back(*entry);
+    }
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, outName.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, errName.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid = 0;
+    const int spawned = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        throw std::runtime_error("cannot start " + words[0]);
+    int wait = 0;
+    while (::waitpid(pid, &wait, 0) < 0 && errno == EINTR) {
+    }
+
+    RunResult result;
+    result.status = WIFEXITED(wait) ? WEXITSTATUS(wait) : -1;
+    result.out = ReadWholeFile(outName);
+    result.err = ReadWholeFile(errName);
+    std::filesystem::remove(outName);
+    std::filesystem::remove(errName);
+    return result;
+}
+
+// --- --convert -----------------------------------------------------------------------------
+
+struct ConvertCase {
+    const char* name;
+    std::string input;
+    std::vector<std::string> options; // after IN and OUT
+    std::string expected;
+};
+
+void PrintTo(const ConvertCase& c, std::ostream* os) { *os << c.name; }
+
+class Convert : public ::testing::TestWithParam<ConvertCase> {};
+
+TEST_P(Convert, WritesTheTableWithTheChosenDelimiter)
+{
+    const ConvertCase& c = GetParam();
+    TempFolder dir;
+    WriteWholeFile(dir.File("in.csv"), c.input);
+    std::vector<std::string> arguments{"--convert", dir.File("in.csv"), dir.File("out.csv")};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+
+    const RunResult run = RunQuillon(arguments, dir);
+
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "");
+    ASSERT_TRUE(std::filesystem::exists(dir.File("out.csv")));
+    EXPECT_EQ(Visible(ReadWholeFile(dir.File("out.csv"))), Visible(c.expected));
+}
+
+// The second row holds every other candidate delimiter in one cell, so each output shows
+// that only the chosen delimiter forces quotes.
+const std::string Mixed = "h1,h2,h3\r\n\"a,b\",c d,p|q*r:s$t;u\tv\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    E2e, Convert,
+    ::testing::Values(
+        ConvertCase{"QuotedLineBreaksKept", "\"x\r\ny\",b\r\nc,\"1\r\n\r\n2\"\r\n", {}, "\"x\r\ny\",b\r\nc,\"1\r\n\r\n2\"\r\n"},
+        ConvertCase{"QuotedLoneLineFeedsBecomeCrLf", "\"x\ny\",b\n", {}, "\"x\r\ny\",b\r\n"},
+        ConvertCase{"ByteOrderMarkKept", Bom + "\"a,b\",c\r\nd,e\r\n", {}, Bom + "\"a,b\",c\r\nd,e\r\n"},
+        ConvertCase{"ByteOrderMarkKeptWithNewDelimiter", Bom + "\"a,b\",c\r\n", {"--delimiter", "semicolon"}, Bom + "a,b;c\r\n"},
+        ConvertCase{"NoByteOrderMarkAdded", "a,b\r\n", {}, "a,b\r\n"},
+        ConvertCase{"EmptyFileStaysEmpty", "", {}, ""},
+        ConvertCase{"RaggedRowsEvened", "a,b,c\r\nd\r\n", {}, "a,b,c\r\nd,,\r\n"},
+        ConvertCase{"ToComma", Mixed, {"--delimiter", "comma"}, "h1,h2,h3\r\n\"a,b\",c d,p|q*r:s$t;u\tv\r\n"},
+        ConvertCase{"ToSemicolon", Mixed, {"--delimiter", "semicolon"}, "h1;h2;h3\r\na,b;c d;\"p|q*r:s$t;u\tv\"\r\n"},
+        ConvertCase{"ToPipe", Mixed, {"--delimiter", "pipe"}, "h1|h2|h3\r\na,b|c d|\"p|q*r:s$t;u\tv\"\r\n"},
+        ConvertCase{"ToAsterisk", Mixed, {"--delimiter", "asterisk"}, "h1*h2*h3\r\na,b*c d*\"p|q*r:s$t;u\tv\"\r\n"},
+        ConvertCase{"ToColon", Mixed, {"--delimiter", "colon"}, "h1:h2:h3\r\na,b:c d:\"p|q*r:s$t;u\tv\"\r\n"},
+        ConvertCase{"ToDollar", Mixed, {"--delimiter", "dollar"}, "h1$h2$h3\r\na,b$c d$\"p|q*r:s$t;u\tv\"\r\n"},
+        ConvertCase{"ToTab", Mixed, {"--delimiter", "tab"}, "h1\th2\th3\r\na,b\tc d\t\"p|q*r:s$t;u\tv\"\r\n"},
+        ConvertCase{"ToOneCharacter", "a,b\r\n", {"--delimiter", "~"}, "a~b\r\n"},
+        // Without --delimiter the file is written with the delimiter it was read with.
+        ConvertCase{"DefaultIsTheGuessedSemicolon", "a;b;c\r\nd,e;f;g\r\n", {}, "a;b;c\r\nd,e;f;g\r\n"},
+        ConvertCase{"DefaultIsTheGuessedTab", "a\tb\r\n\"c\td\"\te\r\n", {}, "a\tb\r\n\"c\td\"\te\r\n"},
+        ConvertCase{"DefaultIsTheGuessedPipe", "x|y|z\r\n1|2,5|3\r\n", {}, "x|y|z\r\n1|2,5|3\r\n"}),
+    [](const ::testing::TestParamInfo<ConvertCase>& info) { return std::string(info.param.name); });
+
+TEST(ConvertOutput, ReplacesAnExistingFile)
+{
+    TempFolder dir;
+    WriteWholeFile(dir.File("in.csv"), "a,b\r\n");
+    WriteWholeFile(dir.File("out.csv"), "an older and longer file\r\nwith two lines\r\n");
+    const RunResult run = RunQuillon({"--convert", dir.File("in.csv"), dir.File("out.csv"), "--delimiter", "tab"}, dir);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(ReadWholeFile(dir.File("out.csv")), "a\tb\r\n");
+}
+
+// --- refused runs --------------------------------------------------------------------------
+
+struct FailureCase {
+    const char* name;
+    std::vector<std::string> arguments; // "@" stands for the test's folder
+    std::string fragment;               // expected somewhere in the one line on stderr
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
+class Failures : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(Failures, ExitWithStatusTwoAndOneLineOnStandardError)
+{
+    TempFolder dir;
+    WriteWholeFile(dir.File("in.csv"), "a,b\r\n");
+    WriteWholeFile(dir.File("old.csv"), "kept\r\n");
+    std::vector<std::string> arguments;
+    for (const std::string& argument : GetParam().arguments)
+        arguments.push_back(argument.starts_with("@/") ? dir.File(argument.substr(2)) : argument);
+
+    const RunResult run = RunQuillon(arguments, dir);
+
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    ASSERT_FALSE(run.err.empty());
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << Visible(run.err);
+    EXPECT_NE(run.err.find(GetParam().fragment), std::string::npos) << run.err;
+    EXPECT_EQ(ReadWholeFile(dir.File("old.csv")), "kept\r\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.File("out.csv")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    E2e, Failures,
+    ::testing::Values(
+        FailureCase{"ConvertMissingInput", {"--convert", "@/missing.csv", "@/out.csv"}, "Unable to open file"},
+        FailureCase{"ConvertFolderAsInput", {"--convert", "@/", "@/out.csv"}, "Unable to open file"},
+        FailureCase{"ConvertMissingInputOverOldFile", {"--convert", "@/missing.csv", "@/old.csv"}, "Unable to open file"},
+        FailureCase{"ConvertIntoMissingFolder", {"--convert", "@/in.csv", "@/nowhere/out.csv"}, "Unable to create file"},
+        FailureCase{"DumpMissingFile", {"--dump", "@/missing.csv"}, "Unable to open file"},
+        FailureCase{"UnknownOption", {"--frobnicate"}, "unknown option"},
+        FailureCase{"UnknownOptionWithConvert", {"--convert", "@/in.csv", "@/out.csv", "-q"}, "unknown option"},
+        FailureCase{"UnknownDelimiter", {"--convert", "@/in.csv", "@/out.csv", "--delimiter", "space"}, "unknown delimiter"},
+        FailureCase{"LineFeedDelimiter", {"--convert", "@/in.csv", "@/out.csv", "--delimiter", "\n"}, "unknown delimiter"},
+        FailureCase{"ConvertWithOneFile", {"--convert", "@/in.csv"}, "--convert"}),
+    [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+// --- --dump and --help ---------------------------------------------------------------------
+
+struct DumpCase {
+    const char* name;
+    std::string input;
+    std::vector<std::string> options;
+    std::string expected;
+};
+
+void PrintTo(const DumpCase& c, std::ostream* os) { *os << c.name; }
+
+class Dump : public ::testing::TestWithParam<DumpCase> {};
+
+TEST_P(Dump, PrintsOneJsonArrayPerRow)
+{
+    TempFolder dir;
+    WriteWholeFile(dir.File("in.csv"), GetParam().input);
+    std::vector<std::string> arguments{"--dump", dir.File("in.csv")};
+    arguments.insert(arguments.end(), GetParam().options.begin(), GetParam().options.end());
+    const RunResult run = RunQuillon(arguments, dir);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(Visible(run.out), Visible(GetParam().expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    E2e, Dump,
+    ::testing::Values(
+        DumpCase{"SmallTable",
+                 "a,\"b\"\"c\"\r\n\"x\r\ny\",\xC3\xA9\xFF\r\nlast\r\n",
+                 {},
+                 "[\"a\",\"b\\\"c\"]\n"
+                 "[\"x\\u000d\\u000ay\",\"\xC3\xA9\\u00ff\"]\n"
+                 "[\"last\",\"\"]\n"},
+        DumpCase{"EmptyFile", "", {}, ""},
+        DumpCase{"SemicolonDelimiter", "a;b,c\r\n", {"--delimiter", "semicolon"}, "[\"a\",\"b,c\"]\n"},
+        // The dump shows the bytes as read: a byte-order mark is part of the first cell.
+        DumpCase{"ByteOrderMarkShownAsRead", Bom + "a\r\n", {}, "[\"\xEF\xBB\xBF" "a\"]\n"}),
+    [](const ::testing::TestParamInfo<DumpCase>& info) { return std::string(info.param.name); });
+
+TEST(Help, PrintsUsageAndSucceeds)
+{
+    TempFolder dir;
+    for (const char* option : {"--help", "-h"}) {
+        const RunResult run = RunQuillon({option}, dir);
+        EXPECT_EQ(run.status, 0) << option;
+        EXPECT_TRUE(run.out.starts_with("Usage: quillon")) << run.out;
+        EXPECT_NE(run.out.find("--convert"), std::string::npos);
+        EXPECT_EQ(run.err, "");
+    }
+}
+
+} // namespace
+} // namespace quillon::e2e

@@ -1,0 +1,338 @@
+// Loading a file into the grid and saving the grid to a file: the shapes a file can have,
+// line breaks inside cells, the UTF-8 byte-order mark, delimiters, exact saved bytes, the
+// round trip, guessing the delimiter, and what a load tells the view.
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "GridTestSupport.h"
+#include "csv/StreamErrors.h"
+#include "grid/GridFile.h"
+#include "grid/GridTable.h"
+#include "grid/SeparatorGuess.h"
+
+namespace quillon::grid {
+namespace {
+
+using namespace std::string_literals;
+using testing_support::ErrorMessage;
+using testing_support::Fill;
+using testing_support::ModelChecker;
+using testing_support::ReadWholeFile;
+using testing_support::SignalLog;
+using testing_support::Table;
+using testing_support::TableOf;
+using testing_support::TempFolder;
+using testing_support::Visible;
+using testing_support::WriteWholeFile;
+
+const std::string Bom = "\xEF\xBB\xBF";
+constexpr std::size_t FileBuffer = 256 * 1024; // the file stream's read buffer
+
+// --- loading -------------------------------------------------------------------------------
+
+struct LoadCase {
+    const char* name;
+    std::string bytes;
+    char delimiter;
+    Table expected;
+    bool byteOrderMark;
+};
+
+void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
+
+class GridLoad : public ::testing::TestWithParam<LoadCase> {
+protected:
+    TempFolder dir;
+    TGridTable table;
+    ModelChecker checker{&table};
+};
+
+TEST_P(GridLoad, GivesTheTable)
+{
+    const LoadCase& c = GetParam();
+    const std::string name = dir.File("in.csv");
+    WriteWholeFile(name, c.bytes);
+    Fill(table, {{"old", "table"}, {"with", "text"}, {"in", "it"}});
+    table.SetModified(true);
+
+    LoadGridFromFile(table, name, c.delimiter);
+
+    EXPECT_EQ(TableOf(table), c.expected) << Visible(TableOf(table));
+    EXPECT_EQ(table.RowCount(), static_cast<int>(c.expected.size()));
+    EXPECT_EQ(table.ColCount(), c.expected.empty() ? 0 : static_cast<int>(c.expected[0].size()));
+    EXPECT_EQ(table.HasByteOrderMark(), c.byteOrderMark);
+    EXPECT_FALSE(table.IsModified());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Grid, GridLoad,
+    ::testing::Values(
+        LoadCase{"EmptyFile", "", ',', {}, false},
+        LoadCase{"OnlyALineBreak", "\r\n", ',', {}, false},
+        LoadCase{"ShortRowsFilledUp", "a,b,c\r\nd", ',', {{"a", "b", "c"}, {"d", "", ""}}, false},
+        // The width comes from the evened rows, not from the narrow first line.
+        LoadCase{"NarrowFirstLine", "a\r\nb,c,d\r\n", ',', {{"a", "", ""}, {"b", "c", "d"}}, false},
+        LoadCase{"EmptyFirstLine", "\r\na,b", ',', {{"", ""}, {"a", "b"}}, false},
+        LoadCase{"FinalLineBreakAddsNoRow", "a,b\r\nc,d\r\n", ',', {{"a", "b"}, {"c", "d"}}, false},
+        LoadCase{"BlankLastLineIsARow", "a,b\r\n\r\n", ',', {{"a", "b"}, {"", ""}}, false},
+        LoadCase{"CommaLastLineIsARow", "a,b\r\n,", ',', {{"a", "b"}, {"", ""}}, false},
+        LoadCase{"LoneLineFeeds", "a,b\nc,d\n", ',', {{"a", "b"}, {"c", "d"}}, false},
+        LoadCase{"QuotedCrLfStays", "\"x\r\ny\",z\r\n", ',', {{"x\r\ny", "z"}}, false},
+        LoadCase{"QuotedLoneLfBecomesCrLf", "\"x\ny\",z\n", ',', {{"x\r\ny", "z"}}, false},
+        LoadCase{"QuotedLoneCrBecomesCrLf", "\"x\ry\",z", ',', {{"x\r\ny", "z"}}, false},
+        LoadCase{"QuotedLfCrIsTwoBreaks", "\"x\n\ry\"", ',', {{"x\r\n\r\ny"}}, false},
+        LoadCase{"QuotedBlankLines", "\"\r\n\r\n\",b", ',', {{"\r\n\r\n", "b"}}, false},
+        LoadCase{"SemicolonKeepsCommas", "a;b,c\r\n1;2", ';', {{"a", "b,c"}, {"1", "2"}}, false},
+        LoadCase{"Tab", "a\tb c\r\n\"t\tu\"\tv", '\t', {{"a", "b c"}, {"t\tu", "v"}}, false},
+        LoadCase{"Pipe", "a|b|c", '|', {{"a", "b", "c"}}, false},
+        LoadCase{"Asterisk", "a*b", '*', {{"a", "b"}}, false},
+        LoadCase{"Colon", "a:b", ':', {{"a", "b"}}, false},
+        LoadCase{"Dollar", "a$b", '$', {{"a", "b"}}, false},
+        LoadCase{"ByteOrderMarkBeforeQuotedCell", Bom + "\"a,b\",c\r\n", ',', {{"a,b", "c"}}, true},
+        LoadCase{"ByteOrderMarkBeforePlainCell", Bom + "x,y", ',', {{"x", "y"}}, true},
+        LoadCase{"OnlyAByteOrderMark", Bom, ',', {}, true},
+        LoadCase{"HalfAByteOrderMarkIsText", "\xEF\xBBx,y", ',', {{"\xEF\xBBx", "y"}}, false},
+        LoadCase{"ByteOrderMarkLaterIsText", "a," + Bom, ',', {{"a", Bom}}, false},
+        LoadCase{"NonAsciiBytesKept", "\xC3\xA9t\xC3\xA9,\xFF", ',', {{"\xC3\xA9t\xC3\xA9", "\xFF"}}, false}),
+    [](const ::testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.name); });
+
+// The mark moves the parser's start three bytes into the file, so its reads end three bytes
+// later than the file's own 256 KiB blocks: a quoted line break must come out whole where it
+// straddles either boundary.
+class ByteOrderMarkAndReadBuffer : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(ByteOrderMarkAndReadBuffer, QuotedLineBreakAcrossTheBoundaryStaysWhole)
+{
+    const std::size_t crOffset = GetParam();
+    const std::string filler(crOffset - Bom.size() - 3, 'f'); // then , " x and the CR
+    const std::string bytes = Bom + filler + ",\"x\r\ny\"\r\nlast,row\r\n";
+    ASSERT_EQ(bytes.find("\r\ny\""), crOffset);
+    TempFolder dir;
+    WriteWholeFile(dir.File("big.csv"), bytes);
+    TGridTable table;
+    LoadGridFromFile(table, dir.File("big.csv"), ',');
+    ASSERT_EQ(table.RowCount(), 2);
+    EXPECT_EQ(table.Cells(0, 0), filler);
+    EXPECT_EQ(Visible(table.Cells(1, 0)), "x<CR><LF>y");
+    EXPECT_EQ(table.Cells(1, 1), "row");
+    EXPECT_TRUE(table.HasByteOrderMark());
+}
+
+INSTANTIATE_TEST_SUITE_P(Grid, ByteOrderMarkAndReadBuffer,
+                         ::testing::Values(FileBuffer - 1, FileBuffer, FileBuffer + Bom.size() - 1),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                             return "CrAtFileOffset" + std::to_string(info.param);
+                         });
+
+TEST(GridLoadErrors, MissingFileFailsBeforeTheTableIsTouched)
+{
+    TempFolder dir;
+    const std::string name = dir.File("missing.csv");
+    TGridTable table;
+    Fill(table, {{"kept"}});
+    table.SetHasByteOrderMark(true);
+    table.SetModified(true);
+    EXPECT_EQ(ErrorMessage<csv::EFOpenError>([&] { LoadGridFromFile(table, name, ','); }),
+              "Unable to open file \"" + name + "\"");
+    EXPECT_EQ(TableOf(table), (Table{{"kept"}}));
+    EXPECT_TRUE(table.HasByteOrderMark());
+    EXPECT_TRUE(table.IsModified());
+}
+
+// A load of a large file must not send the view a notice per row or cell.
+TEST(GridLoadNotices, ALoadIsOneReset)
+{
+    TempFolder dir;
+    const std::string name = dir.File("in.csv");
+    std::string bytes;
+    for (int row = 0; row < 200; ++row)
+        bytes.append("a").append(std::to_string(row)).append(",b,c\r\n");
+    WriteWholeFile(name, bytes);
+    TGridTable table;
+    ModelChecker checker(&table);
+    Fill(table, {{"x"}, {"y"}});
+    table.SetFixedRows(1);
+    const SignalLog log(&table);
+    LoadGridFromFile(table, name, ',');
+    EXPECT_EQ(log.ModelAboutToBeReset.count(), 1);
+    EXPECT_EQ(log.ModelReset.count(), 1);
+    EXPECT_EQ(log.Total(), 2);
+    EXPECT_EQ(table.RowCount(), 200);
+    EXPECT_EQ(table.Cells(0, 199), "a199");
+}
+
+// --- saving --------------------------------------------------------------------------------
+
+struct SaveCase {
+    const char* name;
+    Table cells;
+    int colCount; // -1: the width of the first row
+    char separator;
+    bool byteOrderMark;
+    std::string expected;
+};
+
+void PrintTo(const SaveCase& c, std::ostream* os) { *os << c.name; }
+
+class GridSave : public ::testing::TestWithParam<SaveCase> {
+protected:
+    TempFolder dir;
+    TGridTable table;
+};
+
+TEST_P(GridSave, WritesExactlyTheseBytes)
+{
+    const SaveCase& c = GetParam();
+    Fill(table, c.cells, c.colCount);
+    table.SetHasByteOrderMark(c.byteOrderMark);
+    table.SetModified(true);
+    const Table before = TableOf(table);
+    const std::string name = dir.File("out.csv");
+
+    SaveGridToFile(table, c.separator, name);
+
+    EXPECT_EQ(Visible(ReadWholeFile(name)), Visible(c.expected));
+    EXPECT_EQ(TableOf(table), before);
+    EXPECT_FALSE(table.IsModified());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Grid, GridSave,
+    ::testing::Values(
+        SaveCase{"ThreeRowsTwoColumns", {{"a", "b"}, {"", "d"}, {"e", ""}}, -1, ',', false, "a,b\r\n,d\r\ne,\r\n"},
+        SaveCase{"NoRows", {}, 2, ',', false, ""},
+        SaveCase{"RowsButNoColumns", {{}, {}, {}}, 0, ',', false, ""},
+        SaveCase{"TabQuotesATab", {{"a\tb", "c"}}, -1, '\t', false, "\"a\tb\"\tc\r\n"},
+        SaveCase{"SemicolonLeavesCommaUnquoted", {{"a,b", "c"}}, -1, ';', false, "a,b;c\r\n"},
+        SaveCase{"CommaQuotesAComma", {{"a,b", "c"}}, -1, ',', false, "\"a,b\",c\r\n"},
+        SaveCase{"QuotesDoubled", {{"say \"hi\"", "x"}}, -1, ',', false, "\"say \"\"hi\"\"\",x\r\n"},
+        SaveCase{"EdgeSpacesQuoted", {{" a", "b c", "d "}}, -1, ',', false, "\" a\",b c,\"d \"\r\n"},
+        SaveCase{"LineBreaksWrittenBackQuoted", {{"x\r\ny", "z"}}, -1, ',', false, "\"x\r\ny\",z\r\n"},
+        SaveCase{"LoneLineFeedWrittenAsCrLf", {{"x\ny"}}, -1, ',', false, "\"x\r\ny\"\r\n"},
+        SaveCase{"ByteOrderMarkWrittenBack", {{"a,b", "c"}}, -1, ',', true, Bom + "\"a,b\",c\r\n"},
+        SaveCase{"PipeDelimiter", {{"a", "b|c"}}, -1, '|', false, "a|\"b|c\"\r\n"}),
+    [](const ::testing::TestParamInfo<SaveCase>& info) { return std::string(info.param.name); });
+
+TEST(GridSaveHeader, HeaderRowIsSavedLikeEveryOtherRow)
+{
+    TempFolder dir;
+    TGridTable table;
+    Fill(table, {{"name", "age"}, {"ann", "31"}});
+    table.SetFixedRows(1);
+    SaveGridToFile(table, ',', dir.File("out.csv"));
+    EXPECT_EQ(ReadWholeFile(dir.File("out.csv")), "name,age\r\nann,31\r\n");
+    EXPECT_EQ(table.FixedRows(), 1);
+}
+
+// --- the round trip ------------------------------------------------------------------------
+
+struct RoundTripCase {
+    const char* name;
+    std::string bytes;
+    char delimiter;
+    std::string saved; // what saving the loaded table at once writes
+};
+
+void PrintTo(const RoundTripCase& c, std::ostream* os) { *os << c.name; }
+
+class GridRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
+
+TEST_P(GridRoundTrip, LoadThenSaveKeepsTheCells)
+{
+    const RoundTripCase& c = GetParam();
+    TempFolder dir;
+    WriteWholeFile(dir.File("in.csv"), c.bytes);
+    TGridTable first;
+    LoadGridFromFile(first, dir.File("in.csv"), c.delimiter);
+    SaveGridToFile(first, c.delimiter, dir.File("out.csv"));
+    EXPECT_EQ(Visible(ReadWholeFile(dir.File("out.csv"))), Visible(c.saved));
+
+    TGridTable second;
+    LoadGridFromFile(second, dir.File("out.csv"), c.delimiter);
+    EXPECT_EQ(TableOf(second), TableOf(first)) << Visible(TableOf(second));
+    EXPECT_EQ(second.HasByteOrderMark(), first.HasByteOrderMark());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Grid, GridRoundTrip,
+    ::testing::Values(
+        RoundTripCase{"AlreadyNormal", "a,b\r\n\"c,d\",\"e\r\nf\"\r\n", ',', "a,b\r\n\"c,d\",\"e\r\nf\"\r\n"},
+        RoundTripCase{"LineBreaksInsideCellsKept", "\"one\ntwo\",\"three\rfour\"\n", ',',
+                      "\"one\r\ntwo\",\"three\r\nfour\"\r\n"},
+        RoundTripCase{"ByteOrderMarkKept", Bom + "\"h\"\"1\",h2\r\nv1,v2", ',', Bom + "\"h\"\"1\",h2\r\nv1,v2\r\n"},
+        RoundTripCase{"NoByteOrderMarkAdded", "x;y\r\n", ';', "x;y\r\n"},
+        RoundTripCase{"RaggedEvened", "a\r\nb,c,d\r\n", ',', "a,,\r\nb,c,d\r\n"},
+        RoundTripCase{"NeedlessQuotesDropped", "\"a\",\"b\"\r\n", ',', "a,b\r\n"},
+        RoundTripCase{"TabTable", "a\tb\r\n\"c\td\"\te\r\n", '\t', "a\tb\r\n\"c\td\"\te\r\n"}),
+    [](const ::testing::TestParamInfo<RoundTripCase>& info) { return std::string(info.param.name); });
+
+// --- guessing the delimiter ----------------------------------------------------------------
+
+struct GuessCase {
+    const char* name;
+    std::string line;
+    char expected;
+};
+
+void PrintTo(const GuessCase& c, std::ostream* os) { *os << c.name; }
+
+class SeparatorGuess : public ::testing::TestWithParam<GuessCase> {};
+
+TEST_P(SeparatorGuess, PicksTheMostFrequentCandidate)
+{
+    EXPECT_EQ(GuessSeparator(GetParam().line), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Grid, SeparatorGuess,
+    ::testing::Values(GuessCase{"SemicolonsOutnumberComma", "a;b;c,d", ';'},
+                      GuessCase{"TieGoesToComma", "a,b;c", ','},
+                      GuessCase{"TieAsteriskBeforePipe", "a|b*c", '*'},
+                      GuessCase{"TieColonBeforeDollar", "a$b:c", ':'},
+                      GuessCase{"TwoTabsOneComma", "a\tb\tc,d", '\t'},
+                      GuessCase{"QuotedDelimitersCountToo", "\"a;b;c\",d", ';'},
+                      GuessCase{"LaterCandidateWithMoreWins", "a|b|c$d$e$f", '$'},
+                      GuessCase{"NoCandidate", "abc def", ','},
+                      GuessCase{"EmptyLine", "", ','}),
+    [](const ::testing::TestParamInfo<GuessCase>& info) { return std::string(info.param.name); });
+
+struct FirstLineCase {
+    const char* name;
+    std::string bytes;
+    std::string expected;
+};
+
+void PrintTo(const FirstLineCase& c, std::ostream* os) { *os << c.name; }
+
+class FirstLine : public ::testing::TestWithParam<FirstLineCase> {};
+
+TEST_P(FirstLine, EndsAtTheFirstLineBreak)
+{
+    TempFolder dir;
+    WriteWholeFile(dir.File("f.csv"), GetParam().bytes);
+    EXPECT_EQ(Visible(ReadFirstLine(dir.File("f.csv"))), Visible(GetParam().expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Grid, FirstLine,
+                         ::testing::Values(FirstLineCase{"CrLf", "a;b\r\nc,d,e\r\n", "a;b"},
+                                           FirstLineCase{"LoneCr", "a|b\rc", "a|b"},
+                                           FirstLineCase{"LoneLf", "x\ny", "x"},
+                                           FirstLineCase{"NoLineBreak", "a,b", "a,b"},
+                                           FirstLineCase{"EmptyFile", "", ""},
+                                           FirstLineCase{"EmptyFirstLine", "\r\na;b", ""}),
+                         [](const ::testing::TestParamInfo<FirstLineCase>& info) { return std::string(info.param.name); });
+
+TEST(FirstLineErrors, MissingFileIsAnOpenError)
+{
+    TempFolder dir;
+    const std::string name = dir.File("missing.csv");
+    EXPECT_EQ(ErrorMessage<csv::EFOpenError>([&] { (void)ReadFirstLine(name); }),
+              "Unable to open file \"" + name + "\"");
+}
+
+} // namespace
+} // namespace quillon::grid
