@@ -1,5 +1,6 @@
 #include "ui/QtDialogs.h"
 
+#include <QComboBox>
 #include <QFileSystemModel>
 #include <QMessageBox>
 
@@ -66,6 +67,10 @@ std::unique_ptr<QFileDialog> CreateFileDialog(QWidget* owner, const QString& fil
     };
     QObject::connect(raw, &QFileDialog::filterSelected, raw,
                      [raw, apply](const QString& name) { apply(static_cast<int>(raw->nameFilters().indexOf(name))); });
+    // selectNameFilter() changes the type without filterSelected and then puts Qt's reading
+    // of the patterns into the file list: put the real ones back once the event loop runs.
+    if (auto* types = raw->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
+        QObject::connect(types, &QComboBox::currentIndexChanged, raw, apply, Qt::QueuedConnection);
     const int initial = filterIndex >= 1 && filterIndex <= static_cast<int>(names.size()) ? filterIndex - 1 : 0;
     if (!names.isEmpty())
         dialog->selectNameFilter(names[initial]);

@@ -1,0 +1,195 @@
+#pragma once
+
+// Shared by the main-window tests: a window built on the scripted dialogs, real files in a
+// temporary folder, and readable forms of the dialog log and of the window's state, so a
+// failing comparison shows what the user would have seen.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <QTemporaryDir>
+
+#include "tests/support/ScriptedDialogs.h"
+#include "ui/FormMain.h"
+
+// Qt strings readable in failure messages; found by argument-dependent lookup, hence global.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
+namespace quillon::ui::testing_support {
+
+using quillon::testing::TScriptedDialogs;
+using TCells = std::vector<std::vector<std::string>>;
+
+// Control and non-ASCII bytes spelled out, so that CR, LF and a byte-order mark show.
+inline std::string Visible(std::string_view bytes)
+{
+    std::string out;
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b == '\r')
+            out += "<CR>";
+        else if (b == '\n')
+            out += "<LF>";
+        else if (b == '\t')
+            out += "<TAB>";
+        else if (b < 32 || b >= 127) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "<%02X>", b);
+            out += hex;
+        } else
+            out.push_back(c);
+    }
+    return out;
+}
+
+inline void WriteBytes(const QString& path, std::string_view bytes)
+{
+    std::ofstream out(path.toStdString(), std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out)
+        throw std::runtime_error("cannot write " + path.toStdString());
+}
+
+inline std::string ReadBytes(const QString& path)
+{
+    std::ifstream in(path.toStdString(), std::ios::binary);
+    if (!in)
+        throw std::runtime_error("cannot read " + path.toStdString());
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The dialog log in one line per entry, in the same words the expectations below use.
+inline std::string Message(const QString& text, const QString& caption)
+{
+    return "message \"" + text.toStdString() + "\" caption \"" + caption.toStdString() + "\"";
+}
+inline std::string Question(const QString& text, const QString& caption, bool withCancel)
+{
+    return "question \"" + text.toStdString() + "\" caption \"" + caption.toStdString() + "\""
+        + (withCancel ? " yes/no/cancel" : " yes/no");
+}
+inline std::string Error(const QString& text) { return "error \"" + text.toStdString() + "\""; }
+inline std::string OpenDialog(int filterIndex) { return "open dialog at " + std::to_string(filterIndex); }
+inline std::string SaveDialog(int filterIndex) { return "save dialog at " + std::to_string(filterIndex); }
+
+inline std::vector<std::string> Log(const TScriptedDialogs& dialogs)
+{
+    using TKind = TScriptedDialogs::TKind;
+    std::vector<std::string> lines;
+    for (const TScriptedDialogs::TRecord& record : dialogs.Records()) {
+        switch (record.Kind) {
+        case TKind::Message:
+            lines.push_back(Message(record.Text, record.Caption));
+            break;
+        case TKind::Question:
+            lines.push_back(Question(record.Text, record.Caption, record.WithCancel));
+            break;
+        case TKind::Error:
+            lines.push_back(Error(record.Text));
+            break;
+        case TKind::OpenFile:
+            lines.push_back(OpenDialog(record.FilterIndex));
+            break;
+        case TKind::SaveFile:
+            lines.push_back(SaveDialog(record.FilterIndex));
+            break;
+        }
+    }
+    return lines;
+}
+
+// What a failed or refused command must leave alone.
+struct TWindowState {
+    QString FileName;
+    char Delimiter = 0;
+    int OpenFilterIndex = 0;
+    int SaveFilterIndex = 0;
+    QString DelimiterPanel;
+    QString FileNamePanel;
+    TCells Cells;
+    int FixedRows = 0;
+    bool Modified = false;
+    bool operator==(const TWindowState&) const = default;
+};
+
+inline void PrintTo(const TWindowState& state, std::ostream* os)
+{
+    *os << "{file '" << state.FileName.toStdString() << "', delimiter '" << Visible({&state.Delimiter, 1})
+        << "', open index " << state.OpenFilterIndex << ", save index " << state.SaveFilterIndex << ", panels '"
+        << state.DelimiterPanel.toStdString() << "' '" << state.FileNamePanel.toStdString() << "', fixed rows "
+        << state.FixedRows << (state.Modified ? ", modified" : "") << ", cells";
+    for (const auto& row : state.Cells) {
+        *os << " [";
+        for (std::size_t i = 0; i < row.size(); ++i)
+            *os << (i ? "|" : "") << Visible(row[i]);
+        *os << "]";
+    }
+    *os << "}";
+}
+
+// A main window on scripted dialogs, with a temporary folder for its files.
+class FormTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
+
+    [[nodiscard]] QString PathOf(const QString& name) const { return m_dir.filePath(name); }
+    // Writes a file into the temporary folder and returns its full path.
+    QString MakeFile(const QString& name, std::string_view bytes)
+    {
+        const QString path = PathOf(name);
+        WriteBytes(path, bytes);
+        return path;
+    }
+
+    [[nodiscard]] grid::TGridTable& Table() { return m_form.StringGrid1().Table(); }
+    [[nodiscard]] QString Panel(int panel) { return m_form.StatusBar1().PanelText(panel); }
+
+    [[nodiscard]] TCells Cells()
+    {
+        TCells cells;
+        for (int row = 0; row < Table().RowCount(); ++row) {
+            cells.emplace_back();
+            for (int col = 0; col < Table().ColCount(); ++col)
+                cells.back().emplace_back(Table().Cells(col, row));
+        }
+        return cells;
+    }
+
+    [[nodiscard]] TWindowState WindowState()
+    {
+        const TMainState& state = m_form.State();
+        return {state.CurrentFileName,
+                state.CurrentDelimiter,
+                state.OpenFilterIndex,
+                state.SaveFilterIndex,
+                Panel(TStatusPanels::DelimiterPanel),
+                Panel(TStatusPanels::FileNamePanel),
+                Cells(),
+                Table().FixedRows(),
+                Table().IsModified()};
+    }
+
+    // Loads a file the way a drop does and forgets what that showed, so that a test's log
+    // starts with the command it is about.
+    void Load(const QString& path)
+    {
+        m_form.FormDropFiles({path});
+        ASSERT_EQ(m_form.State().CurrentFileName, path) << ::testing::PrintToString(Log(m_dialogs));
+        m_dialogs.ClearRecords();
+    }
+
+    QTemporaryDir m_dir;
+    TScriptedDialogs m_dialogs;
+    TFormMain m_form{m_dialogs};
+};
+
+} // namespace quillon::ui::testing_support

@@ -1,0 +1,338 @@
+// The window as designed: caption and size, the grid's designed values, the menu bar, the
+// grid's pop-up menu, the tool bar and the status bar's panels. The menus are walked as
+// the user sees them and compared line by line with tables written out here.
+
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+
+#include "UiTestSupport.h"
+
+namespace quillon::ui {
+namespace {
+
+using testing_support::FormTest;
+using testing_support::Log;
+using ::testing::IsEmpty;
+
+// One line per entry, indented by submenu depth: "Caption  Shortcut  [x]  (disabled)",
+// "-" for a separator and "Caption >" for a submenu, whose entries follow.
+void Walk(const QList<QAction*>& actions, int depth, std::vector<std::string>& lines)
+{
+    const std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
+    for (QAction* action : actions) {
+        if (action->isSeparator()) {
+            lines.push_back(indent + "-");
+        } else if (QMenu* submenu = action->menu()) {
+            lines.push_back(indent + submenu->title().toStdString() + " >");
+            Walk(submenu->actions(), depth + 1, lines);
+        } else {
+            std::string line = indent + action->text().toStdString();
+            if (!action->shortcut().isEmpty())
+                line += "  " + action->shortcut().toString(QKeySequence::PortableText).toStdString();
+            if (action->isCheckable())
+                line += action->isChecked() ? "  [x]" : "  [ ]";
+            if (!action->isEnabled())
+                line += "  (disabled)";
+            lines.push_back(line);
+        }
+    }
+}
+
+std::vector<std::string> Walk(const QList<QAction*>& actions)
+{
+    std::vector<std::string> lines;
+    Walk(actions, 0, lines);
+    return lines;
+}
+
+// The Columns and Rows submenus, which the pop-up menu repeats; `indent` is their depth.
+std::vector<std::string> ColumnsAndRows(const std::string& indent)
+{
+    const std::vector<std::string> lines = {
+        "Columns >",
+        "  Add  Shift+Ins  (disabled)",
+        "  Duplicate  Shift+F8  (disabled)",
+        "  Remove  Shift+Del  (disabled)",
+        "  Move >",
+        "    Start  Shift+F1  (disabled)",
+        "    Left  Shift+F2  (disabled)",
+        "    Right  Shift+F3  (disabled)",
+        "    End  Shift+F4  (disabled)",
+        "    -",
+        "    Left -> right  Shift+F5  (disabled)",
+        "    Right -> left  Shift+F6  (disabled)",
+        "  Swap  Shift+F7  (disabled)",
+        "Rows >",
+        "  Add  Ctrl+Ins  (disabled)",
+        "  Duplicate  Ctrl+F8  (disabled)",
+        "  Remove  Ctrl+Del  (disabled)",
+        "  Move >",
+        "    To top  Ctrl+F1  (disabled)",
+        "    Up  Ctrl+F2  (disabled)",
+        "    Down  Ctrl+F3  (disabled)",
+        "    To bottom  Ctrl+F4  (disabled)",
+        "    -",
+        "    Top -> bottom  Ctrl+F5  (disabled)",
+        "    Bottom -> top  Ctrl+F6  (disabled)",
+        "  Swap  Ctrl+F7  (disabled)",
+    };
+    std::vector<std::string> indented;
+    for (const std::string& line : lines)
+        indented.push_back(indent + line);
+    return indented;
+}
+
+std::vector<std::string> ExpectedMenuBar()
+{
+    std::vector<std::string> lines = {
+        "File >",
+        "  New  Ctrl+N",
+        "  Open...  Ctrl+O",
+        "  -",
+        "  Save  Ctrl+S",
+        "  Save as...",
+        "  Export...  Ctrl+E  (disabled)",
+        "  Snapshot  F9  (disabled)",
+        "  -",
+        "  Print  Ctrl+P  (disabled)",
+        "  -",
+        "  Exit  Ctrl+X",
+        "Edit >",
+        "  Copy  Ctrl+C  (disabled)",
+        "  Paste  Ctrl+V  (disabled)",
+        "  -",
+    };
+    for (const std::string& line : ColumnsAndRows("  "))
+        lines.push_back(line);
+    const std::vector<std::string> rest = {
+        "  -",
+        "  Sort by selected column (inc)  (disabled)",
+        "  Sort by selected column (dec)  (disabled)",
+        "Search >",
+        "  Find  Ctrl+F  (disabled)",
+        "  Search Online  Ctrl+I  (disabled)",
+        "View >",
+        "  Toolbar  F4  [x]  (disabled)",
+        "  Statusbar  F5  [x]  (disabled)",
+        "Settings >",
+        "  Autoresize  Ctrl+R  [ ]  (disabled)",
+        "  Toggle label  Ctrl+L  [ ]  (disabled)",
+        "  Font  (disabled)",
+        "  Colors >",
+        "    Line 1  (disabled)",
+        "    Line 2  (disabled)",
+        "    Label  (disabled)",
+        "  Save Settings when Exit  [ ]  (disabled)",
+        "  Restore defaults  (disabled)",
+        "Help >",
+        "  About...  (disabled)",
+        "  -",
+        "  Webpage  (disabled)",
+        "  Donate >",
+        "    PayPal - Veltrane  (disabled)",
+        "    PayPal - Rasmund (Ambercove)  (disabled)",
+    };
+    lines.insert(lines.end(), rest.begin(), rest.end());
+    return lines;
+}
+
+class MainWindow : public FormTest {};
+
+TEST_F(MainWindow, CaptionGeometryAndStartState)
+{
+    EXPECT_EQ(m_form.windowTitle(), "Quillon - A simple CSV editor");
+    EXPECT_EQ(m_form.geometry(), QRect(400, 185, 703, 435));
+    EXPECT_EQ(m_form.minimumSize(), QSize(690, 200));
+    EXPECT_TRUE(m_form.acceptDrops());
+    EXPECT_EQ(m_form.centralWidget(), &m_form.StringGrid1());
+    EXPECT_EQ(m_form.focusWidget(), &m_form.StringGrid1());
+
+    EXPECT_TRUE(m_form.State().CurrentFileName.isEmpty());
+    EXPECT_EQ(m_form.State().CurrentDelimiter, ',');
+    EXPECT_EQ(m_form.State().OpenFilterIndex, 0);
+    EXPECT_EQ(m_form.State().SaveFilterIndex, 0);
+    EXPECT_EQ(Panel(TStatusPanels::FileNamePanel), "");
+    EXPECT_THAT(Log(m_dialogs), IsEmpty());
+}
+
+TEST_F(MainWindow, GridAsDesigned)
+{
+    const grid::TStringGrid& grid = m_form.StringGrid1();
+    EXPECT_EQ(Table().ColCount(), 6);
+    EXPECT_EQ(Table().RowCount(), 18);
+    EXPECT_EQ(Table().FixedRows(), 0);
+    EXPECT_FALSE(Table().IsModified());
+    EXPECT_EQ(grid.DefaultColWidth(), 100);
+    EXPECT_EQ(grid.DefaultRowHeight(), 18);
+    const int widths[] = {101, 101, 101, 101, 101, 105};
+    for (int col = 0; col < 6; ++col)
+        EXPECT_EQ(grid.ColWidths(col), widths[col]) << "column " << col;
+    EXPECT_EQ(grid.Color(), QColor(0xFF, 0xFB, 0xF0));
+    EXPECT_EQ(grid.AlternateColor(), QColor(0xEE, 0xEE, 0xEE));
+}
+
+TEST_F(MainWindow, MenuBarItemsInOrder)
+{
+    EXPECT_EQ(Walk(m_form.menuBar()->actions()), ExpectedMenuBar());
+}
+
+TEST_F(MainWindow, ActionsAreFoundByTheirItemNames)
+{
+    struct TNamed {
+        const char* Name;
+        const char* Caption;
+    };
+    const TNamed named[] = {
+        {"MenuItemNew", "New"},           {"MenuItemOpenCSV", "Open..."},
+        {"MenuItemSave", "Save"},         {"MenuItemSaveAs", "Save as..."},
+        {"MenuItemQuit", "Exit"},         {"MenuItemSwapColumns", "Swap"},
+        {"MenuItemSortColumnDec", "Sort by selected column (dec)"},
+    };
+    for (const TNamed& item : named) {
+        QAction* action = m_form.Action(item.Name);
+        ASSERT_NE(action, nullptr) << item.Name;
+        EXPECT_EQ(action->text(), item.Caption);
+    }
+    EXPECT_EQ(m_form.Action("MenuItemNoSuchThing"), nullptr);
+}
+
+TEST_F(MainWindow, PopupMenuRepeatsCopyPasteColumnsAndRows)
+{
+    QMenu* popup = m_form.PopupMenu1();
+    ASSERT_NE(popup, nullptr);
+    std::vector<std::string> expected = {"Copy  Ctrl+C  (disabled)", "Paste  Ctrl+V  (disabled)", "-"};
+    for (const std::string& line : ColumnsAndRows(""))
+        expected.push_back(line);
+    EXPECT_EQ(Walk(popup->actions()), expected);
+
+    // The same items as the Edit menu's, so they run the same handlers.
+    QMenu* edit = m_form.menuBar()->actions().at(1)->menu();
+    ASSERT_NE(edit, nullptr);
+    const QList<QAction*> popupItems = popup->actions();
+    const QList<QAction*> editItems = edit->actions();
+    ASSERT_GE(popupItems.size(), 5);
+    ASSERT_GE(editItems.size(), 5);
+    EXPECT_EQ(popupItems[0], m_form.Action("MenuItemCopyCell"));
+    EXPECT_EQ(popupItems[1], m_form.Action("MenuItemPasteCell"));
+    EXPECT_EQ(popupItems[3]->menu(), editItems[3]->menu());
+    EXPECT_EQ(popupItems[4]->menu(), editItems[4]->menu());
+}
+
+TEST_F(MainWindow, GridContextMenuRequestShowsThePopupMenu)
+{
+    m_form.show();
+    grid::TStringGrid& grid = m_form.StringGrid1();
+    EXPECT_EQ(grid.contextMenuPolicy(), Qt::CustomContextMenu);
+
+    emit grid.customContextMenuRequested(QPoint(20, 20));
+
+    EXPECT_TRUE(m_form.PopupMenu1()->isVisible());
+    m_form.PopupMenu1()->hide();
+}
+
+TEST_F(MainWindow, ToolBarHintsInOrderWithDividers)
+{
+    struct TButton {
+        const char* Hint;   // "|" for a divider
+        const char* Item;   // the menu item whose command the button runs
+    };
+    const TButton expected[] = {
+        {"New", "MenuItemNew"},
+        {"Open", "MenuItemOpenCSV"},
+        {"Save", "MenuItemSave"},
+        {"Save as", "MenuItemSaveAs"},
+        {"Export", "MenuItemExport"},
+        {"Take a snapshot", "MenuItemTakeSnapshot"},
+        {"Print", "MenuItemPrint"},
+        {"|", nullptr},
+        {"Copy", "MenuItemCopyCell"},
+        {"Paste", "MenuItemPasteCell"},
+        {"Order (inc)", "MenuItemSortColumn"},
+        {"Order (dec)", "MenuItemSortColumnDec"},
+        {"|", nullptr},
+        {"Add colum", "MenuItemAddCol"},
+        {"Duplicate column", "MenuItemDuplicateCol"},
+        {"Remove column(s)", "MenuItemRemoveCols"},
+        {"Move column to start", "MenuItemMoveStartCol"},
+        {"Move column to left", "MenuItemMoveLeftCol"},
+        {"Move column to right", "MenuItemMoveRightCol"},
+        {"Move column to end", "MenuItemMoveEndCol"},
+        {"Move column from left to right", "MenuItemMoveLeftToRightCol"},
+        {"Move column from right to left", "MenuItemMoveRightToLeftCol"},
+        {"Swap columns", "MenuItemSwapColumns"},
+        {"|", nullptr},
+        {"Add row", "MenuItemAddRow"},
+        {"Duplicate row", "MenuItemDuplicateRow"},
+        {"Remove row(s)", "MenuItemRemoveRows"},
+        {"Move row to top", "MenuItemMoveTopRow"},
+        {"Move row up", "MenuItemMoveUpRow"},
+        {"Move row down", "MenuItemMoveDownRow"},
+        {"Move row to bottom", "MenuItemMoveBottomRow"},
+        {"Move row from top to botttom", "MenuItemTopToBottomRow"},
+        {"Move row from bottom to top", "MenuItemBottomToTopRow"},
+        {"Swap rows", "MenuItemSwapRows"},
+        {"|", nullptr},
+        {"Search", "MenuItemSearch"},
+        {"Search cell on Google", "MenuItemSearchOnline"},
+    };
+    QToolBar* bar = m_form.ToolBar1();
+    ASSERT_NE(bar, nullptr);
+    std::vector<std::string> hints;
+    std::vector<std::string> wantedHints;
+    for (QAction* action : bar->actions())
+        hints.push_back(action->isSeparator() ? "|" : action->toolTip().toStdString());
+    for (const TButton& button : expected)
+        wantedHints.emplace_back(button.Hint);
+    ASSERT_EQ(hints, wantedHints);
+
+    const QList<QAction*> actions = bar->actions();
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        if (expected[i].Item != nullptr) {
+            EXPECT_EQ(actions[static_cast<qsizetype>(i)], m_form.Action(expected[i].Item)) << expected[i].Hint;
+        }
+    }
+    EXPECT_FALSE(bar->isMovable());
+}
+
+// The panels are found by the text put into them, not by their order among the bar's children.
+TEST_F(MainWindow, StatusBarPanelsAreFixedExceptTheFileNameWhichStretches)
+{
+    TStatusPanels& bar = m_form.StatusBar1();
+    const QString texts[] = {"cell", "delim", "file"};
+    for (int i = 0; i < 3; ++i)
+        bar.SetPanelText(i, texts[i]);
+    QLabel* panels[3] = {};
+    for (QLabel* label : bar.findChildren<QLabel*>()) {
+        for (int i = 0; i < 3; ++i) {
+            if (label->text() == texts[i])
+                panels[i] = label;
+        }
+    }
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_NE(panels[i], nullptr) << "panel " << i;
+    }
+
+    m_form.show();
+    QApplication::processEvents();
+    EXPECT_EQ(panels[0]->width(), 100);
+    EXPECT_EQ(panels[1]->width(), 50);
+    EXPECT_EQ(panels[2]->minimumWidth(), 50);
+    const int narrow = panels[2]->width();
+    EXPECT_GT(narrow, 50);
+
+    m_form.resize(m_form.width() + 200, m_form.height());
+    bar.SetPanelText(TStatusPanels::FileNamePanel, QString(300, QLatin1Char('x'))); // a long path
+    QApplication::processEvents();
+    EXPECT_EQ(panels[2]->width(), narrow + 200);
+    EXPECT_EQ(panels[0]->width(), 100);
+    EXPECT_EQ(panels[1]->width(), 50);
+}
+
+} // namespace
+} // namespace quillon::ui
