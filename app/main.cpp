@@ -5,6 +5,7 @@
 
 #include "app/CommandLine.h"
 #include "app/Commands.h"
+#include "app/HeapTuning.h"
 #include "ui/Application.h"
 
 namespace {
@@ -19,6 +20,7 @@ int Fail(const std::string& message)
 
 int main(int argc, char* argv[])
 {
+    quillon::app::UseHugePagesForTheHeap(argv);
     using quillon::app::TCommandLine;
     std::vector<std::string> arguments(argv + 1, argv + argc);
     try {

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "BenchSupport.h"
+#include "app/HeapTuning.h"
 #include "csv/CSVDocument.h"
 #include "csv/MemoryStream.h"
 
@@ -127,4 +128,14 @@ BENCHMARK_CAPTURE(BM_WriteToMemoryStream, rows_1m, "rows-1m.csv")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
-BENCHMARK_MAIN();
+// Measured in a process set up as the editor sets itself up.
+int main(int argc, char** argv)
+{
+    quillon::app::UseHugePagesForTheHeap(argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -125,31 +125,38 @@ void TCSVParser::ReadPlainPart()
 
 void TCSVParser::AppendRun(char stop)
 {
-    // What "append m_curChar, ReadChar" repeated until `stop`, a line break or the end
-    // does, with the current byte in a local and the bytes gathered in a local block:
-    // appending to the cell's string byte by byte would make the compiler reload every
-    // member after each byte.
+    // What "append m_curChar, ReadChar" repeated until `stop`, a line break or the end does,
+    // looking at the bytes one by one where the stream buffers them, with the position in
+    // locals: the run is appended to the cell in one piece per buffer.
     TStream& input = *m_inputStream;
     // Bytes above all three stop bytes (letters, digits, UTF-8) need only one comparison.
     const unsigned char highestStop = std::max<unsigned char>(static_cast<unsigned char>(stop), '\r');
-    char block[256];
-    std::size_t used = 0;
-    char c = m_curChar;
-    do {
-        block[used++] = c;
-        if (used == sizeof block) {
-            m_cellValue.append(block, used);
-            used = 0;
-        }
-        if (input.ReadByte(c) < 1) {
-            c = 0;
+    const auto stops = [&](char c) {
+        return static_cast<unsigned char>(c) <= highestStop && (c == stop || c == '\r' || c == '\n');
+    };
+    m_cellValue.push_back(m_curChar);
+    for (;;) {
+        if (!input.HasBuffered() && !input.FillBuffer()) {
+            m_curChar = 0;
             m_inputEnded = true;
-            break;
+            m_atLineBreak = false;
+            return;
         }
-    } while (static_cast<unsigned char>(c) > highestStop || (c != stop && c != '\r' && c != '\n'));
-    m_cellValue.append(block, used);
-    m_curChar = c;
-    m_atLineBreak = c == '\r' || c == '\n';
+        const std::string_view window = input.Buffered();
+        const char* const begin = window.data();
+        const char* const end = begin + window.size();
+        const char* at = begin;
+        while (at != end && !stops(*at))
+            ++at;
+        m_cellValue.append(begin, static_cast<std::size_t>(at - begin));
+        if (at != end) {
+            m_curChar = *at;
+            m_atLineBreak = m_curChar == '\r' || m_curChar == '\n';
+            input.Skip(static_cast<std::size_t>(at - begin) + 1);
+            return;
+        }
+        input.Skip(window.size());
+    }
 }
 
 } // namespace quillon::csv

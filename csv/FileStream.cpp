@@ -86,9 +86,9 @@ bool TFileStream::Refill()
 std::size_t TFileStream::Write(const char* data, std::size_t count)
 {
     // The common case, a few bytes that fit in the buffer, takes the short path.
-    if (m_pending + count <= BufferSize) {
-        std::memcpy(m_buffer.get() + m_pending, data, count);
-        m_pending += count;
+    if (count <= static_cast<std::size_t>(m_writeEnd - m_writePos)) {
+        std::memcpy(m_writePos, data, count);
+        m_writePos += count;
         return count;
     }
     return WriteBeyondBuffer(data, count);
@@ -100,7 +100,8 @@ std::size_t TFileStream::Write(const char* data, std::size_t count)
     Flush();
     if (count < BufferSize) {
         std::memcpy(m_buffer.get(), data, count);
-        m_pending = count;
+        m_writePos = m_buffer.get() + count;
+        m_writeEnd = m_buffer.get() + BufferSize;
         return count;
     }
     // Large blocks go straight to the file.
@@ -119,17 +120,21 @@ std::size_t TFileStream::Write(const char* data, std::size_t count)
 void TFileStream::Flush()
 {
     std::size_t done = 0;
-    while (done < m_pending) {
-        const ssize_t put = ::write(m_fd, m_buffer.get() + done, m_pending - done);
+    const std::size_t pending = m_writePos != nullptr ? static_cast<std::size_t>(m_writePos - m_buffer.get()) : 0;
+    while (done < pending) {
+        const ssize_t put = ::write(m_fd, m_buffer.get() + done, pending - done);
         if (put < 0 && errno == EINTR)
             continue;
         if (put <= 0) {
-            m_pending = 0; // what could not be written is gone; do not try again at close
+            // What could not be written is gone; do not try again at close.
+            if (m_writePos != nullptr)
+                m_writePos = m_buffer.get();
             throw EWriteError();
         }
         done += static_cast<std::size_t>(put);
     }
-    m_pending = 0;
+    if (m_writePos != nullptr)
+        m_writePos = m_buffer.get();
 }
 
 void TFileStream::Sync()

@@ -50,7 +50,6 @@ private:
     std::string m_fileName;
     std::uint64_t m_origin = 0;
     std::unique_ptr<char[]> m_buffer;
-    std::size_t m_pending = 0; // bytes waiting in the write buffer
 };
 
 } // namespace quillon::csv

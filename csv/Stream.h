@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 
 namespace quillon::csv {
@@ -23,6 +24,17 @@ public:
         return 1;
     }
 
+    // The bytes read ahead and not yet taken, for a reader that looks at them one by one
+    // in place; Skip() takes them.
+    [[nodiscard]] bool HasBuffered() const { return m_readPos != m_readEnd; }
+    [[nodiscard]] std::string_view Buffered() const
+    {
+        return {m_readPos, static_cast<std::size_t>(m_readEnd - m_readPos)};
+    }
+    void Skip(std::size_t count) { m_readPos += count; }
+    // Reads ahead when nothing is buffered; false at the end of the data or on a failure.
+    bool FillBuffer() { return HasBuffered() || Refill(); }
+
     // Moves to the start of the data (for a file, to its origin).
     virtual void SeekToStart() = 0;
 
@@ -32,7 +44,14 @@ public:
     // Writes all bytes or fails with "Stream write error".
     void WriteBuffer(const char* data, std::size_t count)
     {
-        if (count != 0 && Write(data, count) != count)
+        // Most writes are a cell or a delimiter that fits in the write window: a copy.
+        if (count <= static_cast<std::size_t>(m_writeEnd - m_writePos)) {
+            if (count != 0)
+                std::memcpy(m_writePos, data, count);
+            m_writePos += count;
+            return;
+        }
+        if (Write(data, count) != count)
             FailWrite();
     }
     void WriteBuffer(std::string_view text) { WriteBuffer(text.data(), text.size()); }
@@ -48,6 +67,9 @@ protected:
 
     const char* m_readPos = nullptr;
     const char* m_readEnd = nullptr;
+    // Room a buffering stream offers for writing; WriteBuffer copies into it directly.
+    char* m_writePos = nullptr;
+    char* m_writeEnd = nullptr;
 };
 
 } // namespace quillon::csv
