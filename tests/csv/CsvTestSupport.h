@@ -1,18 +1,12 @@
 #pragma once
 
-// Small helpers shared by the CSV engine tests: a temporary folder that removes itself,
-// whole-file reads and writes, and a readable form of byte strings for failure messages.
+// Small helpers shared by the CSV engine tests: parsed cells and whole documents in a form
+// that compares and prints well. The file helpers every test folder shares (a temporary
+// folder, whole-file reads and writes, readable byte strings) are in tests/support/TestFiles.h.
 
-#include <gtest/gtest.h>
-
-#include <cstdio>
-#include <cstdlib>
+#include <cstddef>
 #include <ostream>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,74 +14,18 @@
 #include "csv/CSVDocument.h"
 #include "csv/CSVParser.h"
 #include "csv/MemoryStream.h"
+#include "tests/support/TestFiles.h"
 
 namespace quillon::csv::testing_support {
 
 // The read and write buffer of TFileStream; inputs are placed around its boundary.
 inline constexpr std::size_t kFileBuffer = 256 * 1024;
 
-// A fresh folder under the test temp dir, removed with everything in it at scope exit.
-class TempFolder {
-public:
-    TempFolder()
-    {
-        std::string pattern = ::testing::TempDir() + "quillon_csv_XXXXXX";
-        if (::mkdtemp(pattern.data()) == nullptr)
-            throw std::runtime_error("mkdtemp failed for " + pattern);
-        m_path = pattern;
-    }
-    ~TempFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    [[nodiscard]] const std::filesystem::path& Path() const { return m_path; }
-    [[nodiscard]] std::string File(const std::string& name) const { return (m_path / name).string(); }
-
-private:
-    std::filesystem::path m_path;
-};
-
-inline void WriteWholeFile(const std::string& name, std::string_view bytes)
-{
-    std::ofstream out(name, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out)
-        throw std::runtime_error("cannot write " + name);
-}
-
-inline std::string ReadWholeFile(const std::string& name)
-{
-    std::ifstream in(name, std::ios::binary);
-    if (!in)
-        throw std::runtime_error("cannot read " + name);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Control and non-ASCII bytes spelled out, so a failing comparison shows where CR and LF are.
-inline std::string Visible(std::string_view bytes)
-{
-    std::string out;
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b == '\r')
-            out += "<CR>";
-        else if (b == '\n')
-            out += "<LF>";
-        else if (b == '\t')
-            out += "<TAB>";
-        else if (b < 32 || b >= 127) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "<%02X>", b);
-            out += hex;
-        } else
-            out.push_back(c);
-    }
-    return out;
-}
+// The file helpers every test folder shares (TempFolder, ReadWholeFile, WriteWholeFile,
+// Visible, ErrorMessage, FileSizeLimit) are reached through this namespace as well; Visible
+// is declared here outright because the descriptions below use it.
+using namespace quillon::testing;
+using quillon::testing::Visible;
 
 // One cell as the parser reports it: row, column, text.
 struct ParsedCell {

@@ -3,14 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include "CsvTestSupport.h"
@@ -25,6 +23,8 @@ namespace {
 
 using namespace std::string_literals;
 using testing_support::Describe;
+using testing_support::ErrorMessage;
+using testing_support::FileSizeLimit;
 using testing_support::kFileBuffer;
 using testing_support::ParseAll;
 using testing_support::ParsedCell;
@@ -41,18 +41,6 @@ std::size_t OpenDescriptorCount()
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
         ++n;
     return n;
-}
-
-// Runs `action` and returns the message of the stream error it throws, or "" if none.
-template <typename Error, typename Action>
-std::string ErrorMessage(Action action)
-{
-    try {
-        action();
-    } catch (const Error& e) {
-        return e.what();
-    }
-    return "";
 }
 
 TEST(FileErrors, ReadingAMissingFileNamesItAndLeavesTheTableAlone)
@@ -133,30 +121,6 @@ TEST_P(ShortWrites, OnAFullDeviceFailWithStreamWriteError)
     EXPECT_EQ(ErrorMessage<EWriteError>([&] { doc.WriteToFile("/dev/full"); }), "Stream write error");
     EXPECT_EQ(OpenDescriptorCount(), before); // closed on the failing path too
 }
-
-// Restores the file size limit and the SIGXFSZ disposition however the test ends.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN); // so the write fails instead of killing us
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        m_ok = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-    [[nodiscard]] bool Ok() const { return m_ok; }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-    bool m_ok = false;
-};
 
 TEST_P(ShortWrites, PastTheFileSizeLimitFailAndKeepWhatWasWritten)
 {

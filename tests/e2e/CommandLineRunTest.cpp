@@ -4,11 +4,7 @@
 // display at all.
 
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -22,78 +18,20 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/TestFiles.h"
+
 extern char** environ;
 
 namespace quillon::e2e {
 namespace {
 
 using namespace std::string_literals;
+using quillon::testing::ReadWholeFile;
+using quillon::testing::TempFolder;
+using quillon::testing::Visible;
+using quillon::testing::WriteWholeFile;
 
 const std::string Bom = "\xEF\xBB\xBF";
-
-// A fresh folder under the test temp dir, removed with everything in it at scope exit.
-class TempFolder {
-public:
-    TempFolder()
-    {
-        std::string pattern = ::testing::TempDir() + "quillon_e2e_XXXXXX";
-        if (::mkdtemp(pattern.data()) == nullptr)
-            throw std::runtime_error("mkdtemp failed for " + pattern);
-        m_path = pattern;
-    }
-    ~TempFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    [[nodiscard]] const std::filesystem::path& Path() const { return m_path; }
-    [[nodiscard]] std::string File(const std::string& name) const { return (m_path / name).string(); }
-
-private:
-    std::filesystem::path m_path;
-};
-
-void WriteWholeFile(const std::string& name, std::string_view bytes)
-{
-    std::ofstream out(name, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out)
-        throw std::runtime_error("cannot write " + name);
-}
-
-std::string ReadWholeFile(const std::string& name)
-{
-    std::ifstream in(name, std::ios::binary);
-    if (!in)
-        throw std::runtime_error("cannot read " + name);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Control and non-ASCII bytes spelled out, so a failing comparison shows where CR and LF are.
-std::string Visible(std::string_view bytes)
-{
-    std::string out;
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b == '\r') {
-            out += "<CR>";
-        } else if (b == '\n') {
-            out += "<LF>";
-        } else if (b == '\t') {
-            out += "<TAB>";
-        } else if (b < 0x20 || b >= 0x7F) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "<%02X>", b);
-            out += hex;
-        } else {
-            out.push_back(c);
-        }
-    }
-    return out;
-}
 
 struct RunResult {
     int status = -1; // exit status, or -1 when the process did not exit normally

@@ -1,8 +1,10 @@
 #pragma once
 
-// Helpers shared by the grid tests: whole tables in and out of a TGridTable, a temporary
-// folder that removes itself, whole-file reads and writes, readable byte strings, and a
-// model checker that turns every complaint of QAbstractItemModelTester into a failure.
+// Helpers shared by the grid tests: whole tables in and out of a TGridTable, readable
+// tables, a model checker that turns every complaint of QAbstractItemModelTester into a
+// failure, and a log of a model's change notifications. The file helpers every test folder
+// shares (a temporary folder, whole-file reads and writes, readable byte strings, the
+// message of an expected error) are in tests/support/TestFiles.h.
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -10,19 +12,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <cstddef>
 #include <memory>
-#include <set>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "grid/GridTable.h"
+#include "tests/support/TestFiles.h"
 
 namespace quillon::grid::testing_support {
 
@@ -48,80 +45,11 @@ inline void Fill(TGridTable& table, const Table& cells, int colCount = -1)
     table.SetModified(false);
 }
 
-// A fresh folder under the test temp dir, removed with everything in it at scope exit.
-class TempFolder {
-public:
-    TempFolder()
-    {
-        std::string pattern = ::testing::TempDir() + "quillon_grid_XXXXXX";
-        if (::mkdtemp(pattern.data()) == nullptr)
-            throw std::runtime_error("mkdtemp failed for " + pattern);
-        m_path = pattern;
-    }
-    ~TempFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::permissions(m_path, std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ignored);
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    [[nodiscard]] const std::filesystem::path& Path() const { return m_path; }
-    [[nodiscard]] std::string File(const std::string& name) const { return (m_path / name).string(); }
-
-    // The names in the folder (one level), so a test can see that no stray file was left.
-    [[nodiscard]] std::set<std::string> Names(const std::string& sub = {}) const
-    {
-        std::set<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(sub.empty() ? m_path : m_path / sub))
-            names.insert(entry.path().filename().string());
-        return names;
-    }
-
-private:
-    std::filesystem::path m_path;
-};
-
-inline void WriteWholeFile(const std::string& name, std::string_view bytes)
-{
-    std::ofstream out(name, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out)
-        throw std::runtime_error("cannot write " + name);
-}
-
-inline std::string ReadWholeFile(const std::string& name)
-{
-    std::ifstream in(name, std::ios::binary);
-    if (!in)
-        throw std::runtime_error("cannot read " + name);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Control and non-ASCII bytes spelled out, so a failing comparison shows where CR and LF are.
-inline std::string Visible(std::string_view bytes)
-{
-    std::string out;
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b == '\r') {
-            out += "<CR>";
-        } else if (b == '\n') {
-            out += "<LF>";
-        } else if (b == '\t') {
-            out += "<TAB>";
-        } else if (b < 0x20 || b >= 0x7F) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "<%02X>", b);
-            out += hex;
-        } else {
-            out.push_back(c);
-        }
-    }
-    return out;
-}
+// The file helpers every test folder shares (TempFolder, ReadWholeFile, WriteWholeFile,
+// Visible, ErrorMessage, FileSizeLimit) are reached through this namespace as well. The
+// byte-string Visible is declared here outright so that it overloads the table form below.
+using namespace quillon::testing;
+using quillon::testing::Visible;
 
 inline std::string Visible(const Table& table)
 {
@@ -133,18 +61,6 @@ inline std::string Visible(const Table& table)
         out += "}";
     }
     return out + "}";
-}
-
-// Runs `action` and returns the message of the `Error` it throws, or "" if none.
-template <typename Error, typename Action>
-std::string ErrorMessage(Action action)
-{
-    try {
-        action();
-    } catch (const Error& e) {
-        return e.what();
-    }
-    return "";
 }
 
 // Attaches QAbstractItemModelTester to a model for the checker's lifetime. The tester only

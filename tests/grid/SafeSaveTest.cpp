@@ -2,7 +2,6 @@
 // beside the target that is renamed over it once complete. Permissions and symbolic links
 // survive; every failure leaves the old file as it was and no temporary file behind.
 
-#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <set>
@@ -12,7 +11,6 @@
 #include <vector>
 
 #include <sys/inotify.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,6 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing_support::ErrorMessage;
+using testing_support::FileSizeLimit;
 using testing_support::Fill;
 using testing_support::ReadWholeFile;
 using testing_support::Table;
@@ -45,33 +44,6 @@ unsigned ModeOf(const std::string& path)
         return 0xFFFF;
     return info.st_mode & 07777;
 }
-
-// Sets the process's file size limit for its lifetime, with SIGXFSZ ignored so that a write
-// past the limit fails instead of ending the process.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        m_ok = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-    [[nodiscard]] bool Ok() const { return m_ok; }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-    bool m_ok = false;
-};
 
 // Restores the umask at scope exit.
 class UmaskGuard {

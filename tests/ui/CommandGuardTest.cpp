@@ -8,9 +8,7 @@
 namespace quillon::ui {
 namespace {
 
-using testing_support::Error;
-using testing_support::Log;
-using testing_support::TScriptedDialogs;
+using namespace testing_support;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 

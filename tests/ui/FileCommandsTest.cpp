@@ -16,33 +16,12 @@
 namespace quillon::ui {
 namespace {
 
-using testing_support::FormTest;
-using testing_support::Log;
-using testing_support::Message;
-using testing_support::OpenDialog;
-using testing_support::Question;
-using testing_support::ReadBytes;
-using testing_support::SaveDialog;
-using testing_support::TCells;
-using testing_support::TScriptedDialogs;
-using testing_support::TWindowState;
-using testing_support::Visible;
+using namespace testing_support;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-const QString OpenFilterText = QStringLiteral(
-    "Automatic recognition (*.csv;*.tab;*.tsv;*.txt)|*.csv;*.tab;*.tsv;*.txt|Comma-separated file (*.csv)|*.csv|"
-    "Semicolon-separated file (*.csv)|*.csv|Pipe-separated file (*.csv)|*.csv|Asterisk-separated file (*.csv)|"
-    "*.csv|Colon-separated file (*.csv)|*.csv|Dollar sign-separated file (*.csv)|*.csv|Tab-separated file "
-    "(*.tab;*.tsv)|*.tab;*.tsv");
-const QString SaveFilterText = QStringLiteral(
-    "Comma-separated file (*.csv)|*.csv|Semicolon-separated file (*.csv)|*.csv|Pipe-separated file (*.csv)|*.csv|"
-    "Asterisk-separated file (*.csv)|*.csv|Colon-separated file (*.csv)|*.csv|Dollar sign-separated file "
-    "(*.csv)|*.csv|Tab-separated file (*.tab)|*.tab|Tab-separated file (*.tsv)|*.tsv");
 const QString SaveDefaultExt = QStringLiteral(".*.csv|.*.tab|.*.tsv");
 const QString Caption = QStringLiteral("Quillon - A simple CSV editor");
-
-QString Saved(const QString& path) { return QStringLiteral("File \"%1\" saved.").arg(path); }
 
 QString DelimiterText(char delimiter) { return delimiter == '\t' ? QStringLiteral("Tab") : QString(QLatin1Char(delimiter)); }
 
@@ -91,13 +70,7 @@ TEST_F(FileDialogs, SaveAsGetsTheSaveFilterTheRememberedIndexAndTheDefaultExtens
 TEST_F(FileDialogs, CancelledOpenChangesNothing)
 {
     Load(MakeFile("start.csv", "a;b\r\n"));
-    const TWindowState before = WindowState();
-    m_dialogs.PlanFileCancel();
-
-    m_form.MenuItemOpenCSVClick();
-
-    EXPECT_THAT(Log(m_dialogs), ElementsAre(OpenDialog(0)));
-    EXPECT_EQ(WindowState(), before);
+    ExpectCancelledDialogChangesNothing(&TFormMain::MenuItemOpenCSVClick, OpenDialog(0));
 }
 
 // ---------------------------------------------------------------------------------------

@@ -15,15 +15,7 @@
 namespace quillon::ui {
 namespace {
 
-const QString OpenFilterText = QStringLiteral(
-    "Automatic recognition (*.csv;*.tab;*.tsv;*.txt)|*.csv;*.tab;*.tsv;*.txt|Comma-separated file (*.csv)|*.csv|"
-    "Semicolon-separated file (*.csv)|*.csv|Pipe-separated file (*.csv)|*.csv|Asterisk-separated file (*.csv)|"
-    "*.csv|Colon-separated file (*.csv)|*.csv|Dollar sign-separated file (*.csv)|*.csv|Tab-separated file "
-    "(*.tab;*.tsv)|*.tab;*.tsv");
-const QString SaveFilterText = QStringLiteral(
-    "Comma-separated file (*.csv)|*.csv|Semicolon-separated file (*.csv)|*.csv|Pipe-separated file (*.csv)|*.csv|"
-    "Asterisk-separated file (*.csv)|*.csv|Colon-separated file (*.csv)|*.csv|Dollar sign-separated file "
-    "(*.csv)|*.csv|Tab-separated file (*.tab)|*.tab|Tab-separated file (*.tsv)|*.tsv");
+using namespace testing_support;
 
 const QStringList OpenDisplays = {
     "Automatic recognition (*.csv;*.tab;*.tsv;*.txt)",

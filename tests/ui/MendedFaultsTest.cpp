@@ -3,7 +3,6 @@
 // failed save destroying the old file, Save as answered No changing the format, empty files
 // refused, and a failed open leaving the window half-changed.
 
-#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -13,7 +12,6 @@
 #include <QFile>
 #include <QFileDevice>
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include "UiTestSupport.h"
@@ -23,25 +21,13 @@ namespace quillon::ui {
 namespace {
 
 using namespace std::string_literals;
-using testing_support::Error;
-using testing_support::FormTest;
-using testing_support::Log;
-using testing_support::Message;
-using testing_support::OpenDialog;
-using testing_support::Question;
-using testing_support::ReadBytes;
-using testing_support::SaveDialog;
-using testing_support::TCells;
-using testing_support::TScriptedDialogs;
-using testing_support::TWindowState;
-using testing_support::Visible;
+using namespace testing_support;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 const QString Untitled = QStringLiteral("Untitled");
 
 QString SaveChanges(const QString& name) { return QStringLiteral("Save changes to \"%1\"?").arg(name); }
-QString Saved(const QString& path) { return QStringLiteral("File \"%1\" saved.").arg(path); }
 QString UnableToOpen(const QString& path) { return QStringLiteral("Unable to open file \"%1\"").arg(path); }
 QString UnableToCreate(const QString& path) { return QStringLiteral("Unable to create file \"%1\"").arg(path); }
 
@@ -443,32 +429,6 @@ TEST_F(ByteOrderMarkIsKept, NewTablesAndFilesWithoutOneAreWrittenWithoutIt)
 // ---------------------------------------------------------------------------------------
 // Saving never destroys the file it replaces.
 
-// Lowers the file size limit for the life of the guard; a write past it fails with EFBIG.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN); // so the write fails instead of killing us
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        m_ok = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-    [[nodiscard]] bool Ok() const { return m_ok; }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-    bool m_ok = false;
-};
-
 class SaveNeverDestroysTheFileItReplaces : public FormTest {
 protected:
     [[nodiscard]] QStringList FolderEntries() const
@@ -624,13 +584,7 @@ TEST_F(SaveAsAnsweredNoChangesNothingButTheFilterIndex, YesOverwritesInTheChosen
 
 TEST_F(SaveAsAnsweredNoChangesNothingButTheFilterIndex, CancelledDialogChangesNothingAtAll)
 {
-    const TWindowState before = WindowState();
-    m_dialogs.PlanFileCancel();
-
-    m_form.MenuItemSaveAsClick();
-
-    EXPECT_THAT(Log(m_dialogs), ElementsAre(SaveDialog(0)));
-    EXPECT_EQ(WindowState(), before);
+    ExpectCancelledDialogChangesNothing(&TFormMain::MenuItemSaveAsClick, SaveDialog(0));
 }
 
 // ---------------------------------------------------------------------------------------

@@ -1,24 +1,24 @@
 #pragma once
 
 // Shared by the main-window tests: a window built on the scripted dialogs, real files in a
-// temporary folder, and readable forms of the dialog log and of the window's state, so a
-// failing comparison shows what the user would have seen.
+// temporary folder, the texts the file dialogs and the Save command show, and readable
+// forms of the dialog log and of the window's state, so a failing comparison shows what the
+// user would have seen. Whole-file reads and writes and readable byte strings come from the
+// helpers every test folder shares, in tests/support/TestFiles.h.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <ostream>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include <QString>
 #include <QTemporaryDir>
 
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TestFiles.h"
 #include "ui/FormMain.h"
 
 // Qt strings readable in failure messages; found by argument-dependent lookup, hence global.
@@ -29,43 +29,31 @@ namespace quillon::ui::testing_support {
 using quillon::testing::TScriptedDialogs;
 using TCells = std::vector<std::vector<std::string>>;
 
-// Control and non-ASCII bytes spelled out, so that CR, LF and a byte-order mark show.
-inline std::string Visible(std::string_view bytes)
-{
-    std::string out;
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b == '\r')
-            out += "<CR>";
-        else if (b == '\n')
-            out += "<LF>";
-        else if (b == '\t')
-            out += "<TAB>";
-        else if (b < 32 || b >= 127) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "<%02X>", b);
-            out += hex;
-        } else
-            out.push_back(c);
-    }
-    return out;
-}
+// The file helpers every test folder shares (TempFolder, ReadWholeFile, WriteWholeFile,
+// Visible, ErrorMessage, FileSizeLimit) are reached through this namespace as well; Visible
+// is declared here outright because PrintTo below uses it.
+using namespace quillon::testing;
+using quillon::testing::Visible;
 
+// The shared whole-file writes and reads, for the QString paths the window works with.
 inline void WriteBytes(const QString& path, std::string_view bytes)
 {
-    std::ofstream out(path.toStdString(), std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out)
-        throw std::runtime_error("cannot write " + path.toStdString());
+    quillon::testing::WriteWholeFile(path.toStdString(), bytes);
 }
+inline std::string ReadBytes(const QString& path) { return quillon::testing::ReadWholeFile(path.toStdString()); }
 
-inline std::string ReadBytes(const QString& path)
-{
-    std::ifstream in(path.toStdString(), std::ios::binary);
-    if (!in)
-        throw std::runtime_error("cannot read " + path.toStdString());
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+// The type lists the open and the save dialog get, spelled out here rather than taken from
+// the program, and the Save command's message.
+inline const QString OpenFilterText = QStringLiteral(
+    "Automatic recognition (*.csv;*.tab;*.tsv;*.txt)|*.csv;*.tab;*.tsv;*.txt|Comma-separated file (*.csv)|*.csv|"
+    "Semicolon-separated file (*.csv)|*.csv|Pipe-separated file (*.csv)|*.csv|Asterisk-separated file (*.csv)|"
+    "*.csv|Colon-separated file (*.csv)|*.csv|Dollar sign-separated file (*.csv)|*.csv|Tab-separated file "
+    "(*.tab;*.tsv)|*.tab;*.tsv");
+inline const QString SaveFilterText = QStringLiteral(
+    "Comma-separated file (*.csv)|*.csv|Semicolon-separated file (*.csv)|*.csv|Pipe-separated file (*.csv)|*.csv|"
+    "Asterisk-separated file (*.csv)|*.csv|Colon-separated file (*.csv)|*.csv|Dollar sign-separated file "
+    "(*.csv)|*.csv|Tab-separated file (*.tab)|*.tab|Tab-separated file (*.tsv)|*.tsv");
+inline QString Saved(const QString& path) { return QStringLiteral("File \"%1\" saved.").arg(path); }
 
 // The dialog log in one line per entry, in the same words the expectations below use.
 inline std::string Message(const QString& text, const QString& caption)
@@ -185,6 +173,19 @@ protected:
         m_form.FormDropFiles({path});
         ASSERT_EQ(m_form.State().CurrentFileName, path) << ::testing::PrintToString(Log(m_dialogs));
         m_dialogs.ClearRecords();
+    }
+
+    // Runs a file command whose dialog the user cancels: that dialog must be all it showed,
+    // and the window must be left as it was.
+    void ExpectCancelledDialogChangesNothing(void (TFormMain::*command)(), const std::string& dialog)
+    {
+        const TWindowState before = WindowState();
+        m_dialogs.PlanFileCancel();
+
+        (m_form.*command)();
+
+        EXPECT_THAT(Log(m_dialogs), ::testing::ElementsAre(dialog));
+        EXPECT_EQ(WindowState(), before);
     }
 
     QTemporaryDir m_dir;

@@ -16,8 +16,7 @@
 namespace quillon::ui {
 namespace {
 
-using testing_support::FormTest;
-using testing_support::Log;
+using namespace testing_support;
 using ::testing::IsEmpty;
 
 // One line per entry, indented by submenu depth: "Caption  Shortcut  [x]  (disabled)",
