@@ -247,5 +247,30 @@ TEST(Parser, RestartReadsTheSameSourceAgainAndLeavesItOpen)
     EXPECT_EQ(again, once);
 }
 
+// Byte 0 is what the parser holds once the input has ended; a quote mark or a delimiter of
+// byte 0 must not be taken for one more byte of input there (it used to loop for ever).
+TEST(Parser, DialectOfByteZeroStopsAtTheEndOfInput)
+{
+    struct TCase {
+        char quote;
+        char separator;
+        std::string input;
+        std::vector<ParsedCell> expected;
+    };
+    const TCase cases[] = {
+        {'\0', ',', std::string("\0x", 2), {{0, 0, "x"}}},
+        {'\0', ',', std::string("\0x\0", 3), {{0, 0, "x"}}},
+        {'"', '\0', std::string("a\0b", 3), {{0, 0, "a"}, {0, 1, "b"}}},
+        {'"', '\0', std::string("a\0", 2), {{0, 0, "a"}, {0, 1, ""}}},
+    };
+    for (const TCase& c : cases) {
+        TCSVParser parser;
+        parser.SetQuoteMark(c.quote);
+        parser.SetSeparatorChar(c.separator);
+        TMemoryStream input(c.input);
+        EXPECT_EQ(ParseAll(parser, input), c.expected) << testing_support::Visible(c.input);
+    }
+}
+
 } // namespace
 } // namespace quillon::csv
