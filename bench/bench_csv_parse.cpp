@@ -35,7 +35,6 @@
 #include <string>
 
 #include "BenchSupport.h"
-#include "app/HeapTuning.h"
 #include "csv/CSVDocument.h"
 #include "csv/MemoryStream.h"
 
@@ -273,14 +272,7 @@ BENCHMARK_CAPTURE(BM_ReadFromFile, rows_1m, "rows-1m.csv")->Unit(benchmark::kMil
 BENCHMARK_CAPTURE(BM_ReadFromMemoryStream, rows_100k, "rows-100k.csv")->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK_CAPTURE(BM_ReadFromMemoryStream, rows_1m, "rows-1m.csv")->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// Measured in a process set up as the editor sets itself up.
 int main(int argc, char** argv)
 {
-    quillon::app::UseHugePagesForTheHeap(argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return quillon::bench::RunInEditorProcessSetup(argc, argv);
 }

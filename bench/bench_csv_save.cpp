@@ -19,7 +19,6 @@
 #include <string>
 
 #include "BenchSupport.h"
-#include "app/HeapTuning.h"
 #include "csv/CSVDocument.h"
 #include "csv/MemoryStream.h"
 
@@ -128,14 +127,7 @@ BENCHMARK_CAPTURE(BM_WriteToMemoryStream, rows_1m, "rows-1m.csv")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
-// Measured in a process set up as the editor sets itself up.
 int main(int argc, char** argv)
 {
-    quillon::app::UseHugePagesForTheHeap(argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return quillon::bench::RunInEditorProcessSetup(argc, argv);
 }

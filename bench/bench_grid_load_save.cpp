@@ -14,7 +14,6 @@
 #include <string>
 
 #include "BenchSupport.h"
-#include "app/HeapTuning.h"
 #include "grid/GridFile.h"
 #include "grid/GridTable.h"
 
@@ -93,14 +92,7 @@ BENCHMARK(BM_GridLoad)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->MinTime
 BENCHMARK(BM_GridSave)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_GridLoadSave)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
-// Measured in a process set up as the editor sets itself up.
 int main(int argc, char** argv)
 {
-    quillon::app::UseHugePagesForTheHeap(argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return quillon::bench::RunInEditorProcessSetup(argc, argv);
 }
