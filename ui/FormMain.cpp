@@ -64,6 +64,8 @@ void TFormMain::BuildGrid()
         m_grid->SetColWidths(col, DesignedWidths[col]);
     m_grid->SetColor(QColor(0xFF, 0xFB, 0xF0)); // cream
     m_grid->SetAlternateColor(QColor(0xEE, 0xEE, 0xEE));
+    // Typing goes to the top left cell from the start.
+    m_grid->SetCurrentCol(0);
 }
 
 QAction* TFormMain::Action(const QString& name) const

@@ -174,6 +174,10 @@ TEST_F(MainWindow, GridAsDesigned)
         EXPECT_EQ(grid.ColWidths(col), widths[col]) << "column " << col;
     EXPECT_EQ(grid.Color(), QColor(0xFF, 0xFB, 0xF0));
     EXPECT_EQ(grid.AlternateColor(), QColor(0xEE, 0xEE, 0xEE));
+    // Typing right after start edits the top left cell.
+    EXPECT_TRUE(grid.currentIndex().isValid());
+    EXPECT_EQ(grid.CurrentCol(), 0);
+    EXPECT_EQ(grid.CurrentRow(), 0);
 }
 
 TEST_F(MainWindow, MenuBarItemsInOrder)
