@@ -136,7 +136,7 @@ void TCSVParser::AppendRun(char stop)
     };
     m_cellValue.push_back(m_curChar);
     for (;;) {
-        if (!input.HasBuffered() && !input.FillBuffer()) {
+        if (!input.FillBuffer()) {
             m_curChar = 0;
             m_inputEnded = true;
             m_atLineBreak = false;

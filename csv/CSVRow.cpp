@@ -169,14 +169,6 @@ void TCSVRow::PutTextAt(int index, std::string_view text)
         return;
     }
     GrowToCell(index);
-    if (index == Width() - 1 && Ends()[index] == m_bytes && TextView(index).empty()) {
-        // Filling the last, empty cell: an append.
-        Reserve(m_count, std::size_t(m_bytes) + text.size());
-        std::memcpy(Text() + m_bytes, text.data(), text.size());
-        m_bytes += static_cast<std::uint32_t>(text.size());
-        Ends()[index] = m_bytes;
-        return;
-    }
     const std::uint32_t begin = index == 0 ? 0 : Ends()[index - 1];
     const std::uint32_t end = Ends()[index];
     if (std::size_t(m_bytes) - (end - begin) + text.size() > MaxRowBytes)

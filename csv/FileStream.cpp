@@ -57,6 +57,11 @@ std::unique_ptr<TFileStream> TFileStream::CreateNew(const std::string& fileName,
     return std::unique_ptr<TFileStream>(new TFileStream(fd, fileName));
 }
 
+std::unique_ptr<TFileStream> TFileStream::Adopt(int fd, const std::string& fileName)
+{
+    return std::unique_ptr<TFileStream>(new TFileStream(fd, fileName));
+}
+
 void TFileStream::SetOrigin(std::uint64_t offset)
 {
     m_origin = offset;

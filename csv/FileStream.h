@@ -19,6 +19,8 @@ public:
     static std::unique_ptr<TFileStream> Create(const std::string& fileName, unsigned mode = 0666);
     // Creates a new file that must not exist yet (for temporary files).
     static std::unique_ptr<TFileStream> CreateNew(const std::string& fileName, unsigned mode);
+    // Takes over a descriptor opened for writing elsewhere; closes it like its own.
+    static std::unique_ptr<TFileStream> Adopt(int fd, const std::string& fileName);
 
     ~TFileStream() override;
 
@@ -33,8 +35,6 @@ public:
     void Sync();
     // Flushes and closes; fails with "Stream write error". Safe to call twice.
     void Close();
-
-    [[nodiscard]] int Descriptor() const { return m_fd; }
 
 protected:
     bool Refill() override;

@@ -71,13 +71,7 @@ TReplacingFile::TReplacingFile(const std::string& fileName)
     } else {
         ::fchmod(fd, 0666 & ~CurrentUmask());
     }
-    ::close(fd);
-    try {
-        m_stream = TFileStream::Create(m_tempPath, 0600);
-    } catch (...) {
-        ::unlink(m_tempPath.c_str());
-        throw EFCreateError(fileName);
-    }
+    m_stream = TFileStream::Adopt(fd, m_tempPath);
 }
 
 TReplacingFile::~TReplacingFile()

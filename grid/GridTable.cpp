@@ -48,19 +48,17 @@ void TGridTable::SetCells(int col, int row, std::string_view text)
         return;
     m_rows[row].PutTextAt(col, text);
     Touch();
-    CellChanged(col, row);
+    CellsChanged(row, col, col);
 }
 
-void TGridTable::CellChanged(int col, int row)
+void TGridTable::CellsChanged(int row, int first, int last)
 {
-    if (m_lockDepth > 0) {
+    if (m_lockDepth > 0)
         m_dataDirty = true;
-    } else if (row < m_fixedRows) {
-        emit headerDataChanged(Qt::Horizontal, col, col);
-    } else {
-        const QModelIndex cell = index(row - m_fixedRows, col);
-        emit dataChanged(cell, cell);
-    }
+    else if (row < m_fixedRows)
+        emit headerDataChanged(Qt::Horizontal, first, last);
+    else
+        emit dataChanged(index(row - m_fixedRows, first), index(row - m_fixedRows, last));
 }
 
 void TGridTable::Reshape(const std::function<void()>& change)
@@ -355,13 +353,7 @@ void TGridTable::ClearRow(int row)
         return;
     m_rows[row] = EmptyRow(m_colCount);
     Touch();
-    if (m_lockDepth > 0) {
-        m_dataDirty = true;
-    } else if (row < m_fixedRows) {
-        emit headerDataChanged(Qt::Horizontal, 0, m_colCount - 1);
-    } else {
-        emit dataChanged(index(row - m_fixedRows, 0), index(row - m_fixedRows, m_colCount - 1));
-    }
+    CellsChanged(row, 0, m_colCount - 1);
 }
 
 void TGridTable::LockRedraw()

@@ -79,7 +79,8 @@ private:
     // Moves table rows so that old row r becomes row newRowOf(r), keeping the view's
     // current cell and selection on their content.
     void RemapRows(const std::function<void()>& change, const std::function<int(int)>& newRowOf);
-    void CellChanged(int col, int row);
+    // Tells the view that cells first..last of `row` changed (or notes it while locked).
+    void CellsChanged(int row, int first, int last);
     void Touch() { m_modified = true; }
 
     std::vector<csv::TCSVRow> m_rows;

@@ -66,7 +66,7 @@ TStringGrid::TStringGrid(QWidget* parent) : QTableView(parent)
             setColumnWidth(col, (*widths)[col]);
         // A new table starts with its first cell current.
         if (m_table.rowCount() > 0 && m_table.ColCount() > 0)
-            selectionModel()->setCurrentIndex(m_table.index(0, 0), QItemSelectionModel::ClearAndSelect);
+            MoveCurrentTo(0, m_table.FixedRows());
     });
     // A move that shifts the current cell leaves it as the whole selection, so that a repeated
     // move command keeps moving the same line.
