@@ -72,10 +72,7 @@ inline std::string TempFile(const std::string& stem)
 // each row holds on the heap.
 inline std::size_t DocumentBytes(const csv::TCSVDocument& doc)
 {
-    std::size_t bytes = sizeof(csv::TCSVRow) * doc.Rows().capacity();
-    for (const csv::TCSVRow& row : doc.Rows())
-        bytes += row.HeapBytes();
-    return bytes;
+    return csv::RowsMemoryBytes(doc.Rows());
 }
 
 inline std::int64_t CellCount(const csv::TCSVDocument& doc)

@@ -6,6 +6,7 @@
 #include <limits>
 #include <new>
 #include <stdexcept>
+#include <vector>
 
 namespace quillon::csv {
 
@@ -169,7 +170,7 @@ void TCSVRow::PutTextAt(int index, std::string_view text)
         return;
     }
     GrowToCell(index);
-    const std::uint32_t begin = index == 0 ? 0 : Ends()[index - 1];
+    const std::uint32_t begin = Start(index);
     const std::uint32_t end = Ends()[index];
     if (std::size_t(m_bytes) - (end - begin) + text.size() > MaxRowBytes)
         throw std::length_error("A row of the table exceeds 4 GiB.");
@@ -178,6 +179,27 @@ void TCSVRow::PutTextAt(int index, std::string_view text)
     const std::int64_t delta = std::int64_t(size) - std::int64_t(end - begin);
     for (std::uint32_t i = static_cast<std::uint32_t>(index); i < m_count; ++i)
         Ends()[i] = static_cast<std::uint32_t>(Ends()[i] + delta);
+}
+
+void TCSVRow::ReserveExact(std::uint32_t cells, std::size_t bytes)
+{
+    if (bytes > MaxRowBytes)
+        throw std::length_error("A row of the table exceeds 4 GiB.");
+    if (cells <= m_capCells && bytes <= m_capBytes)
+        return;
+    Reallocate(std::max(cells, m_capCells), static_cast<std::uint32_t>(std::max<std::size_t>(bytes, m_capBytes)));
+}
+
+void TCSVRow::OpenGap(int index, std::uint32_t count, std::uint32_t bytes)
+{
+    const std::uint32_t at = Start(index);
+    std::memmove(Text() + at + bytes, Text() + at, m_bytes - at);
+    std::uint32_t* ends = Ends();
+    std::memmove(ends + index + count, ends + index, (m_count - index) * sizeof(std::uint32_t));
+    m_count += count;
+    m_bytes += bytes;
+    for (std::uint32_t i = static_cast<std::uint32_t>(index) + count; i < m_count; ++i)
+        ends[i] += bytes;
 }
 
 void TCSVRow::InsertCell(int index, std::string_view text)
@@ -191,39 +213,119 @@ void TCSVRow::InsertCell(int index, std::string_view text)
         AppendNewCell(text);
         return;
     }
-    const std::uint32_t at = index == 0 ? 0 : Ends()[index - 1];
-    Reserve(m_count + 1, std::size_t(m_bytes) + text.size());
+    const std::uint32_t at = Start(index);
     const auto size = static_cast<std::uint32_t>(text.size());
-    Splice(at, at, text.data(), size);
-    std::uint32_t* ends = Ends();
-    std::memmove(ends + index + 1, ends + index, (m_count - index) * sizeof(std::uint32_t));
-    ++m_count;
-    ends[index] = at + size;
-    for (std::uint32_t i = static_cast<std::uint32_t>(index) + 1; i < m_count; ++i)
-        ends[i] += size;
+    Reserve(m_count + 1, std::size_t(m_bytes) + size);
+    OpenGap(index, 1, size);
+    if (size > 0)
+        std::memcpy(Text() + at, text.data(), size);
+    Ends()[index] = at + size;
 }
 
-void TCSVRow::DeleteCell(int index)
+void TCSVRow::EraseCells(int first, int count)
 {
-    if (!CellInRange(index))
+    if (count <= 0 || !CellInRange(first) || !CellInRange(first + count - 1))
         return;
-    const std::uint32_t begin = index == 0 ? 0 : Ends()[index - 1];
-    const std::uint32_t end = Ends()[index];
+    const std::uint32_t begin = Start(first);
+    const std::uint32_t end = Ends()[first + count - 1];
     Splice(begin, end, nullptr, 0);
     std::uint32_t* ends = Ends();
-    std::memmove(ends + index, ends + index + 1, (m_count - index - 1) * sizeof(std::uint32_t));
-    --m_count;
-    for (std::uint32_t i = static_cast<std::uint32_t>(index); i < m_count; ++i)
+    std::memmove(ends + first, ends + first + count, (m_count - first - count) * sizeof(std::uint32_t));
+    m_count -= static_cast<std::uint32_t>(count);
+    for (std::uint32_t i = static_cast<std::uint32_t>(first); i < m_count; ++i)
         ends[i] -= end - begin;
 }
 
-void TCSVRow::MoveCell(int from, int to)
+void TCSVRow::InsertEmptyCells(int index, int count)
 {
-    if (from == to || !CellInRange(from) || !CellInRange(to))
+    if (count <= 0)
         return;
-    const std::string text(TextView(from));
-    DeleteCell(from);
-    InsertCell(to, text);
+    ReserveExact(m_count + static_cast<std::uint32_t>(count), m_bytes);
+    const std::uint32_t at = Start(index);
+    OpenGap(index, static_cast<std::uint32_t>(count), 0);
+    std::fill(Ends() + index, Ends() + index + count, at);
+}
+
+void TCSVRow::InsertCellsFrom(int index, const TCSVRow& source, int sourceFirst, int count)
+{
+    if (count <= 0)
+        return;
+    const std::uint32_t sourceBegin = source.Start(sourceFirst);
+    const std::uint32_t bytes = source.Ends()[sourceFirst + count - 1] - sourceBegin;
+    ReserveExact(m_count + static_cast<std::uint32_t>(count), std::size_t(m_bytes) + bytes);
+    const std::uint32_t at = Start(index);
+    OpenGap(index, static_cast<std::uint32_t>(count), bytes);
+    if (bytes > 0)
+        std::memcpy(Text() + at, source.Text() + sourceBegin, bytes);
+    for (int k = 0; k < count; ++k)
+        Ends()[index + k] = at + (source.Ends()[sourceFirst + k] - sourceBegin);
+}
+
+void TCSVRow::AppendCellsFrom(const TCSVRow& source, int sourceFirst, int count)
+{
+    if (count <= 0)
+        return;
+    const std::uint32_t sourceBegin = source.Start(sourceFirst);
+    const std::uint32_t bytes = source.Ends()[sourceFirst + count - 1] - sourceBegin;
+    Reserve(m_count + static_cast<std::uint32_t>(count), std::size_t(m_bytes) + bytes);
+    if (bytes > 0)
+        std::memcpy(Text() + m_bytes, source.Text() + sourceBegin, bytes);
+    for (int k = 0; k < count; ++k)
+        Ends()[m_count + k] = m_bytes + (source.Ends()[sourceFirst + k] - sourceBegin);
+    m_count += static_cast<std::uint32_t>(count);
+    m_bytes += bytes;
+}
+
+void TCSVRow::ReplaceCellsFrom(int first, int count, const TCSVRow& source, int sourceFirst)
+{
+    if (count <= 0)
+        return;
+    const std::uint32_t begin = Start(first);
+    const std::uint32_t end = Ends()[first + count - 1];
+    const std::uint32_t sourceBegin = source.Start(sourceFirst);
+    const std::uint32_t bytes = source.Ends()[sourceFirst + count - 1] - sourceBegin;
+    if (std::size_t(m_bytes) - (end - begin) + bytes > MaxRowBytes)
+        throw std::length_error("A row of the table exceeds 4 GiB.");
+    Splice(begin, end, source.Text() + sourceBegin, bytes);
+    std::uint32_t* ends = Ends();
+    for (int k = 0; k < count; ++k)
+        ends[first + k] = begin + (source.Ends()[sourceFirst + k] - sourceBegin);
+    const std::int64_t delta = std::int64_t(bytes) - std::int64_t(end - begin);
+    for (std::uint32_t i = static_cast<std::uint32_t>(first + count); i < m_count; ++i)
+        ends[i] = static_cast<std::uint32_t>(ends[i] + delta);
+}
+
+void TCSVRow::MoveCells(int first, int count, int to)
+{
+    if (count <= 0 || first == to || !CellInRange(first) || !CellInRange(first + count - 1) || !CellInRange(to)
+        || !CellInRange(to + count - 1))
+        return;
+    // The cells from `low` to `high` trade places: the span and the cells it passes.
+    const int low = std::min(first, to);
+    const int high = std::max(first, to) + count;
+    const int passedFirst = to < first ? to : first + count;
+    const int passedCount = high - low - count;
+    thread_local std::vector<std::uint32_t> lengths;
+    lengths.clear();
+    const auto appendLengths = [&](int from, int n) {
+        for (int i = from; i < from + n; ++i)
+            lengths.push_back(Ends()[i] - Start(i));
+    };
+    char* text = Text();
+    if (to < first) {
+        appendLengths(first, count);
+        appendLengths(passedFirst, passedCount);
+        std::rotate(text + Start(low), text + Start(first), text + Ends()[high - 1]);
+    } else {
+        appendLengths(passedFirst, passedCount);
+        appendLengths(first, count);
+        std::rotate(text + Start(low), text + Start(passedFirst), text + Ends()[high - 1]);
+    }
+    std::uint32_t end = Start(low);
+    for (std::size_t k = 0; k < lengths.size(); ++k) {
+        end += lengths[k];
+        Ends()[low + static_cast<int>(k)] = end;
+    }
 }
 
 void TCSVRow::Truncate(int width)
@@ -244,6 +346,14 @@ void TCSVRow::Clear()
     std::free(m_block);
     m_block = nullptr;
     m_count = m_capCells = m_bytes = m_capBytes = 0;
+}
+
+std::size_t RowsMemoryBytes(const std::vector<TCSVRow>& rows)
+{
+    std::size_t bytes = rows.capacity() * sizeof(TCSVRow);
+    for (const TCSVRow& row : rows)
+        bytes += row.HeapBytes();
+    return bytes;
 }
 
 } // namespace quillon::csv

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quillon::csv {
 
@@ -31,7 +32,7 @@ public:
     {
         if (!CellInRange(index))
             return {};
-        const std::uint32_t begin = index == 0 ? 0 : Ends()[index - 1];
+        const std::uint32_t begin = Start(index);
         return {Text() + begin, Ends()[index] - begin};
     }
     [[nodiscard]] std::string TextAt(int index) const { return std::string(TextView(index)); }
@@ -41,16 +42,36 @@ public:
     void GrowToCell(int index);
     void AppendNewCell(std::string_view text);
 
-    // Structure changes used by the grid.
+    // Structure changes used by the grid. Spans are [first, first + count); `source` is
+    // another row, never this one.
     void InsertCell(int index, std::string_view text);
-    void DeleteCell(int index);
-    void MoveCell(int from, int to);
+    void DeleteCell(int index) { EraseCells(index, 1); }
+    void MoveCell(int from, int to) { MoveCells(from, 1, to); }
+    void EraseCells(int first, int count);
+    // Inserts `count` empty cells, or `count` cells of `source` from `sourceFirst`, before
+    // cell `index` (at most Width()). The row grows to exactly the room it needs.
+    void InsertEmptyCells(int index, int count);
+    void InsertCellsFrom(int index, const TCSVRow& source, int sourceFirst, int count);
+    // Appends `count` cells of `source` from `sourceFirst`, growing geometrically.
+    void AppendCellsFrom(const TCSVRow& source, int sourceFirst, int count);
+    // Replaces the cells of the span by as many cells of `source` from `sourceFirst`.
+    void ReplaceCellsFrom(int first, int count, const TCSVRow& source, int sourceFirst);
+    // Moves the span so that its first cell lands at `to`; the cells between shift over.
+    void MoveCells(int first, int count, int to);
     void Truncate(int width);
     void Clear();
 
+    // Makes room for exactly `cells` more cells and `bytes` more text bytes, so that inserting
+    // them next cannot fail.
+    void ReserveMore(int cells, std::size_t bytes) { ReserveExact(m_count + static_cast<std::uint32_t>(cells), m_bytes + bytes); }
     // Gives back the spare room kept for appending.
     void ShrinkToFit();
 
+    // Bytes of text of the cells first .. first + count - 1.
+    [[nodiscard]] std::size_t SpanBytes(int first, int count) const
+    {
+        return count <= 0 ? 0 : Ends()[first + count - 1] - Start(first);
+    }
     // Bytes of cell text, all cells together.
     [[nodiscard]] std::size_t TextBytes() const { return m_bytes; }
     // Bytes held on the heap.
@@ -61,11 +82,18 @@ private:
     [[nodiscard]] std::uint32_t* Ends() { return reinterpret_cast<std::uint32_t*>(m_block); }
     [[nodiscard]] const char* Text() const { return m_block + m_capCells * sizeof(std::uint32_t); }
     [[nodiscard]] char* Text() { return m_block + m_capCells * sizeof(std::uint32_t); }
+    // Where the cell's text starts; Width() gives the end of the last cell.
+    [[nodiscard]] std::uint32_t Start(int index) const { return index == 0 ? 0 : Ends()[index - 1]; }
 
     // True when `text` points into this row's own storage, which a change may move.
     [[nodiscard]] bool Aliases(std::string_view text) const;
     // Makes room for `cells` cells and `bytes` text bytes, growing geometrically.
     void Reserve(std::uint32_t cells, std::size_t bytes);
+    // Makes room for exactly that much, for changes that touch every row of a table.
+    void ReserveExact(std::uint32_t cells, std::size_t bytes);
+    // Opens `count` cells of `bytes` text bytes before cell `index`; their ends are the
+    // caller's to write.
+    void OpenGap(int index, std::uint32_t count, std::uint32_t bytes);
     void Reallocate(std::uint32_t capCells, std::uint32_t capBytes);
     // Replaces the bytes [begin, end) of the text by `size` bytes from `data`.
     void Splice(std::uint32_t begin, std::uint32_t end, const char* data, std::uint32_t size);
@@ -76,5 +104,8 @@ private:
     std::uint32_t m_bytes = 0;
     std::uint32_t m_capBytes = 0;
 };
+
+// Bytes a list of rows takes: the list as allocated and every row's block.
+[[nodiscard]] std::size_t RowsMemoryBytes(const std::vector<TCSVRow>& rows);
 
 } // namespace quillon::csv

@@ -120,6 +120,28 @@ const RowCase kStructure[] = {
     {"shrink_then_grow", {"a", "b"}, [](TCSVRow& r) { Full(r).PutTextAt(0, kLong); }, {kLong, "b"}},
 };
 
+// Spans, as the grid's column operations use them; `kSource` is another row.
+const TCSVRow kSource = MakeRow({"s0", "", "s22", kLong});
+
+const RowCase kSpans[] = {
+    {"erase_middle_span", {"a", "bb", "c", "d"}, [](TCSVRow& r) { r.EraseCells(1, 2); }, {"a", "d"}},
+    {"erase_to_end", {"a", "bb", "c"}, [](TCSVRow& r) { r.EraseCells(1, 2); }, {"a"}},
+    {"erase_past_end_does_nothing", {"a", "b"}, [](TCSVRow& r) { r.EraseCells(1, 2); }, {"a", "b"}},
+    {"insert_empty_span_in_middle", {"a", "b"}, [](TCSVRow& r) { Full(r).InsertEmptyCells(1, 3); }, {"a", "", "", "", "b"}},
+    {"insert_empty_span_at_end", {"a"}, [](TCSVRow& r) { r.InsertEmptyCells(1, 2); }, {"a", "", ""}},
+    {"insert_empty_span_into_empty_row", {}, [](TCSVRow& r) { r.InsertEmptyCells(0, 2); }, {"", ""}},
+    {"insert_span_from_source", {"a", "b"}, [](TCSVRow& r) { Full(r).InsertCellsFrom(1, kSource, 1, 3); }, {"a", "", "s22", kLong, "b"}},
+    {"insert_span_at_start", {"a"}, [](TCSVRow& r) { r.InsertCellsFrom(0, kSource, 0, 2); }, {"s0", "", "a"}},
+    {"append_span_from_source", {"a"}, [](TCSVRow& r) { r.AppendCellsFrom(kSource, 2, 2); }, {"a", "s22", kLong}},
+    {"append_span_of_empty_cells", {}, [](TCSVRow& r) { r.AppendCellsFrom(kSource, 1, 1); }, {""}},
+    {"replace_span_longer", {"a", "b", "c"}, [](TCSVRow& r) { Full(r).ReplaceCellsFrom(0, 2, kSource, 2); }, {"s22", kLong, "c"}},
+    {"replace_span_shorter", {"aaaa", "bbbb", "c"}, [](TCSVRow& r) { r.ReplaceCellsFrom(1, 2, kSource, 0); }, {"aaaa", "s0", ""}},
+    {"move_span_forward", {"a", "b", "c", "d", "e"}, [](TCSVRow& r) { r.MoveCells(0, 2, 3); }, {"c", "d", "e", "a", "b"}},
+    {"move_span_backward", {"a", "bb", "ccc", "d", "e"}, [](TCSVRow& r) { r.MoveCells(2, 2, 0); }, {"ccc", "d", "a", "bb", "e"}},
+    {"move_span_by_one", {"", "b", "", "d"}, [](TCSVRow& r) { r.MoveCells(1, 2, 2); }, {"", "d", "b", ""}},
+    {"move_span_past_end_does_nothing", {"a", "b", "c"}, [](TCSVRow& r) { r.MoveCells(0, 2, 2); }, {"a", "b", "c"}},
+};
+
 // The text argument points into the row itself, which the change may move or overwrite.
 const RowCase kAliasing[] = {
     {"put_later_into_earlier", {"a", "bbbbbbbbbb", "c"}, [](TCSVRow& r) { r.PutTextAt(0, r.TextView(1)); }, {"bbbbbbbbbb", "bbbbbbbbbb", "c"}},
@@ -138,6 +160,7 @@ auto RowCaseName = [](const ::testing::TestParamInfo<RowCase>& info) { return st
 
 INSTANTIATE_TEST_SUITE_P(Put, RowOperations, ::testing::ValuesIn(kPut), RowCaseName);
 INSTANTIATE_TEST_SUITE_P(Structure, RowOperations, ::testing::ValuesIn(kStructure), RowCaseName);
+INSTANTIATE_TEST_SUITE_P(Spans, RowOperations, ::testing::ValuesIn(kSpans), RowCaseName);
 INSTANTIATE_TEST_SUITE_P(Aliasing, RowOperations, ::testing::ValuesIn(kAliasing), RowCaseName);
 
 TEST(Row, ReadingOutsideTheRowGivesEmptyTextAndNeverGrows)
