@@ -7,11 +7,12 @@
 namespace quillon::grid {
 
 // Replaces the table by the file's content read with `delimiter`. A leading UTF-8
-// byte-order mark is skipped and remembered. On failure the table is untouched.
+// byte-order mark is skipped and remembered. On failure the table is untouched. A load is
+// not an undo step: the table's recorded history ends with the old table.
 void LoadGridFromFile(TGridTable& table, const std::string& fileName, char delimiter);
 
-// Writes every cell of the table to `fileName` with `separator`, replacing the file only
-// once the new one is complete. The table's content is not changed.
-void SaveGridToFile(TGridTable& table, char separator, const std::string& fileName);
+// Writes every cell of the table to `fileName` with `separator`, reading the rows where
+// they are, and replaces the file only once the new one is complete.
+void SaveGridToFile(const TGridTable& table, char separator, const std::string& fileName);
 
 } // namespace quillon::grid

@@ -15,6 +15,24 @@ namespace GridMessages {
 std::string CellIndexOutOfRange(int col, int row);
 inline constexpr const char* GridIndexOutOfRange = "Grid index out of range.";
 inline constexpr const char* FixedRowsTooMany = "FixedRows can't be >= RowCount";
+inline constexpr const char* TextCountMismatch = "The number of texts does not match the cells.";
 } // namespace GridMessages
+
+// The names of the steps the Undo and Redo commands show ("Undo Remove rows").
+namespace StepNames {
+inline constexpr const char* EditCell = "Edit cell";
+inline constexpr const char* EditCells = "Edit cells";
+inline constexpr const char* ClearCells = "Clear cells";
+inline constexpr const char* InsertColumns = "Insert columns";
+inline constexpr const char* InsertRows = "Insert rows";
+inline constexpr const char* RemoveColumns = "Remove columns";
+inline constexpr const char* RemoveRows = "Remove rows";
+inline constexpr const char* MoveColumn = "Move column";
+inline constexpr const char* MoveColumns = "Move columns";
+inline constexpr const char* MoveRow = "Move row";
+inline constexpr const char* MoveRows = "Move rows";
+inline constexpr const char* Sort = "Sort";
+inline constexpr const char* ReplaceTable = "Replace table";
+} // namespace StepNames
 
 } // namespace quillon::grid

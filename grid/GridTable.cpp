@@ -1,359 +1,271 @@
+// The table's operations: each checks its arguments, does nothing when nothing would change,
+// and otherwise becomes one change object, made at once and recorded.
 #include "grid/GridTable.h"
 
 #include <algorithm>
+#include <limits>
 
-#include "grid/CellText.h"
+#include "grid/CellsChange.h"
+#include "grid/ChangeStep.h"
+#include "grid/ChangeStepScope.h"
 #include "grid/GridMessages.h"
+#include "grid/LinesChange.h"
+#include "grid/MemoryRelease.h"
+#include "grid/MoveLinesChange.h"
+#include "grid/PermuteRowsChange.h"
+#include "grid/ReplaceTableChange.h"
 
 namespace quillon::grid {
 
 namespace {
 
-csv::TCSVRow EmptyRow(int width)
+[[noreturn]] void OutOfRange()
 {
-    csv::TCSVRow row;
-    if (width > 0) {
-        row.GrowToCell(width - 1);
-        row.ShrinkToFit();
-    }
-    return row;
+    throw EGridError(GridMessages::GridIndexOutOfRange);
+}
+
+// True when the span first .. first + count - 1 lies inside 0 .. size - 1.
+bool SpanInside(int first, int count, int size)
+{
+    return first >= 0 && count >= 0 && static_cast<long long>(first) + count <= size;
 }
 
 } // namespace
 
 TGridTable::TGridTable(QObject* parent) : QAbstractTableModel(parent) {}
 
+TGridTable::~TGridTable() = default;
+
 void TGridTable::CheckCell(int col, int row) const
 {
-    if (col < 0 || col >= m_colCount || row < 0 || row >= RowCount())
+    if (col < 0 || col >= ColCount() || row < 0 || row >= RowCount())
         throw EGridError(GridMessages::CellIndexOutOfRange(col, row));
 }
 
-void TGridTable::CheckLine(int index, int count) const
+void TGridTable::CheckRange(const TCellRange& range) const
 {
-    if (index < 0 || index >= count)
-        throw EGridError(GridMessages::GridIndexOutOfRange);
+    if (range.Left < 0 || range.Top < 0 || range.Left > range.Right || range.Top > range.Bottom
+        || range.Right >= ColCount() || range.Bottom >= RowCount())
+        OutOfRange();
 }
 
 std::string_view TGridTable::Cells(int col, int row) const
 {
     CheckCell(col, row);
-    return m_rows[row].TextView(col);
+    return m_content.Rows[row].TextView(col);
+}
+
+void TGridTable::BeginStep(const QString& name)
+{
+    if (m_stepDepth == 0) {
+        auto step = std::make_unique<TChangeStep>(name);
+        if (m_recorder != nullptr)
+            m_recorder->StepStarting();
+        m_openStep = std::move(step);
+    }
+    ++m_stepDepth;
+}
+
+void TGridTable::EndStep()
+{
+    if (m_stepDepth == 0 || --m_stepDepth > 0)
+        return;
+    std::unique_ptr<TChangeStep> step = std::move(m_openStep);
+    if (m_recorder != nullptr)
+        m_recorder->StepFinished(std::move(step));
+}
+
+void TGridTable::Apply(std::unique_ptr<TTableChange> change, const char* name)
+{
+    const TChangeStepScope scope(*this, QString::fromLatin1(name));
+    m_openStep->ReserveOneMore();
+    change->Redo(*this);
+    m_openStep->Add(std::move(change));
 }
 
 void TGridTable::SetCells(int col, int row, std::string_view text)
 {
     CheckCell(col, row);
-    if (m_rows[row].TextView(col) == text)
+    if (m_content.Rows[row].TextView(col) == text)
         return;
-    m_rows[row].PutTextAt(col, text);
-    Touch();
-    CellsChanged(row, col, col);
+    csv::TCSVRow texts;
+    texts.AppendNewCell(text);
+    Apply(std::make_unique<TCellsChange>(TCellRange{col, row, col, row}, std::move(texts)), StepNames::EditCell);
 }
 
-void TGridTable::CellsChanged(int row, int first, int last)
+void TGridTable::SetRectTexts(TCellRange range, const std::vector<std::string>& texts)
 {
-    if (m_lockDepth > 0)
-        m_dataDirty = true;
-    else if (row < m_fixedRows)
-        emit headerDataChanged(Qt::Horizontal, first, last);
-    else
-        emit dataChanged(index(row - m_fixedRows, first), index(row - m_fixedRows, last));
-}
-
-void TGridTable::Reshape(const std::function<void()>& change)
-{
-    if (m_lockDepth > 0) {
-        if (!m_resetOpen) {
-            beginResetModel();
-            m_resetOpen = true;
+    CheckRange(range);
+    const int width = range.Right - range.Left + 1;
+    if (static_cast<long long>(width) * (range.Bottom - range.Top + 1) != static_cast<long long>(texts.size()))
+        throw EGridError(GridMessages::TextCountMismatch);
+    csv::TCSVRow block;
+    bool differs = false;
+    std::size_t i = 0;
+    for (int row = range.Top; row <= range.Bottom; ++row) {
+        for (int col = range.Left; col <= range.Right; ++col, ++i) {
+            differs = differs || m_content.Rows[row].TextView(col) != texts[i];
+            block.AppendNewCell(texts[i]);
         }
-        change();
-        return;
     }
-    beginResetModel();
-    try {
-        change();
-    } catch (...) {
-        endResetModel();
-        throw;
-    }
-    endResetModel();
+    if (differs)
+        Apply(std::make_unique<TCellsChange>(range, std::move(block)), StepNames::EditCells);
 }
 
-void TGridTable::RemapRows(const std::function<void()>& change, const std::function<int(int)>& newRowOf)
+void TGridTable::FillRect(TCellRange range, std::string_view text)
 {
-    if (m_lockDepth > 0) {
-        Reshape(change);
+    CheckRange(range);
+    bool differs = false;
+    for (int row = range.Top; row <= range.Bottom && !differs; ++row)
+        for (int col = range.Left; col <= range.Right && !differs; ++col)
+            differs = m_content.Rows[row].TextView(col) != text;
+    if (!differs)
         return;
-    }
-    emit layoutAboutToBeChanged();
-    const QModelIndexList before = persistentIndexList();
-    change();
-    QModelIndexList after;
-    after.reserve(before.size());
-    for (const QModelIndex& old : before) {
-        const int row = newRowOf(old.row() + m_fixedRows) - m_fixedRows;
-        after.append(row >= 0 ? index(row, old.column()) : QModelIndex());
-    }
-    changePersistentIndexList(before, after);
-    emit layoutChanged();
-    if (m_fixedRows > 0 && m_colCount > 0)
-        emit headerDataChanged(Qt::Horizontal, 0, m_colCount - 1);
+    csv::TCSVRow block;
+    const long long cells = static_cast<long long>(range.Right - range.Left + 1) * (range.Bottom - range.Top + 1);
+    for (long long i = 0; i < cells; ++i)
+        block.AppendNewCell(text);
+    Apply(std::make_unique<TCellsChange>(range, std::move(block)),
+          text.empty() ? StepNames::ClearCells : StepNames::EditCells);
 }
 
-void TGridTable::SetRowCount(int count)
+void TGridTable::SetColumnTexts(int col, int firstRow, const std::vector<std::string>& texts)
 {
-    count = std::max(count, 0);
-    const int old = RowCount();
-    if (count == old)
+    if (texts.empty())
         return;
-    Touch();
-    const int fixedAfter = std::min(m_fixedRows, count);
-    const auto resize = [&] {
-        m_rows.resize(static_cast<std::size_t>(count));
-        for (int row = old; row < count; ++row)
-            m_rows[row] = EmptyRow(m_colCount);
-        m_fixedRows = fixedAfter;
-    };
-    if (m_lockDepth > 0 || fixedAfter != m_fixedRows) {
-        const bool fixedChanges = fixedAfter != m_fixedRows;
-        Reshape(resize);
-        if (fixedChanges)
-            emit FixedRowsChanged();
-    } else if (count > old) {
-        beginInsertRows({}, old - m_fixedRows, count - m_fixedRows - 1);
-        resize();
-        endInsertRows();
-    } else {
-        beginRemoveRows({}, count - m_fixedRows, old - m_fixedRows - 1);
-        resize();
-        endRemoveRows();
-    }
-}
-
-void TGridTable::SetColCount(int count)
-{
-    count = std::max(count, 0);
-    const int old = m_colCount;
-    if (count == old)
-        return;
-    Touch();
-    const auto resize = [&] {
-        for (csv::TCSVRow& row : m_rows) {
-            if (count > old)
-                row.GrowToCell(count - 1);
-            else
-                row.Truncate(count);
-            row.ShrinkToFit();
-        }
-        m_colCount = count;
-    };
-    if (m_lockDepth > 0) {
-        Reshape(resize);
-    } else if (count > old) {
-        beginInsertColumns({}, old, count - 1);
-        resize();
-        endInsertColumns();
-    } else {
-        beginRemoveColumns({}, count, old - 1);
-        resize();
-        endRemoveColumns();
-    }
-}
-
-void TGridTable::SetFixedRows(int count)
-{
-    if (count < 0 || (count > 0 && count >= RowCount()))
-        throw EGridError(GridMessages::FixedRowsTooMany);
-    const int old = m_fixedRows;
-    if (m_lockDepth > 0 && count != old) {
-        Reshape([&] { m_fixedRows = count; });
-    } else if (count != old) {
-        // Only the first body rows change sides; a reset would also lose the view's current
-        // column and selection.
-        if (count > old) {
-            beginRemoveRows({}, 0, count - old - 1);
-            m_fixedRows = count;
-            endRemoveRows();
-        } else {
-            beginInsertRows({}, 0, old - count - 1);
-            m_fixedRows = count;
-            endInsertRows();
-        }
-        if (m_colCount > 0)
-            emit headerDataChanged(Qt::Horizontal, 0, m_colCount - 1);
-    }
-    emit FixedRowsChanged();
-}
-
-void TGridTable::MoveRow(int from, int to)
-{
-    CheckLine(from, RowCount());
-    CheckLine(to, RowCount());
-    if (from == to)
-        return;
-    Touch();
-    const auto move = [&] {
-        const auto first = m_rows.begin();
-        if (from < to)
-            std::rotate(first + from, first + from + 1, first + to + 1);
-        else
-            std::rotate(first + to, first + from, first + from + 1);
-    };
-    if (m_lockDepth == 0 && from >= m_fixedRows && to >= m_fixedRows) {
-        const int f = from - m_fixedRows;
-        const int t = to - m_fixedRows;
-        beginMoveRows({}, f, f, {}, t > f ? t + 1 : t);
-        move();
-        endMoveRows();
-        return;
-    }
-    RemapRows(move, [&](int row) {
-        if (row == from)
-            return to;
-        if (from < to && row > from && row <= to)
-            return row - 1;
-        if (from > to && row >= to && row < from)
-            return row + 1;
-        return row;
-    });
-}
-
-void TGridTable::MoveColumn(int from, int to)
-{
-    CheckLine(from, m_colCount);
-    CheckLine(to, m_colCount);
-    if (from == to)
-        return;
-    Touch();
-    const auto move = [&] {
-        for (csv::TCSVRow& row : m_rows)
-            row.MoveCell(from, to);
-    };
-    if (m_lockDepth > 0) {
-        Reshape(move);
-        return;
-    }
-    beginMoveColumns({}, from, from, {}, to > from ? to + 1 : to);
-    move();
-    endMoveColumns();
-    if (m_fixedRows > 0)
-        emit headerDataChanged(Qt::Horizontal, std::min(from, to), std::max(from, to));
-}
-
-void TGridTable::InsertRow(int index)
-{
-    if (index < 0 || index > RowCount())
-        throw EGridError(GridMessages::GridIndexOutOfRange);
-    Touch();
-    const auto insert = [&] { m_rows.insert(m_rows.begin() + index, EmptyRow(m_colCount)); };
-    if (m_lockDepth > 0) {
-        Reshape(insert);
-        return;
-    }
-    if (index < m_fixedRows) {
-        // The new row joins the header rows and pushes the last of them down into the body as
-        // its first row: to the view, one row inserted at the top.
-        beginInsertRows({}, 0, 0);
-        insert();
-        endInsertRows();
-        if (m_colCount > 0)
-            emit headerDataChanged(Qt::Horizontal, 0, m_colCount - 1);
-        return;
-    }
-    beginInsertRows({}, index - m_fixedRows, index - m_fixedRows);
-    insert();
-    endInsertRows();
-}
-
-void TGridTable::DeleteRow(int index)
-{
-    CheckLine(index, RowCount());
-    Touch();
-    if (m_lockDepth > 0 || index < m_fixedRows) {
-        const bool fixedChanges = index < m_fixedRows;
-        Reshape([&] {
-            m_rows.erase(m_rows.begin() + index);
-            if (fixedChanges)
-                --m_fixedRows;
-        });
-        if (fixedChanges)
-            emit FixedRowsChanged();
-        return;
-    }
-    beginRemoveRows({}, index - m_fixedRows, index - m_fixedRows);
-    m_rows.erase(m_rows.begin() + index);
-    endRemoveRows();
-}
-
-void TGridTable::InsertColumn(int index)
-{
-    if (index < 0 || index > m_colCount)
-        throw EGridError(GridMessages::GridIndexOutOfRange);
-    Touch();
-    const auto insert = [&] {
-        for (csv::TCSVRow& row : m_rows) {
-            row.InsertCell(index, {});
-            row.ShrinkToFit();
-        }
-        ++m_colCount;
-    };
-    if (m_lockDepth > 0) {
-        Reshape(insert);
-        return;
-    }
-    beginInsertColumns({}, index, index);
-    insert();
-    endInsertColumns();
-}
-
-void TGridTable::DeleteColumn(int index)
-{
-    CheckLine(index, m_colCount);
-    Touch();
-    const auto remove = [&] {
-        for (csv::TCSVRow& row : m_rows) {
-            row.DeleteCell(index);
-            row.ShrinkToFit();
-        }
-        --m_colCount;
-    };
-    if (m_lockDepth > 0) {
-        Reshape(remove);
-        return;
-    }
-    beginRemoveColumns({}, index, index);
-    remove();
-    endRemoveColumns();
+    SetRectTexts({col, firstRow, col, firstRow + static_cast<int>(texts.size()) - 1}, texts);
 }
 
 std::vector<std::string> TGridTable::RowTexts(int row) const
 {
-    CheckLine(row, RowCount());
+    if (row < 0 || row >= RowCount())
+        OutOfRange();
     std::vector<std::string> texts;
-    texts.reserve(static_cast<std::size_t>(m_colCount));
-    for (int col = 0; col < m_colCount; ++col)
-        texts.emplace_back(m_rows[row].TextView(col));
+    texts.reserve(static_cast<std::size_t>(ColCount()));
+    for (int col = 0; col < ColCount(); ++col)
+        texts.emplace_back(m_content.Rows[row].TextView(col));
     return texts;
 }
 
 void TGridTable::SetRowTexts(int row, const std::vector<std::string>& texts)
 {
-    CheckLine(row, RowCount());
-    const int count = std::min(static_cast<int>(texts.size()), m_colCount);
-    for (int col = 0; col < count; ++col)
-        SetCells(col, row, texts[static_cast<std::size_t>(col)]);
+    if (row < 0 || row >= RowCount())
+        OutOfRange();
+    const int count = std::min(static_cast<int>(texts.size()), ColCount());
+    if (count > 0)
+        SetRectTexts({0, row, count - 1, row}, {texts.begin(), texts.begin() + count});
 }
 
 void TGridTable::ClearRow(int row)
 {
-    CheckLine(row, RowCount());
-    if (m_rows[row].TextBytes() == 0)
+    if (row < 0 || row >= RowCount())
+        OutOfRange();
+    if (ColCount() > 0)
+        FillRect({0, row, ColCount() - 1, row}, {});
+}
+
+void TGridTable::InsertLines(TAxis axis, int index, int count)
+{
+    if (!SpanInside(index, 0, LineCount(axis)) || count < 0 || count > std::numeric_limits<int>::max() - LineCount(axis))
+        OutOfRange();
+    if (count == 0)
         return;
-    m_rows[row] = EmptyRow(m_colCount);
-    Touch();
-    CellsChanged(row, 0, m_colCount - 1);
+    Apply(TLinesChange::Insertion(axis, index, count, ColCount(), FixedRows()),
+          axis == TAxis::Columns ? StepNames::InsertColumns : StepNames::InsertRows);
+}
+
+void TGridTable::DeleteLines(TAxis axis, int first, int count)
+{
+    if (!SpanInside(first, count, LineCount(axis)))
+        OutOfRange();
+    if (count == 0)
+        return;
+    Apply(TLinesChange::Removal(axis, first, count, FixedRows()),
+          axis == TAxis::Columns ? StepNames::RemoveColumns : StepNames::RemoveRows);
+}
+
+void TGridTable::MoveLines(TAxis axis, int first, int count, int to)
+{
+    const int lines = LineCount(axis);
+    if (!SpanInside(first, count, lines) || !SpanInside(to, count, lines))
+        OutOfRange();
+    if (count == 0 || first == to)
+        return;
+    const bool columns = axis == TAxis::Columns;
+    const char* name = count == 1 ? (columns ? StepNames::MoveColumn : StepNames::MoveRow)
+                                  : (columns ? StepNames::MoveColumns : StepNames::MoveRows);
+    Apply(std::make_unique<TMoveLinesChange>(axis, first, count, to), name);
+}
+
+void TGridTable::PermuteRows(int first, std::vector<int> order)
+{
+    const int count = static_cast<int>(order.size());
+    if (!SpanInside(first, count, RowCount()))
+        OutOfRange();
+    std::vector<bool> seen(order.size());
+    bool identity = true;
+    for (int i = 0; i < count; ++i) {
+        const int from = order[static_cast<std::size_t>(i)];
+        if (from < 0 || from >= count || seen[static_cast<std::size_t>(from)])
+            OutOfRange();
+        seen[static_cast<std::size_t>(from)] = true;
+        identity = identity && from == i;
+    }
+    if (!identity)
+        Apply(std::make_unique<TPermuteRowsChange>(first, std::move(order)), StepNames::Sort);
+}
+
+void TGridTable::ReplaceTable(TTableContent content)
+{
+    const int rows = static_cast<int>(content.Rows.size());
+    if (content.FixedRows < 0 || content.FixedRows > std::min(rows, 1))
+        throw EGridError(GridMessages::FixedRowsTooMany);
+    Apply(std::make_unique<TReplaceTableChange>(std::move(content)), StepNames::ReplaceTable);
+}
+
+void TGridTable::SetColCount(int count)
+{
+    count = std::max(count, 0);
+    if (count > ColCount())
+        InsertLines(TAxis::Columns, ColCount(), count - ColCount());
+    else if (count < ColCount())
+        DeleteLines(TAxis::Columns, count, ColCount() - count);
+}
+
+void TGridTable::SetRowCount(int count)
+{
+    count = std::max(count, 0);
+    if (count > RowCount())
+        InsertLines(TAxis::Rows, RowCount(), count - RowCount());
+    else if (count < RowCount())
+        DeleteLines(TAxis::Rows, count, RowCount() - count);
+}
+
+void TGridTable::SetFixedRows(int count)
+{
+    if (count < 0 || count > 1 || (count > 0 && count >= RowCount()))
+        throw EGridError(GridMessages::FixedRowsTooMany);
+    SetFixedRowsQuietly(count);
+    emit FixedRowsChanged();
+}
+
+void TGridTable::AdoptRows(std::vector<csv::TCSVRow>&& rows, int colCount, bool byteOrderMark)
+{
+    if (m_recorder != nullptr)
+        m_recorder->TableReplaced();
+    if (m_openStep)
+        m_openStep = std::make_unique<TChangeStep>(m_openStep->Name());
+    {
+        TTableContent loaded{std::move(rows), colCount, 0, byteOrderMark};
+        loaded.FixedRows = std::min(FixedRows(), static_cast<int>(loaded.Rows.size()));
+        SwapContent(loaded);
+    } // the old table is freed here
+    ReleaseFreedMemory();
+}
+
+std::size_t TGridTable::MemoryBytes() const
+{
+    return csv::RowsMemoryBytes(m_content.Rows);
 }
 
 void TGridTable::LockRedraw()
@@ -363,90 +275,8 @@ void TGridTable::LockRedraw()
 
 void TGridTable::UnlockRedraw()
 {
-    if (m_lockDepth == 0 || --m_lockDepth > 0)
-        return;
-    if (m_resetOpen) {
-        m_resetOpen = false;
-        m_dataDirty = false;
-        endResetModel();
-        return;
-    }
-    if (m_dataDirty) {
-        m_dataDirty = false;
-        if (rowCount() > 0 && m_colCount > 0)
-            emit dataChanged(index(0, 0), index(rowCount() - 1, m_colCount - 1));
-        if (m_fixedRows > 0 && m_colCount > 0)
-            emit headerDataChanged(Qt::Horizontal, 0, m_colCount - 1);
-    }
-}
-
-void TGridTable::AdoptRows(std::vector<csv::TCSVRow>&& rows, int colCount)
-{
-    const int fixedBefore = m_fixedRows;
-    Reshape([&] {
-        m_rows = std::move(rows);
-        m_colCount = colCount;
-        m_fixedRows = std::min(m_fixedRows, RowCount());
-    });
-    Touch();
-    if (m_fixedRows != fixedBefore)
-        emit FixedRowsChanged();
-}
-
-std::size_t TGridTable::MemoryBytes() const
-{
-    std::size_t bytes = m_rows.capacity() * sizeof(csv::TCSVRow);
-    for (const csv::TCSVRow& row : m_rows)
-        bytes += row.HeapBytes();
-    return bytes;
-}
-
-int TGridTable::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : RowCount() - m_fixedRows;
-}
-
-int TGridTable::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : m_colCount;
-}
-
-QVariant TGridTable::data(const QModelIndex& index, int role) const
-{
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
-        return {};
-    return CellToDisplay(m_rows[index.row() + m_fixedRows].TextView(index.column()));
-}
-
-bool TGridTable::setData(const QModelIndex& index, const QVariant& value, int role)
-{
-    if (!index.isValid() || role != Qt::EditRole)
-        return false;
-    const int row = index.row() + m_fixedRows;
-    const std::string_view original = m_rows[row].TextView(index.column());
-    const QString shown = value.toString();
-    // An edit that leaves the shown text as it was keeps the cell's bytes exactly.
-    if (shown == CellToDisplay(original))
-        return true;
-    SetCells(index.column(), row, DisplayToCell(shown, original));
-    return true;
-}
-
-QVariant TGridTable::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && m_fixedRows > 0 && section >= 0
-        && section < m_colCount)
-        return CellToDisplay(m_rows[0].TextView(section));
-    if (orientation == Qt::Vertical && role == Qt::DisplayRole)
-        return section + m_fixedRows + 1;
-    return {};
-}
-
-Qt::ItemFlags TGridTable::flags(const QModelIndex& index) const
-{
-    if (!index.isValid())
-        return Qt::NoItemFlags;
-    return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable;
+    if (m_lockDepth > 0 && --m_lockDepth == 0)
+        FlushCellChanges();
 }
 
 } // namespace quillon::grid

@@ -1,61 +1,91 @@
 #pragma once
 
-#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <QAbstractTableModel>
 
-#include "csv/CSVRow.h"
+#include "grid/Axis.h"
+#include "grid/CellRange.h"
+#include "grid/ReadOnlyTable.h"
+#include "grid/TableContent.h"
 
 namespace quillon::grid {
 
-// The table the grid shows and edits. Every change to the table goes through these
-// operations: they check their indices, keep every row exactly ColCount cells wide,
-// mark the table modified and tell the view with one notification per operation.
+class IChangeRecorder;
+class TChangeStep;
+class TTableChange;
+
+// The table the grid shows and edits, and the one place it changes. Every operation checks
+// its indices, keeps every row exactly ColCount cells wide, becomes a change object that can
+// be undone, and tells the view with one notification pair. Changes made while a step is
+// open (BeginStep) form one undo step; any other change is a step of its own. Finished steps
+// go to the recorder; without one they are dropped.
 // Rows below FixedRows are the model's rows; a fixed row 0 is the view's header.
-class TGridTable : public QAbstractTableModel {
+class TGridTable : public QAbstractTableModel, public IReadOnlyTable {
     Q_OBJECT
 
 public:
     explicit TGridTable(QObject* parent = nullptr);
+    ~TGridTable() override;
 
     // The grid contract.
-    [[nodiscard]] std::string_view Cells(int col, int row) const;
+    [[nodiscard]] std::string_view Cells(int col, int row) const override;
     void SetCells(int col, int row, std::string_view text);
-    [[nodiscard]] int ColCount() const { return m_colCount; }
+    [[nodiscard]] int ColCount() const override { return m_content.ColCount; }
     void SetColCount(int count);
-    [[nodiscard]] int RowCount() const { return static_cast<int>(m_rows.size()); }
+    [[nodiscard]] int RowCount() const override { return static_cast<int>(m_content.Rows.size()); }
     void SetRowCount(int count);
-    [[nodiscard]] int FixedRows() const { return m_fixedRows; }
+    [[nodiscard]] int FixedRows() const override { return m_content.FixedRows; }
+    // Shows or hides the header row; a matter of looks, so not an undo step.
     void SetFixedRows(int count);
-    void MoveColumn(int from, int to);
-    void MoveRow(int from, int to);
-    void InsertColumn(int index);
-    void InsertRow(int index);
-    void DeleteColumn(int index);
-    void DeleteRow(int index);
+    void MoveColumn(int from, int to) { MoveLines(TAxis::Columns, from, 1, to); }
+    void MoveRow(int from, int to) { MoveLines(TAxis::Rows, from, 1, to); }
+    void InsertColumn(int index) { InsertLines(TAxis::Columns, index, 1); }
+    void InsertRow(int index) { InsertLines(TAxis::Rows, index, 1); }
+    void DeleteColumn(int index) { DeleteLines(TAxis::Columns, index, 1); }
+    void DeleteRow(int index) { DeleteLines(TAxis::Rows, index, 1); }
+    // Stores text typed into the cell's editor; bytes the user did not change stay as they were.
+    void SetCellFromEditor(int col, int row, const QString& edited);
     [[nodiscard]] std::vector<std::string> RowTexts(int row) const;
     void SetRowTexts(int row, const std::vector<std::string>& texts);
     void ClearRow(int row);
-    // Nestable; while locked, changes are gathered into one reset sent at the last unlock.
+    // Nestable. While locked, cell changes are told to the view once, at the last unlock;
+    // changes of shape still go out as they happen. TRedrawLock is the guard.
     void LockRedraw();
     void UnlockRedraw();
 
-    // Replaces the whole table by `rows`, each of which must be `colCount` cells wide.
-    void AdoptRows(std::vector<csv::TCSVRow>&& rows, int colCount);
-    // Exchanges the rows with `other` without telling anyone: for a writer that reads them
-    // in place. The caller swaps them back before anything else touches the table.
-    void ExchangeRows(std::vector<csv::TCSVRow>& other) { m_rows.swap(other); }
+    // Range operations, one change each.
+    [[nodiscard]] int LineCount(TAxis axis) const { return axis == TAxis::Columns ? ColCount() : RowCount(); }
+    // `count` empty lines before `index` (0 to LineCount).
+    void InsertLines(TAxis axis, int index, int count);
+    void DeleteLines(TAxis axis, int first, int count);
+    // Moves the span so that its first line lands at `to`; the lines it passes shift over.
+    void MoveLines(TAxis axis, int first, int count, int to);
+    // Reorders rows first .. first + order.size() - 1: row first + i receives the row that was
+    // at first + order[i]. `order` must be a permutation of 0 .. size - 1.
+    void PermuteRows(int first, std::vector<int> order);
+    // Writes `texts` into the rectangle, row by row.
+    void SetRectTexts(TCellRange range, const std::vector<std::string>& texts);
+    void FillRect(TCellRange range, std::string_view text);
+    void SetColumnTexts(int col, int firstRow, const std::vector<std::string>& texts);
+    // Replaces everything with `content`, as one step that can be undone (a new table).
+    void ReplaceTable(TTableContent content);
 
-    // Changed since the last New, load or save.
-    [[nodiscard]] bool IsModified() const { return m_modified; }
-    void SetModified(bool modified) { m_modified = modified; }
-    // The file the table came from started with a UTF-8 byte-order mark.
-    [[nodiscard]] bool HasByteOrderMark() const { return m_hasByteOrderMark; }
-    void SetHasByteOrderMark(bool value) { m_hasByteOrderMark = value; }
+    // Replaces everything with a loaded file. Not a step: the recorded history is dropped
+    // with the old table, whose memory goes back to the system.
+    void AdoptRows(std::vector<csv::TCSVRow>&& rows, int colCount, bool byteOrderMark);
 
+    // Steps. Nestable; the outermost name counts. TChangeStepScope is the guard.
+    void BeginStep(const QString& name);
+    void EndStep();
+    void SetRecorder(IChangeRecorder* recorder) { m_recorder = recorder; }
+
+    // The rows, read in place by the writers.
+    [[nodiscard]] const std::vector<csv::TCSVRow>& Rows() const { return m_content.Rows; }
+    [[nodiscard]] bool HasByteOrderMark() const { return m_content.ByteOrderMark; }
     // Bytes held by the table.
     [[nodiscard]] std::size_t MemoryBytes() const;
 
@@ -69,28 +99,56 @@ public:
 
 signals:
     void FixedRowsChanged();
+    // An edit typed into a cell could not be stored; the text says why.
+    void EditRejected(const QString& message);
 
 private:
-    void CheckCell(int col, int row) const;
-    void CheckLine(int index, int count) const;
-    // Runs `change`, which alters the table's shape, inside a model reset (or the open
-    // reset of a lock).
-    void Reshape(const std::function<void()>& change);
-    // Moves table rows so that old row r becomes row newRowOf(r), keeping the view's
-    // current cell and selection on their content.
-    void RemapRows(const std::function<void()>& change, const std::function<int(int)>& newRowOf);
-    // Tells the view that cells first..last of `row` changed (or notes it while locked).
-    void CellsChanged(int row, int first, int last);
-    void Touch() { m_modified = true; }
+    friend class TCellsChange;
+    friend class TLinesChange;
+    friend class TMoveLinesChange;
+    friend class TPermuteRowsChange;
+    friend class TReplaceTableChange;
 
-    std::vector<csv::TCSVRow> m_rows;
-    int m_colCount = 0;
-    int m_fixedRows = 0;
-    bool m_modified = false;
-    bool m_hasByteOrderMark = false;
+    void CheckCell(int col, int row) const;
+    void CheckRange(const TCellRange& range) const;
+    // Makes the change for the first time and adds it to the open step (or to a step of its
+    // own named `name`).
+    void Apply(std::unique_ptr<TTableChange> change, const char* name);
+
+    // The storage operations the changes are made of. Each tells the view with one
+    // notification pair. They record nothing.
+    void SwapCells(const TCellRange& range, csv::TCSVRow& texts);
+    std::vector<csv::TCSVRow> TakeRows(int first, int count, int fixedAfter);
+    void PutRows(int index, std::vector<csv::TCSVRow>&& rows, int fixedAfter);
+    csv::TCSVRow TakeColumns(int first, int count);
+    // An empty `cells` puts empty columns.
+    void PutColumns(int index, int count, csv::TCSVRow&& cells);
+    void ShiftRows(int first, int count, int to);
+    void ShiftColumns(int first, int count, int to);
+    void ReorderRows(int first, const std::vector<int>& order);
+    void SwapContent(TTableContent& content);
+
+    // View notifications. Cell changes made under the redraw lock are gathered into one
+    // rectangle, told before the next change of shape or at the last unlock.
+    void CellsChanged(const TCellRange& range);
+    void FlushCellChanges();
+    void NotifyCells(const TCellRange& range);
+    // Makes `change`, which rearranges rows so that old table row r ends at newRowOf(r), as
+    // one layout change that keeps the view's current cell and selection on their content.
+    template <typename NewRowOf, typename Change>
+    void RowsRearranged(NewRowOf newRowOf, Change change,
+                        QAbstractItemModel::LayoutChangeHint hint = QAbstractItemModel::NoLayoutChangeHint);
+    // The header row shows other texts now.
+    void HeaderRowChanged();
+    void SetFixedRowsQuietly(int count);
+
+    TTableContent m_content;
+    IChangeRecorder* m_recorder = nullptr;
+    std::unique_ptr<TChangeStep> m_openStep;
+    int m_stepDepth = 0;
     int m_lockDepth = 0;
-    bool m_resetOpen = false;
-    bool m_dataDirty = false;
+    bool m_cellsDirty = false;
+    TCellRange m_dirtyRange;
 };
 
 } // namespace quillon::grid

@@ -26,7 +26,7 @@ std::string ReadFirstLine(const std::string& fileName)
     const auto file = csv::TFileStream::OpenForReading(fileName);
     std::string line;
     char c = 0;
-    while (file->ReadByte(c) == 1 && c != '\r' && c != '\n')
+    while (line.size() < FirstLineLimit && file->ReadByte(c) == 1 && c != '\r' && c != '\n')
         line.push_back(c);
     return line;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -9,8 +10,12 @@ namespace quillon::grid {
 // earlier one in that order; "," when none occurs.
 [[nodiscard]] char GuessSeparator(std::string_view line);
 
-// The first line of a file, without its line break (empty for an empty file).
-// Fails with "Unable to open file "name"".
+// Guessing looks at no more of a file than this: a file without line breaks (a binary file,
+// a huge single line) is not read whole.
+inline constexpr std::size_t FirstLineLimit = 64 * 1024;
+
+// The first line of a file, without its line break (empty for an empty file), cut after
+// FirstLineLimit bytes. Fails with "Unable to open file "name"".
 [[nodiscard]] std::string ReadFirstLine(const std::string& fileName);
 
 } // namespace quillon::grid

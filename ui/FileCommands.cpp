@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include "grid/ChangeStepScope.h"
 #include "grid/GridFile.h"
 #include "grid/SeparatorGuess.h"
 #include "ui/FileFilters.h"
@@ -14,7 +15,7 @@ constexpr int NewRowCount = 18;
 constexpr int NewColCount = 6;
 } // namespace
 
-TFileCommands::TFileCommands(grid::TStringGrid& grid, TMainState& state, IDialogs& dialogs, TStatusPanels& panels)
+TFileCommands::TFileCommands(view::TStringGrid& grid, TMainState& state, IDialogs& dialogs, TStatusPanels& panels)
     : m_grid(grid), m_state(state), m_dialogs(dialogs), m_panels(panels)
 {
 }
@@ -28,7 +29,7 @@ void TFileCommands::ShowDelimiterInStatusBar()
 
 bool TFileCommands::ConfirmDiscard()
 {
-    if (!m_grid.Table().IsModified())
+    if (m_grid.History().IsClean())
         return true;
     const QString name =
         m_state.CurrentFileName.isEmpty() ? Messages::UntitledName : QFileInfo(m_state.CurrentFileName).fileName();
@@ -43,23 +44,36 @@ bool TFileCommands::ConfirmDiscard()
     return false;
 }
 
+void TFileCommands::SetFile(const QString& fileName, std::vector<std::string> fileLines)
+{
+    m_state.CurrentFileName = fileName;
+    m_state.FileLines = std::move(fileLines);
+    m_panels.SetPanelText(TStatusPanels::FileNamePanel, fileName);
+}
+
 void TFileCommands::New()
 {
     if (!ConfirmDiscard())
         return;
-    m_state.CurrentFileName.clear();
-    m_state.FileLines.clear();
-    m_panels.SetPanelText(TStatusPanels::FileNamePanel, QString());
-    grid::TGridTable& table = m_grid.Table();
-    table.LockRedraw();
-    for (int row = 0; row < table.RowCount(); ++row)
-        table.ClearRow(row);
-    table.SetRowCount(NewRowCount);
-    table.SetColCount(NewColCount);
-    table.SetFixedRows(0);
-    table.UnlockRedraw();
-    table.SetHasByteOrderMark(false);
-    table.SetModified(false);
+    grid::TTableContent empty;
+    empty.ColCount = NewColCount;
+    csv::TCSVRow emptyRow;
+    emptyRow.InsertEmptyCells(0, NewColCount);
+    empty.Rows.assign(NewRowCount, emptyRow);
+    {
+        const grid::TChangeStepScope step(m_grid.Table(), Messages::NewStepName);
+        m_grid.Table().ReplaceTable(std::move(empty));
+    }
+    // Undoing New brings back the table and the file it belonged to.
+    m_grid.History().AttachToNewestStep(
+        [this, fileName = m_state.CurrentFileName, fileLines = m_state.FileLines](bool undone) {
+            if (undone)
+                SetFile(fileName, fileLines);
+            else
+                SetFile({}, {});
+        });
+    SetFile({}, {});
+    m_grid.History().SetClean();
 }
 
 void TFileCommands::LoadFile(const QString& fileName, std::optional<char> delimiter)
@@ -68,10 +82,9 @@ void TFileCommands::LoadFile(const QString& fileName, std::optional<char> delimi
     std::string firstLine = grid::ReadFirstLine(name);
     const char chosen = delimiter ? *delimiter : grid::GuessSeparator(firstLine);
     grid::LoadGridFromFile(m_grid.Table(), name, chosen);
-    m_state.CurrentFileName = fileName;
-    m_state.FileLines.assign(1, std::move(firstLine));
+    m_grid.History().SetClean();
+    SetFile(fileName, {std::move(firstLine)});
     m_state.CurrentDelimiter = chosen;
-    m_panels.SetPanelText(TStatusPanels::FileNamePanel, fileName);
     ShowDelimiterInStatusBar();
 }
 
@@ -94,6 +107,7 @@ bool TFileCommands::Save()
     if (m_state.CurrentFileName.isEmpty())
         return SaveAs();
     grid::SaveGridToFile(m_grid.Table(), m_state.CurrentDelimiter, m_state.CurrentFileName.toStdString());
+    m_grid.History().SetClean();
     m_dialogs.ShowMessage(Messages::FileSaved(m_state.CurrentFileName), Messages::SaveCaption);
     return true;
 }
@@ -112,6 +126,7 @@ bool TFileCommands::SaveAs()
                != TAnswer::Yes)
         return false;
     grid::SaveGridToFile(m_grid.Table(), delimiter, choice->FileName.toStdString());
+    m_grid.History().SetClean();
     m_state.CurrentDelimiter = delimiter;
     m_state.CurrentFileName = choice->FileName;
     ShowDelimiterInStatusBar();

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include <QStringList>
 
-#include "grid/StringGrid.h"
+#include "view/StringGrid.h"
 #include "ui/Dialogs.h"
 #include "ui/MainState.h"
 #include "ui/StatusPanels.h"
@@ -13,10 +15,11 @@ namespace quillon::ui {
 
 // New, Open, Save, Save as, a dropped file and a file named on the command line: which
 // file the table belongs to and with which delimiter it is read and written.
-// Unsaved changes are never dropped without the user's word.
+// Unsaved changes are never dropped without the user's word: the table is modified exactly
+// when its undo history is away from the clean state that a load, a save or New sets.
 class TFileCommands {
 public:
-    TFileCommands(grid::TStringGrid& grid, TMainState& state, IDialogs& dialogs, TStatusPanels& panels);
+    TFileCommands(view::TStringGrid& grid, TMainState& state, IDialogs& dialogs, TStatusPanels& panels);
 
     void New();
     void Open();
@@ -34,8 +37,10 @@ private:
     void LoadFile(const QString& fileName, std::optional<char> delimiter);
     void OpenChecked(const QString& fileName, const QString& extensionWarning);
     void ShowDelimiterInStatusBar();
+    // The file the table belongs to, and the status bar's panel that shows it.
+    void SetFile(const QString& fileName, std::vector<std::string> fileLines);
 
-    grid::TStringGrid& m_grid;
+    view::TStringGrid& m_grid;
     TMainState& m_state;
     IDialogs& m_dialogs;
     TStatusPanels& m_panels;

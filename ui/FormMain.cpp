@@ -5,6 +5,7 @@
 #include <QUrl>
 
 #include "ui/CommandGuard.h"
+#include "ui/Messages.h"
 
 namespace quillon::ui {
 
@@ -29,7 +30,7 @@ QStringList DroppedFiles(const QMimeData* data)
 TFormMain::TFormMain(IDialogs& dialogs, QWidget* parent)
     : QMainWindow(parent),
       m_dialogs(dialogs),
-      m_grid(new grid::TStringGrid(this)),
+      m_grid(new view::TStringGrid(this)),
       m_statusBar(new TStatusPanels(this)),
       m_fileCommands(*m_grid, m_state, dialogs, *m_statusBar)
 {
@@ -47,6 +48,9 @@ TFormMain::TFormMain(IDialogs& dialogs, QWidget* parent)
     BuildActions();
     BuildMenus();
     BuildToolBar();
+    connect(&m_grid->History(), &view::TUndoHistory::Changed, this, &TFormMain::ShowUndoState);
+    ShowUndoState();
+    connect(m_grid, &view::TStringGrid::ErrorOccurred, this, [this](const QString& message) { m_dialogs.ShowError(message); });
     m_grid->setFocus();
 }
 
@@ -56,7 +60,7 @@ void TFormMain::BuildGrid()
     grid::TGridTable& table = m_grid->Table();
     table.SetColCount(6);
     table.SetRowCount(18);
-    table.SetModified(false);
+    m_grid->History().Clear();
     m_grid->SetDefaultColWidth(100);
     m_grid->SetDefaultRowHeight(18);
     static constexpr int DesignedWidths[] = {101, 101, 101, 101, 101, 105};
@@ -76,7 +80,31 @@ QAction* TFormMain::Action(const QString& name) const
 
 void TFormMain::Guarded(const std::function<void()>& handler)
 {
-    RunGuarded(m_dialogs, handler);
+    RunGuarded(m_dialogs, [&] {
+        m_grid->CommitEdit();
+        handler();
+    });
+}
+
+void TFormMain::ShowUndoState()
+{
+    const view::TUndoHistory& history = m_grid->History();
+    QAction* undo = Action(QStringLiteral("MenuItemUndo"));
+    QAction* redo = Action(QStringLiteral("MenuItemRedo"));
+    undo->setEnabled(history.CanUndo());
+    undo->setText(Messages::WithStep(Messages::UndoCaption, history.CanUndo() ? history.UndoText() : QString()));
+    redo->setEnabled(history.CanRedo());
+    redo->setText(Messages::WithStep(Messages::RedoCaption, history.CanRedo() ? history.RedoText() : QString()));
+}
+
+void TFormMain::MenuItemUndoClick()
+{
+    Guarded([this] { m_grid->History().Undo(); });
+}
+
+void TFormMain::MenuItemRedoClick()
+{
+    Guarded([this] { m_grid->History().Redo(); });
 }
 
 void TFormMain::MenuItemNewClick()

@@ -4,7 +4,7 @@
 
 #include <QMainWindow>
 
-#include "grid/StringGrid.h"
+#include "view/StringGrid.h"
 #include "ui/Dialogs.h"
 #include "ui/FileCommands.h"
 #include "ui/MainState.h"
@@ -23,7 +23,7 @@ class TFormMain : public QMainWindow {
 public:
     explicit TFormMain(IDialogs& dialogs, QWidget* parent = nullptr);
 
-    [[nodiscard]] grid::TStringGrid& StringGrid1() { return *m_grid; }
+    [[nodiscard]] view::TStringGrid& StringGrid1() { return *m_grid; }
     [[nodiscard]] TStatusPanels& StatusBar1() { return *m_statusBar; }
     [[nodiscard]] TMainState& State() { return m_state; }
     [[nodiscard]] QMenu* PopupMenu1() { return m_popupMenu; }
@@ -36,6 +36,8 @@ public:
     void MenuItemSaveClick();
     void MenuItemSaveAsClick();
     void MenuItemQuitClick();
+    void MenuItemUndoClick();
+    void MenuItemRedoClick();
     void FormDropFiles(const QStringList& fileNames);
     void OpenFromCommandLine(const QString& fileName);
 
@@ -50,11 +52,14 @@ private:
     void BuildActions();
     void BuildMenus();
     void BuildToolBar();
+    // Runs a command: first stores what is typed in an open cell editor, as Enter would,
+    // then the handler; an error is shown and the window goes on.
     void Guarded(const std::function<void()>& handler);
+    void ShowUndoState();
 
     IDialogs& m_dialogs;
     TMainState m_state;
-    grid::TStringGrid* m_grid;
+    view::TStringGrid* m_grid;
     TStatusPanels* m_statusBar;
     QToolBar* m_toolBar = nullptr;
     QMenu* m_popupMenu = nullptr;

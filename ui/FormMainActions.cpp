@@ -15,7 +15,7 @@ namespace {
 struct TActionSpec {
     const char* Name;
     const char* Caption;
-    const char* Shortcut;
+    const char* Shortcut; // several separated by "|"; the menu shows the first
     const char* Icon;     // freedesktop icon names, the first one the theme has is taken
 
     const char* Hint;     // tool-bar hint, where the item has a tool button
@@ -34,6 +34,8 @@ const TActionSpec ActionSpecs[] = {
     {"MenuItemTakeSnapshot", "Snapshot", "F9", "camera-photo", "Take a snapshot", nullptr},
     {"MenuItemPrint", "Print", "Ctrl+P", "document-print", "Print", nullptr},
     {"MenuItemQuit", "Exit", "Ctrl+X", "system-log-out", nullptr, &TFormMain::MenuItemQuitClick},
+    {"MenuItemUndo", "Undo", "Ctrl+Z", "edit-undo", "Undo", &TFormMain::MenuItemUndoClick},
+    {"MenuItemRedo", "Redo", "Ctrl+Y|Ctrl+Shift+Z", "edit-redo", "Redo", &TFormMain::MenuItemRedoClick},
     {"MenuItemCopyCell", "Copy", "Ctrl+C", "edit-copy", "Copy", nullptr},
     {"MenuItemPasteCell", "Paste", "Ctrl+V", "edit-paste", "Paste", nullptr},
     {"MenuItemAddCol", "Add", "Shift+Ins", "list-add", "Add colum", nullptr},
@@ -81,7 +83,7 @@ const TActionSpec ActionSpecs[] = {
 const char* const MainMenuLayout[] = {
     ">File", "MenuItemNew", "MenuItemOpenCSV", "-", "MenuItemSave", "MenuItemSaveAs", "MenuItemExport",
     "MenuItemTakeSnapshot", "-", "MenuItemPrint", "-", "MenuItemQuit", "<",
-    ">Edit", "MenuItemCopyCell", "MenuItemPasteCell", "-",
+    ">Edit", "MenuItemUndo", "MenuItemRedo", "-", "MenuItemCopyCell", "MenuItemPasteCell", "-",
     ">Columns", "MenuItemAddCol", "MenuItemDuplicateCol", "MenuItemRemoveCols",
     ">Move", "MenuItemMoveStartCol", "MenuItemMoveLeftCol", "MenuItemMoveRightCol", "MenuItemMoveEndCol", "-",
     "MenuItemMoveLeftToRightCol", "MenuItemMoveRightToLeftCol", "<", "MenuItemSwapColumns", "<",
@@ -99,7 +101,7 @@ const char* const MainMenuLayout[] = {
 
 const char* const ToolBarLayout[] = {
     "MenuItemNew", "MenuItemOpenCSV", "MenuItemSave", "MenuItemSaveAs", "MenuItemExport", "MenuItemTakeSnapshot",
-    "MenuItemPrint", "-", "MenuItemCopyCell", "MenuItemPasteCell", "MenuItemSortColumn", "MenuItemSortColumnDec", "-",
+    "MenuItemPrint", "-", "MenuItemCopyCell", "MenuItemPasteCell", "MenuItemUndo", "MenuItemRedo", "MenuItemSortColumn", "MenuItemSortColumnDec", "-",
     "MenuItemAddCol", "MenuItemDuplicateCol", "MenuItemRemoveCols", "MenuItemMoveStartCol", "MenuItemMoveLeftCol",
     "MenuItemMoveRightCol", "MenuItemMoveEndCol", "MenuItemMoveLeftToRightCol", "MenuItemMoveRightToLeftCol",
     "MenuItemSwapColumns", "-", "MenuItemAddRow", "MenuItemDuplicateRow", "MenuItemRemoveRows", "MenuItemMoveTopRow",
@@ -123,8 +125,12 @@ void TFormMain::BuildActions()
     for (const TActionSpec& spec : ActionSpecs) {
         auto* action = new QAction(QString::fromUtf8(spec.Caption), this);
         action->setObjectName(QString::fromLatin1(spec.Name));
-        if (spec.Shortcut != nullptr)
-            action->setShortcut(QKeySequence(QString::fromLatin1(spec.Shortcut)));
+        if (spec.Shortcut != nullptr) {
+            QList<QKeySequence> shortcuts;
+            for (const QString& shortcut : QString::fromLatin1(spec.Shortcut).split(QLatin1Char('|')))
+                shortcuts << QKeySequence(shortcut);
+            action->setShortcuts(shortcuts);
+        }
         if (spec.Icon != nullptr)
             action->setIcon(ThemeIcon(QString::fromLatin1(spec.Icon)));
         if (spec.Hint != nullptr)
@@ -164,6 +170,9 @@ void TFormMain::BuildMenus()
 
     m_popupMenu = new QMenu(this);
     m_popupMenu->setObjectName(QStringLiteral("PopupMenu1"));
+    m_popupMenu->addAction(Action(QStringLiteral("MenuItemUndo")));
+    m_popupMenu->addAction(Action(QStringLiteral("MenuItemRedo")));
+    m_popupMenu->addSeparator();
     m_popupMenu->addAction(Action(QStringLiteral("MenuItemCopyCell")));
     m_popupMenu->addAction(Action(QStringLiteral("MenuItemPasteCell")));
     m_popupMenu->addSeparator();

@@ -19,6 +19,14 @@ inline const QString TabDelimiterName = QStringLiteral("Tab");
 inline const QString OpenDialogTitle = QStringLiteral("Open existing file");
 inline const QString SaveDialogTitle = QStringLiteral("Save file as");
 inline const QString ErrorCaption = QStringLiteral("Error");
+inline const QString NewStepName = QStringLiteral("New");
+inline const QString UndoCaption = QStringLiteral("Undo");
+inline const QString RedoCaption = QStringLiteral("Redo");
+// "Undo Remove rows": the command's name with the step it would take back.
+inline QString WithStep(const QString& command, const QString& step)
+{
+    return step.isEmpty() ? command : command + QLatin1Char(' ') + step;
+}
 inline const QString UnknownError = QStringLiteral("An unknown error occurred.");
 
 } // namespace quillon::ui::Messages

@@ -1,30 +1,38 @@
-#include "grid/StringGrid.h"
+#include "view/StringGrid.h"
 
 #include <algorithm>
+#include <exception>
 #include <memory>
 #include <vector>
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QSignalBlocker>
 
 #include "grid/GridMessages.h"
 
-namespace quillon::grid {
+namespace quillon::view {
+
+using grid::EGridError;
+using grid::GridMessages::GridIndexOutOfRange;
+using grid::TCellRange;
 
 namespace {
 constexpr int BorderGrip = 3; // pixels either side of a column border that start a resize
 
-// Whether `index` lies among the lines a one-line move from `start` to Qt's `destination`
-// shifted (the moved line included).
-bool AmongMovedLines(int index, int start, int destination)
+// Whether `index` lies among the lines a move of start .. end to Qt's `destination` shifted
+// (the moved lines included).
+bool AmongMovedLines(int index, int start, int end, int destination)
 {
-    return destination > start ? index >= start && index < destination : index >= destination && index <= start;
+    return destination > start ? index >= start && index < destination : index >= destination && index <= end;
 }
 } // namespace
 
-TStringGrid::TStringGrid(QWidget* parent) : QTableView(parent)
+TStringGrid::TStringGrid(QWidget* parent) : QTableView(parent), m_delegate(new TCellDelegate(this))
 {
     setModel(&m_table);
+    setItemDelegate(m_delegate);
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setMinimumSectionSize(1);
@@ -47,8 +55,27 @@ TStringGrid::TStringGrid(QWidget* parent) : QTableView(parent)
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     viewport()->setMouseTracking(true);
     ShowFixedRows();
+    WatchTable();
+    connect(m_delegate, &TCellDelegate::CommittedWithEnter, this, &TStringGrid::MoveCurrentDown);
+    connect(&m_table, &grid::TGridTable::EditRejected, this, &TStringGrid::ErrorOccurred);
+    // Dragging a header section moves the column itself, as one step, not only its picture.
+    connect(horizontalHeader(), &QHeaderView::sectionMoved, this, [this](int, int from, int to) {
+        QHeaderView* header = horizontalHeader();
+        {
+            const QSignalBlocker blocker(header);
+            header->moveSection(to, from);
+        }
+        const int width = columnWidth(from);
+        Guard([&] {
+            m_table.MoveColumn(from, to);
+            setColumnWidth(to, width);
+        });
+    });
+}
 
-    connect(&m_table, &TGridTable::FixedRowsChanged, this, [this] {
+void TStringGrid::WatchTable()
+{
+    connect(&m_table, &grid::TGridTable::FixedRowsChanged, this, [this] {
         ShowFixedRows();
         if (m_table.RowCount() > m_table.FixedRows() && m_table.ColCount() > 0)
             MoveCurrentTo(std::clamp(CurrentCol(), 0, m_table.ColCount() - 1), m_table.FixedRows());
@@ -71,24 +98,25 @@ TStringGrid::TStringGrid(QWidget* parent) : QTableView(parent)
     // A move that shifts the current cell leaves it as the whole selection, so that a repeated
     // move command keeps moving the same line.
     connect(&m_table, &QAbstractItemModel::rowsMoved, this,
-            [this](const QModelIndex&, int start, int, const QModelIndex&, int destination) {
-                if (AmongMovedLines(currentIndex().row(), start, destination))
+            [this](const QModelIndex&, int start, int end, const QModelIndex&, int destination) {
+                if (AmongMovedLines(currentIndex().row(), start, end, destination))
                     selectionModel()->select(currentIndex(), QItemSelectionModel::ClearAndSelect);
             });
     connect(&m_table, &QAbstractItemModel::columnsMoved, this,
-            [this](const QModelIndex&, int start, int, const QModelIndex&, int destination) {
-                if (AmongMovedLines(currentIndex().column(), start, destination))
+            [this](const QModelIndex&, int start, int end, const QModelIndex&, int destination) {
+                if (AmongMovedLines(currentIndex().column(), start, end, destination))
                     selectionModel()->select(currentIndex(), QItemSelectionModel::ClearAndSelect);
             });
-    // Dragging a header section moves the column itself, not only its picture.
-    connect(horizontalHeader(), &QHeaderView::sectionMoved, this, [this](int, int from, int to) {
-        QHeaderView* header = horizontalHeader();
-        const QSignalBlocker blocker(header);
-        header->moveSection(to, from);
-        const int width = columnWidth(from);
-        m_table.MoveColumn(from, to);
-        setColumnWidth(to, width);
-    });
+}
+
+template <typename Change>
+void TStringGrid::Guard(Change change)
+{
+    try {
+        change();
+    } catch (const std::exception& error) {
+        emit ErrorOccurred(QString::fromUtf8(error.what()));
+    }
 }
 
 void TStringGrid::ShowFixedRows()
@@ -111,14 +139,14 @@ int TStringGrid::CurrentRow() const
 void TStringGrid::SetCurrentCol(int col)
 {
     if (col < 0 || col >= m_table.ColCount())
-        throw EGridError(GridMessages::GridIndexOutOfRange);
+        throw EGridError(GridIndexOutOfRange);
     MoveCurrentTo(col, CurrentRow());
 }
 
 void TStringGrid::SetCurrentRow(int row)
 {
     if (row < m_table.FixedRows() || row >= m_table.RowCount())
-        throw EGridError(GridMessages::GridIndexOutOfRange);
+        throw EGridError(GridIndexOutOfRange);
     MoveCurrentTo(CurrentCol(), row);
 }
 
@@ -256,4 +284,105 @@ bool TStringGrid::viewportEvent(QEvent* event)
     return QTableView::viewportEvent(event);
 }
 
-} // namespace quillon::grid
+void TStringGrid::CommitEdit()
+{
+    TCellEditor* editor = m_delegate->OpenEditor();
+    const QModelIndex index = m_delegate->EditedIndex();
+    if (editor == nullptr || !index.isValid())
+        return;
+    m_table.SetCellFromEditor(index.column(), index.row() + m_table.FixedRows(), editor->Text());
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+void TStringGrid::ClearSelectedCells()
+{
+    if (currentIndex().isValid())
+        m_table.FillRect(Selection(), {});
+}
+
+void TStringGrid::MoveCurrentDown(int rowStep)
+{
+    const QModelIndex current = currentIndex();
+    if (!current.isValid())
+        return;
+    const int row = std::clamp(current.row() + rowStep, 0, m_table.rowCount() - 1);
+    MoveCurrentTo(current.column(), row + m_table.FixedRows());
+}
+
+void TStringGrid::keyPressEvent(QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    switch (event->key()) {
+    case Qt::Key_Delete:
+    case Qt::Key_Backspace:
+        if (modifiers == Qt::NoModifier) {
+            Guard([this] { ClearSelectedCells(); });
+            return;
+        }
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier) {
+            MoveCurrentDown(modifiers == Qt::ShiftModifier ? -1 : 1);
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+bool TStringGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    m_delegate->SetReplaceOnOpen(trigger == QAbstractItemView::AnyKeyPressed);
+    return QTableView::edit(index, trigger, event);
+}
+
+QItemSelectionModel::SelectionFlags TStringGrid::selectionCommand(const QModelIndex& index, const QEvent* event) const
+{
+    // Qt treats Ctrl with a movement key as "move without selecting"; with Shift as well, a
+    // spreadsheet extends the selection to the first or last cell.
+    if (event != nullptr && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        if ((key->key() == Qt::Key_Home || key->key() == Qt::Key_End)
+            && modifiers == (Qt::ControlModifier | Qt::ShiftModifier))
+            return QItemSelectionModel::SelectCurrent;
+    }
+    return QTableView::selectionCommand(index, event);
+}
+
+TViewState TStringGrid::CaptureViewState() const
+{
+    TViewState state;
+    if (currentIndex().isValid()) {
+        state.Col = CurrentCol();
+        state.Row = CurrentRow();
+    }
+    state.HasSelection = selectionModel()->hasSelection();
+    state.Selection = Selection();
+    state.Widths.reserve(static_cast<std::size_t>(horizontalHeader()->count()));
+    for (int col = 0; col < horizontalHeader()->count(); ++col)
+        state.Widths.push_back(columnWidth(col));
+    return state;
+}
+
+void TStringGrid::RestoreViewState(const TViewState& state)
+{
+    const int cols = std::min(static_cast<int>(state.Widths.size()), m_table.ColCount());
+    for (int col = 0; col < cols; ++col)
+        setColumnWidth(col, state.Widths[static_cast<std::size_t>(col)]);
+    const int fixed = m_table.FixedRows();
+    if (state.Col >= 0 && state.Col < m_table.ColCount() && state.Row >= fixed && state.Row < m_table.RowCount()) {
+        const QModelIndex target = m_table.index(state.Row - fixed, state.Col);
+        selectionModel()->setCurrentIndex(target, QItemSelectionModel::NoUpdate);
+        scrollTo(target);
+    }
+    if (state.HasSelection)
+        SetSelection(state.Selection);
+    else
+        selectionModel()->clearSelection();
+}
+
+} // namespace quillon::view

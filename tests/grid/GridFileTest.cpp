@@ -23,6 +23,7 @@ using testing_support::Fill;
 using testing_support::ModelChecker;
 using testing_support::ReadWholeFile;
 using testing_support::SignalLog;
+using testing_support::StepLog;
 using testing_support::Table;
 using testing_support::TableOf;
 using testing_support::TempFolder;
@@ -57,7 +58,8 @@ TEST_P(GridLoad, GivesTheTable)
     const std::string name = dir.File("in.csv");
     WriteWholeFile(name, c.bytes);
     Fill(table, {{"old", "table"}, {"with", "text"}, {"in", "it"}});
-    table.SetModified(true);
+    StepLog steps(table);
+    table.SetCells(0, 0, "edited");
 
     LoadGridFromFile(table, name, c.delimiter);
 
@@ -65,7 +67,9 @@ TEST_P(GridLoad, GivesTheTable)
     EXPECT_EQ(table.RowCount(), static_cast<int>(c.expected.size()));
     EXPECT_EQ(table.ColCount(), c.expected.empty() ? 0 : static_cast<int>(c.expected[0].size()));
     EXPECT_EQ(table.HasByteOrderMark(), c.byteOrderMark);
-    EXPECT_FALSE(table.IsModified());
+    // The old table's history ends with it.
+    EXPECT_EQ(steps.Replaced, 1);
+    EXPECT_TRUE(steps.Steps.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -133,14 +137,15 @@ TEST(GridLoadErrors, MissingFileFailsBeforeTheTableIsTouched)
     TempFolder dir;
     const std::string name = dir.File("missing.csv");
     TGridTable table;
-    Fill(table, {{"kept"}});
-    table.SetHasByteOrderMark(true);
-    table.SetModified(true);
+    Fill(table, {{"old"}}, -1, true);
+    StepLog steps(table);
+    table.SetCells(0, 0, "kept");
     EXPECT_EQ(ErrorMessage<csv::EFOpenError>([&] { LoadGridFromFile(table, name, ','); }),
               "Unable to open file \"" + name + "\"");
     EXPECT_EQ(TableOf(table), (Table{{"kept"}}));
     EXPECT_TRUE(table.HasByteOrderMark());
-    EXPECT_TRUE(table.IsModified());
+    EXPECT_EQ(steps.Replaced, 0);
+    EXPECT_EQ(steps.Steps.size(), 1u);
 }
 
 // A load of a large file must not send the view a notice per row or cell.
@@ -187,9 +192,7 @@ protected:
 TEST_P(GridSave, WritesExactlyTheseBytes)
 {
     const SaveCase& c = GetParam();
-    Fill(table, c.cells, c.colCount);
-    table.SetHasByteOrderMark(c.byteOrderMark);
-    table.SetModified(true);
+    Fill(table, c.cells, c.colCount, c.byteOrderMark);
     const Table before = TableOf(table);
     const std::string name = dir.File("out.csv");
 
@@ -197,7 +200,6 @@ TEST_P(GridSave, WritesExactlyTheseBytes)
 
     EXPECT_EQ(Visible(ReadWholeFile(name)), Visible(c.expected));
     EXPECT_EQ(TableOf(table), before);
-    EXPECT_FALSE(table.IsModified());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,6 +1,6 @@
 // The table model on its own: index checks and their messages, the counts, moves with
 // their notifications, insertions and deletions, the header row, row texts, redraw locking
-// and the modified flag. QAbstractItemModelTester watches the model in every test.
+// and which calls become undo steps. QAbstractItemModelTester watches the model in every test.
 
 #include <functional>
 #include <ostream>
@@ -12,8 +12,10 @@
 #include <gtest/gtest.h>
 
 #include "GridTestSupport.h"
+#include "grid/ChangeStepScope.h"
 #include "grid/GridMessages.h"
 #include "grid/GridTable.h"
+#include "grid/RedrawLock.h"
 
 namespace quillon::grid {
 namespace {
@@ -22,6 +24,7 @@ using testing_support::ErrorMessage;
 using testing_support::Fill;
 using testing_support::ModelChecker;
 using testing_support::SignalLog;
+using testing_support::StepLog;
 using testing_support::Table;
 using testing_support::TableOf;
 using testing_support::Visible;
@@ -40,6 +43,7 @@ class GridTableTest : public ::testing::Test {
 protected:
     TGridTable table;
     ModelChecker checker{&table};
+    StepLog steps{table};
 };
 
 // --- calls outside the grid ---------------------------------------------------------------
@@ -56,6 +60,7 @@ class GridErrors : public ::testing::TestWithParam<ErrorCase> {
 protected:
     TGridTable table;
     ModelChecker checker{&table};
+    StepLog steps{table};
 };
 
 TEST_P(GridErrors, FailWithTheirMessageAndLeaveTheTableAlone)
@@ -66,7 +71,7 @@ TEST_P(GridErrors, FailWithTheirMessageAndLeaveTheTableAlone)
     EXPECT_EQ(ErrorMessage<EGridError>([&] { GetParam().action(table); }), GetParam().message);
     EXPECT_EQ(TableOf(table), before);
     EXPECT_EQ(table.FixedRows(), 0);
-    EXPECT_FALSE(table.IsModified());
+    EXPECT_TRUE(steps.Steps.empty());
     EXPECT_EQ(log.Total(), 0);
 }
 
@@ -92,7 +97,16 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"DeleteColumnAtCount", [](TGridTable& t) { t.DeleteColumn(3); }, OutOfRange},
         ErrorCase{"RowTextsPastTheEnd", [](TGridTable& t) { (void)t.RowTexts(2); }, OutOfRange},
         ErrorCase{"AssignRowTextsPastTheEnd", [](TGridTable& t) { t.SetRowTexts(2, {"x"}); }, OutOfRange},
-        ErrorCase{"ClearRowNegative", [](TGridTable& t) { t.ClearRow(-1); }, OutOfRange}),
+        ErrorCase{"ClearRowNegative", [](TGridTable& t) { t.ClearRow(-1); }, OutOfRange},
+        ErrorCase{"DeleteSpanPastTheEnd", [](TGridTable& t) { t.DeleteLines(TAxis::Rows, 1, 2); }, OutOfRange},
+        ErrorCase{"InsertNegativeCount", [](TGridTable& t) { t.InsertLines(TAxis::Columns, 0, -1); }, OutOfRange},
+        ErrorCase{"MoveSpanPastTheEnd", [](TGridTable& t) { t.MoveLines(TAxis::Columns, 0, 2, 2); }, OutOfRange},
+        ErrorCase{"PermuteWithARepeatedRow", [](TGridTable& t) { t.PermuteRows(0, {0, 0}); }, OutOfRange},
+        ErrorCase{"PermutePastTheEnd", [](TGridTable& t) { t.PermuteRows(1, {1, 0}); }, OutOfRange},
+        ErrorCase{"FillOutsideTheTable", [](TGridTable& t) { t.FillRect({1, 1, 3, 1}, "x"); }, OutOfRange},
+        ErrorCase{"RectTextsOfTheWrongCount",
+                  [](TGridTable& t) { t.SetRectTexts({0, 0, 1, 0}, {"x"}); },
+                  "The number of texts does not match the cells."}),
     [](const ::testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.name); });
 
 TEST_F(GridTableTest, FixedRowOnAnEmptyGridIsRefused)
@@ -113,7 +127,7 @@ TEST_F(GridTableTest, GrowingRowCountAppendsEmptyRowsOfFullWidth)
     ASSERT_EQ(log.RowsInserted.count(), 1);
     EXPECT_EQ(log.RowsInserted[0][1].toInt(), 2);
     EXPECT_EQ(log.RowsInserted[0][2].toInt(), 3);
-    EXPECT_TRUE(table.IsModified());
+    EXPECT_EQ(steps.Names(), std::vector<std::string>{"Insert rows"});
 }
 
 // Stale bytes left in a row's storage must not come back when the grid grows again.
@@ -154,8 +168,6 @@ TEST_F(GridTableTest, ShrinkingRowsAwayTakesTheHeaderRowWithThem)
 
 // --- moves ---------------------------------------------------------------------------------
 
-enum class TAxis { Rows, Columns };
-
 struct MoveCase {
     const char* name;
     TAxis axis;
@@ -173,6 +185,7 @@ class GridMoves : public ::testing::TestWithParam<MoveCase> {
 protected:
     TGridTable table;
     ModelChecker checker{&table};
+    StepLog steps{table};
 };
 
 TEST_P(GridMoves, ReinsertTheLineAndSendOneMovePair)
@@ -182,7 +195,6 @@ TEST_P(GridMoves, ReinsertTheLineAndSendOneMovePair)
     Fill(table, before);
     if (c.fixedRows > 0)
         table.SetFixedRows(c.fixedRows);
-    table.SetModified(false);
     const SignalLog log(&table);
 
     if (c.axis == TAxis::Rows)
@@ -200,7 +212,7 @@ TEST_P(GridMoves, ReinsertTheLineAndSendOneMovePair)
         }
     }
     EXPECT_EQ(TableOf(table), expected) << Visible(TableOf(table));
-    EXPECT_TRUE(table.IsModified());
+    EXPECT_EQ(steps.Names(), std::vector<std::string>{c.axis == TAxis::Rows ? "Move row" : "Move column"});
 
     const QSignalSpy& about = c.axis == TAxis::Rows ? log.RowsAboutToBeMoved : log.ColumnsAboutToBeMoved;
     const QSignalSpy& done = c.axis == TAxis::Rows ? log.RowsMoved : log.ColumnsMoved;
@@ -250,7 +262,7 @@ TEST_F(GridTableTest, MoveToTheSameIndexDoesNothingAtAll)
     table.MoveColumn(2, 2);
     EXPECT_EQ(TableOf(table), NamedCells(3));
     EXPECT_EQ(log.Total(), 0);
-    EXPECT_FALSE(table.IsModified());
+    EXPECT_TRUE(steps.Steps.empty());
 }
 
 // Row 0 under a header row is no model row, so this move cannot be a plain row move.
@@ -280,6 +292,7 @@ class GridShapes : public ::testing::TestWithParam<ShapeCase> {
 protected:
     TGridTable table;
     ModelChecker checker{&table};
+    StepLog steps{table};
 };
 
 TEST_P(GridShapes, ShiftTheLaterLines)
@@ -287,7 +300,7 @@ TEST_P(GridShapes, ShiftTheLaterLines)
     Fill(table, {{"a", "b", "c"}, {"d", "e", "f"}});
     GetParam().action(table);
     EXPECT_EQ(TableOf(table), GetParam().expected) << Visible(TableOf(table));
-    EXPECT_TRUE(table.IsModified());
+    EXPECT_FALSE(steps.Steps.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -427,27 +440,47 @@ TEST_F(GridTableTest, ClearRowEmptiesEveryCellOfThatRowOnly)
 
 // --- redraw locking ------------------------------------------------------------------------
 
-TEST_F(GridTableTest, NestedLocksGatherReshapesIntoOneResetAtTheLastUnlock)
+// A lock holds back cell notices only: a change of shape goes out at once as its own pair, so
+// that the view keeps its current cell and widths (a reset would tell it "new table").
+TEST_F(GridTableTest, UnderALockShapeChangesKeepTheirOwnPairAndNothingResets)
 {
     Fill(table, {{"a"}});
     const SignalLog log(&table);
-    table.LockRedraw();
-    table.LockRedraw();
-    table.SetColCount(4);
-    table.SetRowCount(50);
-    for (int row = 0; row < 50; ++row)
-        table.SetCells(row % 4, row, std::string("v").append(std::to_string(row)));
-    table.InsertColumn(0);
-    table.MoveRow(3, 7);
-    table.UnlockRedraw();
+    {
+        const TRedrawLock outer(table);
+        const TRedrawLock inner(table);
+        table.SetColCount(4);
+        table.SetRowCount(50);
+        for (int row = 0; row < 50; ++row)
+            table.SetCells(row % 4, row, std::string("v").append(std::to_string(row)));
+        table.InsertColumn(0);
+        table.MoveRow(3, 7);
+        EXPECT_EQ(log.DataChanged.count(), 1); // the edits, told before the column came in
+    }
     EXPECT_EQ(log.ModelReset.count(), 0);
-    table.UnlockRedraw();
-    EXPECT_EQ(log.ModelAboutToBeReset.count(), 1);
-    EXPECT_EQ(log.ModelReset.count(), 1);
-    EXPECT_EQ(log.Total(), 2); // no per-cell or per-line notification besides the reset
+    EXPECT_EQ(log.ColumnsInserted.count(), 2);
+    EXPECT_EQ(log.RowsInserted.count(), 1);
+    EXPECT_EQ(log.RowsMoved.count(), 1);
+    EXPECT_EQ(log.DataChanged.count(), 1);
     EXPECT_EQ(table.rowCount(), 50);
     EXPECT_EQ(table.columnCount(), 5);
     EXPECT_EQ(table.Cells(4, 7), "v3");
+}
+
+// The guard unlocks also when an error leaves its scope.
+TEST_F(GridTableTest, RedrawLockIsReleasedByAnError)
+{
+    Fill(table, {{"a", "b"}});
+    const SignalLog log(&table);
+    EXPECT_EQ(ErrorMessage<EGridError>([&] {
+                  const TRedrawLock lock(table);
+                  table.SetCells(0, 0, "x");
+                  table.SetCells(5, 0, "y");
+              }),
+              "Index Out of range Cell[Col=5 Row=0]");
+    EXPECT_EQ(log.DataChanged.count(), 1);
+    table.SetCells(1, 0, "z");
+    EXPECT_EQ(log.DataChanged.count(), 2);
 }
 
 TEST_F(GridTableTest, CellEditsUnderALockBecomeOneDataChangeAtTheLastUnlock)
@@ -480,61 +513,86 @@ TEST_F(GridTableTest, UnlockWithoutLockSendsNothing)
     EXPECT_EQ(log.DataChanged.count(), 1);
 }
 
-// --- the modified flag ---------------------------------------------------------------------
+// --- steps ---------------------------------------------------------------------------------
 
-struct ModifyCase {
+struct StepCase {
     const char* name;
     std::function<void(TGridTable&)> action;
-    bool modifies;
+    std::vector<std::string> steps; // the names of the undo steps it makes
 };
 
-void PrintTo(const ModifyCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const StepCase& c, std::ostream* os) { *os << c.name; }
 
-class GridModified : public ::testing::TestWithParam<ModifyCase> {
+class GridSteps : public ::testing::TestWithParam<StepCase> {
 protected:
     TGridTable table;
     ModelChecker checker{&table};
+    StepLog steps{table};
 };
 
-TEST_P(GridModified, IsSetByEveryChangeAndByNoNoOp)
+TEST_P(GridSteps, EveryChangeIsOneStepAndNoNoOpIsAny)
 {
     Fill(table, {{"a", "b"}, {"c", "d"}, {"", ""}});
-    ASSERT_FALSE(table.IsModified());
     GetParam().action(table);
-    EXPECT_EQ(table.IsModified(), GetParam().modifies);
+    EXPECT_EQ(steps.Names(), GetParam().steps);
 }
 
+using Names = std::vector<std::string>;
+
 INSTANTIATE_TEST_SUITE_P(
-    Grid, GridModified,
+    Grid, GridSteps,
     ::testing::Values(
-        ModifyCase{"SetCellsNewText", [](TGridTable& t) { t.SetCells(0, 0, "x"); }, true},
-        ModifyCase{"SetCellsSameText", [](TGridTable& t) { t.SetCells(0, 0, "a"); }, false},
-        ModifyCase{"SetCellsEmptyOnEmpty", [](TGridTable& t) { t.SetCells(1, 2, ""); }, false},
-        ModifyCase{"SetDataNewText", [](TGridTable& t) { t.setData(t.index(1, 1), QStringLiteral("x"), Qt::EditRole); }, true},
-        ModifyCase{"SetDataSameText", [](TGridTable& t) { t.setData(t.index(1, 1), QStringLiteral("d"), Qt::EditRole); }, false},
-        ModifyCase{"RowCountGrows", [](TGridTable& t) { t.SetRowCount(4); }, true},
-        ModifyCase{"RowCountShrinks", [](TGridTable& t) { t.SetRowCount(1); }, true},
-        ModifyCase{"RowCountUnchanged", [](TGridTable& t) { t.SetRowCount(3); }, false},
-        ModifyCase{"ColCountGrows", [](TGridTable& t) { t.SetColCount(3); }, true},
-        ModifyCase{"ColCountUnchanged", [](TGridTable& t) { t.SetColCount(2); }, false},
-        ModifyCase{"MoveRow", [](TGridTable& t) { t.MoveRow(0, 1); }, true},
-        ModifyCase{"MoveColumn", [](TGridTable& t) { t.MoveColumn(1, 0); }, true},
-        ModifyCase{"InsertRow", [](TGridTable& t) { t.InsertRow(3); }, true},
-        ModifyCase{"InsertColumn", [](TGridTable& t) { t.InsertColumn(0); }, true},
-        ModifyCase{"DeleteRow", [](TGridTable& t) { t.DeleteRow(2); }, true},
-        ModifyCase{"DeleteColumn", [](TGridTable& t) { t.DeleteColumn(1); }, true},
-        ModifyCase{"RowTextsChanged", [](TGridTable& t) { t.SetRowTexts(1, {"c", "z"}); }, true},
-        ModifyCase{"RowTextsSame", [](TGridTable& t) { t.SetRowTexts(1, {"c", "d"}); }, false},
-        ModifyCase{"ClearFullRow", [](TGridTable& t) { t.ClearRow(0); }, true},
-        ModifyCase{"ClearEmptyRow", [](TGridTable& t) { t.ClearRow(2); }, false},
-        ModifyCase{"ChangeUnderLock",
-                   [](TGridTable& t) {
-                       t.LockRedraw();
-                       t.SetCells(1, 0, "q");
-                       t.UnlockRedraw();
-                   },
-                   true}),
-    [](const ::testing::TestParamInfo<ModifyCase>& info) { return std::string(info.param.name); });
+        StepCase{"SetCellsNewText", [](TGridTable& t) { t.SetCells(0, 0, "x"); }, Names{"Edit cell"}},
+        StepCase{"SetCellsSameText", [](TGridTable& t) { t.SetCells(0, 0, "a"); }, Names{}},
+        StepCase{"SetCellsEmptyOnEmpty", [](TGridTable& t) { t.SetCells(1, 2, ""); }, Names{}},
+        StepCase{"SetDataNewText", [](TGridTable& t) { t.setData(t.index(1, 1), QStringLiteral("x"), Qt::EditRole); }, Names{"Edit cell"}},
+        StepCase{"SetDataSameText", [](TGridTable& t) { t.setData(t.index(1, 1), QStringLiteral("d"), Qt::EditRole); }, Names{}},
+        StepCase{"RowCountGrows", [](TGridTable& t) { t.SetRowCount(4); }, Names{"Insert rows"}},
+        StepCase{"RowCountShrinks", [](TGridTable& t) { t.SetRowCount(1); }, Names{"Remove rows"}},
+        StepCase{"RowCountUnchanged", [](TGridTable& t) { t.SetRowCount(3); }, Names{}},
+        StepCase{"ColCountGrows", [](TGridTable& t) { t.SetColCount(3); }, Names{"Insert columns"}},
+        StepCase{"ColCountUnchanged", [](TGridTable& t) { t.SetColCount(2); }, Names{}},
+        StepCase{"MoveRow", [](TGridTable& t) { t.MoveRow(0, 1); }, Names{"Move row"}},
+        StepCase{"MoveColumn", [](TGridTable& t) { t.MoveColumn(1, 0); }, Names{"Move column"}},
+        StepCase{"MoveRows", [](TGridTable& t) { t.MoveLines(TAxis::Rows, 0, 2, 1); }, Names{"Move rows"}},
+        StepCase{"InsertRow", [](TGridTable& t) { t.InsertRow(3); }, Names{"Insert rows"}},
+        StepCase{"InsertColumn", [](TGridTable& t) { t.InsertColumn(0); }, Names{"Insert columns"}},
+        StepCase{"DeleteRow", [](TGridTable& t) { t.DeleteRow(2); }, Names{"Remove rows"}},
+        StepCase{"DeleteColumn", [](TGridTable& t) { t.DeleteColumn(1); }, Names{"Remove columns"}},
+        StepCase{"RowTextsChanged", [](TGridTable& t) { t.SetRowTexts(1, {"c", "z"}); }, Names{"Edit cells"}},
+        StepCase{"RowTextsSame", [](TGridTable& t) { t.SetRowTexts(1, {"c", "d"}); }, Names{}},
+        StepCase{"ClearFullRow", [](TGridTable& t) { t.ClearRow(0); }, Names{"Clear cells"}},
+        StepCase{"ClearEmptyRow", [](TGridTable& t) { t.ClearRow(2); }, Names{}},
+        StepCase{"FillWithText", [](TGridTable& t) { t.FillRect({0, 0, 1, 2}, "f"); }, Names{"Edit cells"}},
+        StepCase{"PermuteIdentity", [](TGridTable& t) { t.PermuteRows(0, {0, 1, 2}); }, Names{}},
+        StepCase{"Permute", [](TGridTable& t) { t.PermuteRows(0, {2, 0, 1}); }, Names{"Sort"}},
+        StepCase{"HeaderToggleIsNoStep", [](TGridTable& t) { t.SetFixedRows(1); }, Names{}},
+        StepCase{"ChangeUnderLock",
+                 [](TGridTable& t) {
+                     const TRedrawLock lock(t);
+                     t.SetCells(1, 0, "q");
+                 },
+                 Names{"Edit cell"}},
+        StepCase{"ChangesInAScopeAreOneStepNamedByTheOutermost",
+                 [](TGridTable& t) {
+                     const TChangeStepScope outer(t, QStringLiteral("Remove rows"));
+                     const TChangeStepScope inner(t, QStringLiteral("ignored"));
+                     t.DeleteRow(0);
+                     t.SetCells(0, 0, "x");
+                     t.InsertColumn(1);
+                 },
+                 Names{"Remove rows"}},
+        StepCase{"AnErrorInAScopeKeepsWhatWasDone",
+                 [](TGridTable& t) {
+                     try {
+                         const TChangeStepScope scope(t, QStringLiteral("Paste"));
+                         t.SetCells(0, 0, "x");
+                         t.SetCells(9, 9, "y");
+                     } catch (const EGridError&) {
+                     }
+                 },
+                 Names{"Paste"}}),
+    [](const ::testing::TestParamInfo<StepCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace quillon::grid

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "grid/ChangeStep.h"
 #include "grid/GridTable.h"
 #include "tests/support/TestFiles.h"
 
@@ -34,16 +35,54 @@ inline Table TableOf(const TGridTable& table)
     return cells;
 }
 
-// Sizes the table to `cells` (the first row's width) and fills it, then marks it unmodified.
-inline void Fill(TGridTable& table, const Table& cells, int colCount = -1)
+// Replaces the table by `cells` (as wide as the first row), as a load does: not a step.
+inline void Fill(TGridTable& table, const Table& cells, int colCount = -1, bool byteOrderMark = false)
 {
-    table.SetColCount(colCount >= 0 ? colCount : (cells.empty() ? 0 : static_cast<int>(cells[0].size())));
-    table.SetRowCount(static_cast<int>(cells.size()));
-    for (std::size_t row = 0; row < cells.size(); ++row)
-        for (std::size_t col = 0; col < cells[row].size(); ++col)
-            table.SetCells(static_cast<int>(col), static_cast<int>(row), cells[row][col]);
-    table.SetModified(false);
+    std::vector<csv::TCSVRow> rows(cells.size());
+    const int width = colCount >= 0 ? colCount : (cells.empty() ? 0 : static_cast<int>(cells[0].size()));
+    for (std::size_t row = 0; row < cells.size(); ++row) {
+        for (int col = 0; col < width; ++col)
+            rows[row].AppendNewCell(col < static_cast<int>(cells[row].size()) ? cells[row][static_cast<std::size_t>(col)] : "");
+    }
+    table.AdoptRows(std::move(rows), width, byteOrderMark);
 }
+
+// A recorder that keeps the steps the table finishes, so that a test can count them, read
+// their names, and undo and redo them on the table itself.
+class StepLog : public IChangeRecorder {
+public:
+    explicit StepLog(TGridTable& table) : m_table(table) { m_table.SetRecorder(this); }
+    ~StepLog() override { m_table.SetRecorder(nullptr); }
+    StepLog(const StepLog&) = delete;
+    StepLog& operator=(const StepLog&) = delete;
+
+    void StepStarting() override { ++Started; }
+    void StepFinished(std::unique_ptr<TChangeStep> step) override
+    {
+        if (step && !step->IsEmpty())
+            Steps.push_back(std::move(step));
+    }
+    void TableReplaced() override
+    {
+        ++Replaced;
+        Steps.clear();
+    }
+
+    [[nodiscard]] std::vector<std::string> Names() const
+    {
+        std::vector<std::string> names;
+        for (const auto& step : Steps)
+            names.push_back(step->Name().toStdString());
+        return names;
+    }
+
+    std::vector<std::unique_ptr<TChangeStep>> Steps;
+    int Started = 0;
+    int Replaced = 0;
+
+private:
+    TGridTable& m_table;
+};
 
 // The file helpers every test folder shares (TempFolder, ReadWholeFile, WriteWholeFile,
 // Visible, ErrorMessage, FileSizeLimit) are reached through this namespace as well. The
@@ -121,6 +160,22 @@ public:
           ColumnsAboutToBeMoved(model, &QAbstractItemModel::columnsAboutToBeMoved),
           ColumnsMoved(model, &QAbstractItemModel::columnsMoved)
     {
+    }
+
+    // The notifications that arrived, by name, as many times as each came, in a fixed order.
+    [[nodiscard]] std::vector<std::string> Names() const
+    {
+        static constexpr const char* SpyNames[] = {
+            "dataChanged",         "headerDataChanged",        "layoutAboutToBeChanged", "layoutChanged",
+            "modelAboutToBeReset", "modelReset",               "rowsAboutToBeInserted",  "rowsInserted",
+            "rowsAboutToBeRemoved", "rowsRemoved",             "rowsAboutToBeMoved",     "rowsMoved",
+            "columnsAboutToBeInserted", "columnsInserted",     "columnsAboutToBeRemoved", "columnsRemoved",
+            "columnsAboutToBeMoved", "columnsMoved"};
+        std::vector<std::string> names;
+        const std::vector<const QSignalSpy*> spies = All();
+        for (std::size_t i = 0; i < spies.size(); ++i)
+            names.insert(names.end(), static_cast<std::size_t>(spies[i]->count()), SpyNames[i]);
+        return names;
     }
 
     // How many notifications of any kind arrived.

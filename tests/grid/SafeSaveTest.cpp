@@ -187,7 +187,7 @@ TEST_F(SafeSave, TableWithoutByteOrderMarkIsWrittenWithout)
 {
     const std::string name = dir.File("data.csv");
     WriteWholeFile(name, "\xEF\xBB\xBFold\r\n");
-    table.SetHasByteOrderMark(false);
+    ASSERT_FALSE(table.HasByteOrderMark());
     SaveGridToFile(table, ',', name);
     EXPECT_EQ(ReadWholeFile(name), SmallBytes);
 }
@@ -198,12 +198,10 @@ TEST_F(SafeSave, TableWithoutByteOrderMarkIsWrittenWithout)
 TEST_F(SafeSave, MissingFolderIsACreateErrorAndMakesNothing)
 {
     const std::string name = dir.File("no such folder/data.csv");
-    table.SetModified(true);
     EXPECT_EQ(ErrorMessage<csv::EFCreateError>([&] { SaveGridToFile(table, ',', name); }),
               "Unable to create file \"" + name + "\"");
     EXPECT_TRUE(dir.Names().empty());
     EXPECT_EQ(TableOf(table), Small);
-    EXPECT_TRUE(table.IsModified());
 }
 
 TEST_F(SafeSave, PathUnderARegularFileIsACreateErrorAndLeavesTheFile)
@@ -251,9 +249,7 @@ TEST_P(SafeSaveShortWrite, KeepsTheOldFileAndTheTable)
     Table cells;
     for (int row = 0; row < GetParam().rows; ++row)
         cells.push_back({std::to_string(row), std::string(96, 'x')});
-    Fill(table, cells);
-    table.SetHasByteOrderMark(true);
-    table.SetModified(true);
+    Fill(table, cells, -1, true);
 
     std::string message;
     {
@@ -265,9 +261,7 @@ TEST_P(SafeSaveShortWrite, KeepsTheOldFileAndTheTable)
     EXPECT_EQ(ReadWholeFile(name), old);
     EXPECT_EQ(ModeOf(name), 0640u);
     EXPECT_EQ(dir.Names(), (std::set<std::string>{"data.csv"}));
-    // The rows lent to the writer came back.
     EXPECT_EQ(TableOf(table), cells);
-    EXPECT_TRUE(table.IsModified());
     EXPECT_TRUE(table.HasByteOrderMark());
 }
 

@@ -247,7 +247,7 @@ TEST_F(NewCommand, KeepsTheDelimiterEmptiesTheFileNameAndRestoresTheDesignedTabl
     EXPECT_EQ(Table().ColCount(), 6);
     EXPECT_EQ(Table().FixedRows(), 0);
     EXPECT_EQ(Cells(), TCells(18, std::vector<std::string>(6)));
-    EXPECT_FALSE(Table().IsModified());
+    EXPECT_FALSE(Modified());
 
     m_dialogs.PlanFileCancel();
     m_form.MenuItemSaveClick();

@@ -273,7 +273,7 @@ TEST_F(UnsavedEditsAreNeverLostSilently, UntitledTableAnsweredYesStopsWhenSaveAs
     EXPECT_THAT(Log(m_dialogs), ElementsAre(Question(SaveChanges(Untitled), "Confirmation", true), SaveDialog(0)));
     EXPECT_TRUE(m_form.isVisible());
     EXPECT_EQ(Table().Cells(0, 0), "kept");
-    EXPECT_TRUE(Table().IsModified());
+    EXPECT_TRUE(Modified());
 }
 
 class YesStopsWhenTheSaveFails : public UnsavedEditsAreNeverLostSilently,
@@ -333,51 +333,53 @@ TEST_F(LineBreaksInsideCellsSurvive, BareBreaksAreShownAsMarksAndWrittenAsCrLfIn
     EXPECT_EQ(Visible(ReadBytes(path)), Visible("\"lf\r\nonly\",\"cr\r\nonly\"\r\n"));
 }
 
-// Cells get bare breaks from typing and pasting too, not only from files.
+// Cells get bare breaks from typing and pasting too, not only from files. The grid shows each
+// break as one mark; the editor gets real breaks, and hands back the bytes unchanged when the
+// user leaves the text as it was.
 TEST_F(LineBreaksInsideCellsSurvive, GridShowsOneMarkPerBreakAndAnUnchangedEditKeepsTheBytes)
 {
     struct TCase {
         std::string Cell;
         QString Shown;
+        QString Edited;
     };
     const QString mark(QChar(grid::LineBreakMark));
     const TCase cases[] = {
-        {"a\r\nb", "a" + mark + "b"},
-        {"a\nb", "a" + mark + "b"},
-        {"a\rb", "a" + mark + "b"},
-        {"a\r\n\r\nb", "a" + mark + mark + "b"},
-        {"a\n\rb", "a" + mark + mark + "b"},
-        {"\r\nlead", mark + "lead"},
-        {"trail\n", "trail" + mark},
-        {"none", "none"},
+        {"a\r\nb", "a" + mark + "b", "a\nb"},
+        {"a\nb", "a" + mark + "b", "a\nb"},
+        {"a\rb", "a" + mark + "b", "a\nb"},
+        {"a\r\n\r\nb", "a" + mark + mark + "b", "a\n\nb"},
+        {"a\n\rb", "a" + mark + mark + "b", "a\n\nb"},
+        {"\r\nlead", mark + "lead", "\nlead"},
+        {"trail\n", "trail" + mark, "trail\n"},
+        {"none", "none", "none"},
     };
     Table().SetColCount(static_cast<int>(std::size(cases)));
     for (int col = 0; col < Table().ColCount(); ++col)
         Table().SetCells(col, 0, cases[col].Cell);
-    Table().SetModified(false);
+    History().SetClean();
 
     for (int col = 0; col < Table().ColCount(); ++col) {
         const TCase& c = cases[col];
         SCOPED_TRACE(Visible(c.Cell));
         const QModelIndex index = Table().index(0, col);
         EXPECT_EQ(Table().data(index, Qt::DisplayRole).toString(), c.Shown);
-        EXPECT_EQ(Table().data(index, Qt::EditRole).toString(), c.Shown);
+        EXPECT_EQ(Table().data(index, Qt::EditRole).toString(), c.Edited);
         // What the in-place editor hands back when the user leaves the text as it was.
-        EXPECT_TRUE(Table().setData(index, c.Shown, Qt::EditRole));
+        EXPECT_TRUE(Table().setData(index, c.Edited, Qt::EditRole));
         EXPECT_EQ(Visible(Table().Cells(col, 0)), Visible(c.Cell));
     }
-    EXPECT_FALSE(Table().IsModified());
+    EXPECT_FALSE(Modified());
 }
 
-TEST_F(LineBreaksInsideCellsSurvive, AChangedEditTurnsEachMarkIntoCrLf)
+TEST_F(LineBreaksInsideCellsSurvive, ATypedBreakIsCrLf)
 {
     Load(MakeFile("edit.csv", "\"a\nb\",x\r\n"));
-    const QString mark(QChar(grid::LineBreakMark));
 
-    Table().setData(Table().index(0, 0), "a" + mark + "b" + mark + "c", Qt::EditRole);
+    Table().setData(Table().index(0, 0), "a\nb\nc", Qt::EditRole);
 
     EXPECT_EQ(Visible(Table().Cells(0, 0)), Visible("a\r\nb\r\nc"));
-    EXPECT_TRUE(Table().IsModified());
+    EXPECT_TRUE(Modified());
 }
 
 // ---------------------------------------------------------------------------------------
@@ -473,7 +475,7 @@ TEST_F(SaveNeverDestroysTheFileItReplaces, ReadOnlyFolderShowsTheErrorAndKeepsTh
 
     EXPECT_THAT(Log(m_dialogs), ElementsAre(Error(UnableToCreate(path))));
     EXPECT_EQ(ReadBytes(path), "a,b\r\n");
-    EXPECT_TRUE(Table().IsModified());
+    EXPECT_TRUE(Modified());
 }
 
 struct TUnwritableTarget {
@@ -579,7 +581,7 @@ TEST_F(SaveAsAnsweredNoChangesNothingButTheFilterIndex, YesOverwritesInTheChosen
     EXPECT_EQ(m_form.State().CurrentDelimiter, '\t');
     EXPECT_EQ(Panel(TStatusPanels::DelimiterPanel), "Tab");
     EXPECT_EQ(Panel(TStatusPanels::FileNamePanel), m_other);
-    EXPECT_FALSE(Table().IsModified());
+    EXPECT_FALSE(Modified());
 }
 
 TEST_F(SaveAsAnsweredNoChangesNothingButTheFilterIndex, CancelledDialogChangesNothingAtAll)
@@ -622,7 +624,7 @@ TEST_P(EmptyFileOpensAsAnEmptyTable, InsteadOfFailing)
     EXPECT_EQ(Panel(TStatusPanels::FileNamePanel), empty);
     EXPECT_EQ(Table().RowCount(), 0);
     EXPECT_EQ(Table().ColCount(), 0);
-    EXPECT_FALSE(Table().IsModified());
+    EXPECT_FALSE(Modified());
 
     m_dialogs.ClearRecords();
     m_form.MenuItemSaveClick();

@@ -139,6 +139,9 @@ protected:
     }
 
     [[nodiscard]] grid::TGridTable& Table() { return m_form.StringGrid1().Table(); }
+    [[nodiscard]] view::TUndoHistory& History() { return m_form.StringGrid1().History(); }
+    // Unsaved changes: the history is away from where the last load, save or New left it.
+    [[nodiscard]] bool Modified() { return !History().IsClean(); }
     [[nodiscard]] QString Panel(int panel) { return m_form.StatusBar1().PanelText(panel); }
 
     [[nodiscard]] TCells Cells()
@@ -163,7 +166,7 @@ protected:
                 Panel(TStatusPanels::FileNamePanel),
                 Cells(),
                 Table().FixedRows(),
-                Table().IsModified()};
+                Modified()};
     }
 
     // Loads a file the way a drop does and forgets what that showed, so that a test's log

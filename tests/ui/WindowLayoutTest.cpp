@@ -103,6 +103,9 @@ std::vector<std::string> ExpectedMenuBar()
         "  -",
         "  Exit  Ctrl+X",
         "Edit >",
+        "  Undo  Ctrl+Z  (disabled)",
+        "  Redo  Ctrl+Y  (disabled)",
+        "  -",
         "  Copy  Ctrl+C  (disabled)",
         "  Paste  Ctrl+V  (disabled)",
         "  -",
@@ -162,11 +165,11 @@ TEST_F(MainWindow, CaptionGeometryAndStartState)
 
 TEST_F(MainWindow, GridAsDesigned)
 {
-    const grid::TStringGrid& grid = m_form.StringGrid1();
+    const view::TStringGrid& grid = m_form.StringGrid1();
     EXPECT_EQ(Table().ColCount(), 6);
     EXPECT_EQ(Table().RowCount(), 18);
     EXPECT_EQ(Table().FixedRows(), 0);
-    EXPECT_FALSE(Table().IsModified());
+    EXPECT_FALSE(Modified());
     EXPECT_EQ(grid.DefaultColWidth(), 100);
     EXPECT_EQ(grid.DefaultRowHeight(), 18);
     const int widths[] = {101, 101, 101, 101, 101, 105};
@@ -205,11 +208,12 @@ TEST_F(MainWindow, ActionsAreFoundByTheirItemNames)
     EXPECT_EQ(m_form.Action("MenuItemNoSuchThing"), nullptr);
 }
 
-TEST_F(MainWindow, PopupMenuRepeatsCopyPasteColumnsAndRows)
+TEST_F(MainWindow, PopupMenuRepeatsUndoRedoCopyPasteColumnsAndRows)
 {
     QMenu* popup = m_form.PopupMenu1();
     ASSERT_NE(popup, nullptr);
-    std::vector<std::string> expected = {"Copy  Ctrl+C  (disabled)", "Paste  Ctrl+V  (disabled)", "-"};
+    std::vector<std::string> expected = {"Undo  Ctrl+Z  (disabled)", "Redo  Ctrl+Y  (disabled)", "-",
+                                         "Copy  Ctrl+C  (disabled)", "Paste  Ctrl+V  (disabled)", "-"};
     for (const std::string& line : ColumnsAndRows(""))
         expected.push_back(line);
     EXPECT_EQ(Walk(popup->actions()), expected);
@@ -219,18 +223,22 @@ TEST_F(MainWindow, PopupMenuRepeatsCopyPasteColumnsAndRows)
     ASSERT_NE(edit, nullptr);
     const QList<QAction*> popupItems = popup->actions();
     const QList<QAction*> editItems = edit->actions();
-    ASSERT_GE(popupItems.size(), 5);
-    ASSERT_GE(editItems.size(), 5);
-    EXPECT_EQ(popupItems[0], m_form.Action("MenuItemCopyCell"));
-    EXPECT_EQ(popupItems[1], m_form.Action("MenuItemPasteCell"));
-    EXPECT_EQ(popupItems[3]->menu(), editItems[3]->menu());
-    EXPECT_EQ(popupItems[4]->menu(), editItems[4]->menu());
+    ASSERT_GE(popupItems.size(), 8);
+    ASSERT_GE(editItems.size(), 8);
+    for (const int item : {0, 1, 3, 4})
+        EXPECT_EQ(popupItems[item], editItems[item]) << item;
+    EXPECT_EQ(popupItems[0], m_form.Action("MenuItemUndo"));
+    EXPECT_EQ(popupItems[1], m_form.Action("MenuItemRedo"));
+    EXPECT_EQ(popupItems[3], m_form.Action("MenuItemCopyCell"));
+    EXPECT_EQ(popupItems[4], m_form.Action("MenuItemPasteCell"));
+    EXPECT_EQ(popupItems[6]->menu(), editItems[6]->menu());
+    EXPECT_EQ(popupItems[7]->menu(), editItems[7]->menu());
 }
 
 TEST_F(MainWindow, GridContextMenuRequestShowsThePopupMenu)
 {
     m_form.show();
-    grid::TStringGrid& grid = m_form.StringGrid1();
+    view::TStringGrid& grid = m_form.StringGrid1();
     EXPECT_EQ(grid.contextMenuPolicy(), Qt::CustomContextMenu);
 
     emit grid.customContextMenuRequested(QPoint(20, 20));
@@ -256,6 +264,8 @@ TEST_F(MainWindow, ToolBarHintsInOrderWithDividers)
         {"|", nullptr},
         {"Copy", "MenuItemCopyCell"},
         {"Paste", "MenuItemPasteCell"},
+        {"Undo", "MenuItemUndo"},
+        {"Redo", "MenuItemRedo"},
         {"Order (inc)", "MenuItemSortColumn"},
         {"Order (dec)", "MenuItemSortColumnDec"},
         {"|", nullptr},

@@ -13,17 +13,20 @@
 
 #include <gtest/gtest.h>
 
-#include "GridTestSupport.h"
 #include "grid/GridMessages.h"
-#include "grid/StringGrid.h"
+#include "tests/grid/GridTestSupport.h"
+#include "view/StringGrid.h"
 
-namespace quillon::grid {
+namespace quillon::view {
 namespace {
 
-using testing_support::ErrorMessage;
-using testing_support::Fill;
-using testing_support::ModelChecker;
-using testing_support::Table;
+using grid::EGridError;
+using grid::TCellRange;
+using grid::TGridTable;
+using grid::testing_support::ErrorMessage;
+using grid::testing_support::Fill;
+using grid::testing_support::ModelChecker;
+using grid::testing_support::Table;
 
 // 4 columns x 5 rows, every cell naming its origin.
 Table NamedGrid()
@@ -321,13 +324,11 @@ TEST_F(StringGridTest, NewTableStartsWithItsFirstCellCurrent)
     for (csv::TCSVRow& row : rows)
         row.GrowToCell(1);
     rows[1].PutTextAt(1, "x");
-    grid.Table().LockRedraw();
-    grid.Table().AdoptRows(std::move(rows), 2);
-    grid.Table().UnlockRedraw();
+    grid.Table().AdoptRows(std::move(rows), 2, false);
     EXPECT_EQ(grid.CurrentCol(), 0);
     EXPECT_EQ(grid.CurrentRow(), 0);
     EXPECT_EQ(grid.Table().Cells(1, 1), "x");
 }
 
 } // namespace
-} // namespace quillon::grid
+} // namespace quillon::view

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "csv/CSVRow.h"
+#include "grid/CellRange.h"
+#include "grid/TableChange.h"
+
+namespace quillon::grid {
+
+// Writes texts into a rectangle of cells. The change holds the texts that are not in the
+// table (row by row): the new ones before it is made, the old ones after. Making it and
+// taking it back are the same exchange.
+class TCellsChange final : public TTableChange {
+public:
+    TCellsChange(TCellRange range, csv::TCSVRow texts) : m_range(range), m_texts(std::move(texts)) {}
+
+    void Redo(TGridTable& table) override;
+    void Undo(TGridTable& table) override { Redo(table); }
+    [[nodiscard]] std::size_t HeldBytes() const override { return sizeof(*this) + m_texts.HeapBytes(); }
+
+private:
+    TCellRange m_range;
+    csv::TCSVRow m_texts;
+};
+
+} // namespace quillon::grid

@@ -1,0 +1,279 @@
+// The storage operations that changes are made of, and how each is told to the view: one
+// notification pair per operation. Whatever can fail (allocating) happens before the view
+// is told, so that no begin is ever left without its end.
+#include <algorithm>
+#include <iterator>
+
+#include "grid/GridTable.h"
+
+namespace quillon::grid {
+
+namespace {
+
+// Grows the row list geometrically before an insert, so that the insert itself cannot fail
+// and repeated inserts stay cheap.
+void MakeRoom(std::vector<csv::TCSVRow>& rows, std::size_t more)
+{
+    const std::size_t needed = rows.size() + more;
+    if (needed > rows.capacity())
+        rows.reserve(std::max(needed, rows.capacity() + rows.capacity() / 2));
+}
+
+// The new index of line `line` after the span first .. first + count - 1 moved to `to`.
+int IndexAfterMove(int line, int first, int count, int to)
+{
+    if (line >= first && line < first + count)
+        return line - first + to;
+    if (to < first && line >= to && line < first)
+        return line + count;
+    if (to > first && line >= first + count && line < to + count)
+        return line - count;
+    return line;
+}
+
+} // namespace
+
+void TGridTable::SwapCells(const TCellRange& range, csv::TCSVRow& texts)
+{
+    const int width = range.Right - range.Left + 1;
+    csv::TCSVRow old;
+    int row = range.Top;
+    try {
+        for (; row <= range.Bottom; ++row) {
+            csv::TCSVRow& cells = m_content.Rows[row];
+            old.AppendCellsFrom(cells, range.Left, width);
+            cells.ReplaceCellsFrom(range.Left, width, texts, (row - range.Top) * width);
+        }
+    } catch (...) {
+        // Puts back the rows already written, so that the table is as it was.
+        for (int done = range.Top; done < row; ++done)
+            m_content.Rows[done].ReplaceCellsFrom(range.Left, width, old, (done - range.Top) * width);
+        throw;
+    }
+    texts = std::move(old);
+    CellsChanged(range);
+}
+
+std::vector<csv::TCSVRow> TGridTable::TakeRows(int first, int count, int fixedAfter)
+{
+    FlushCellChanges();
+    const int fixed = FixedRows();
+    const int modelFirst = std::max(first - fixed, 0);
+    const int modelCount = count - (fixed - fixedAfter); // header rows leave no model row
+    std::vector<csv::TCSVRow> taken;
+    taken.reserve(static_cast<std::size_t>(count));
+    const auto begin = m_content.Rows.begin() + first;
+    if (modelCount > 0)
+        beginRemoveRows({}, modelFirst, modelFirst + modelCount - 1);
+    taken.assign(std::make_move_iterator(begin), std::make_move_iterator(begin + count));
+    m_content.Rows.erase(begin, begin + count);
+    m_content.FixedRows = fixedAfter;
+    if (modelCount > 0)
+        endRemoveRows();
+    if (first < fixed) {
+        HeaderRowChanged();
+        if (fixedAfter != fixed)
+            emit FixedRowsChanged();
+    }
+    return taken;
+}
+
+void TGridTable::PutRows(int index, std::vector<csv::TCSVRow>&& rows, int fixedAfter)
+{
+    FlushCellChanges();
+    const int fixed = FixedRows();
+    const int count = static_cast<int>(rows.size());
+    const int modelFirst = std::max(index - fixedAfter, 0);
+    const int modelCount = count - (fixedAfter - fixed); // returning header rows add no model row
+    MakeRoom(m_content.Rows, rows.size());
+    if (modelCount > 0)
+        beginInsertRows({}, modelFirst, modelFirst + modelCount - 1);
+    m_content.Rows.insert(m_content.Rows.begin() + index, std::make_move_iterator(rows.begin()),
+                          std::make_move_iterator(rows.end()));
+    m_content.FixedRows = fixedAfter;
+    if (modelCount > 0)
+        endInsertRows();
+    if (index < fixedAfter) {
+        HeaderRowChanged();
+        if (fixedAfter != fixed)
+            emit FixedRowsChanged();
+    }
+}
+
+csv::TCSVRow TGridTable::TakeColumns(int first, int count)
+{
+    FlushCellChanges();
+    csv::TCSVRow taken;
+    for (const csv::TCSVRow& row : m_content.Rows)
+        taken.AppendCellsFrom(row, first, count);
+    beginRemoveColumns({}, first, first + count - 1);
+    for (csv::TCSVRow& row : m_content.Rows)
+        row.EraseCells(first, count);
+    m_content.ColCount -= count;
+    endRemoveColumns();
+    return taken;
+}
+
+void TGridTable::PutColumns(int index, int count, csv::TCSVRow&& cells)
+{
+    FlushCellChanges();
+    const bool empty = cells.Width() == 0;
+    for (std::size_t row = 0; row < m_content.Rows.size(); ++row)
+        m_content.Rows[row].ReserveMore(count, empty ? 0 : cells.SpanBytes(static_cast<int>(row) * count, count));
+    beginInsertColumns({}, index, index + count - 1);
+    for (std::size_t row = 0; row < m_content.Rows.size(); ++row) {
+        if (empty)
+            m_content.Rows[row].InsertEmptyCells(index, count);
+        else
+            m_content.Rows[row].InsertCellsFrom(index, cells, static_cast<int>(row) * count, count);
+    }
+    m_content.ColCount += count;
+    endInsertColumns();
+}
+
+void TGridTable::ShiftRows(int first, int count, int to)
+{
+    FlushCellChanges();
+    const auto rows = m_content.Rows.begin();
+    const auto shift = [&] {
+        if (to < first)
+            std::rotate(rows + to, rows + first, rows + first + count);
+        else
+            std::rotate(rows + first, rows + first + count, rows + to + count);
+    };
+    const int fixed = FixedRows();
+    if (std::min(first, to) < fixed) {
+        // A header row changes places: to the view the body's first row takes new content.
+        RowsRearranged([&](int row) { return IndexAfterMove(row, first, count, to); }, shift);
+        HeaderRowChanged();
+        return;
+    }
+    const int modelFirst = first - fixed;
+    const int modelTo = to - fixed;
+    beginMoveRows({}, modelFirst, modelFirst + count - 1, {}, modelTo > modelFirst ? modelTo + count : modelTo);
+    shift();
+    endMoveRows();
+}
+
+void TGridTable::ShiftColumns(int first, int count, int to)
+{
+    FlushCellChanges();
+    beginMoveColumns({}, first, first + count - 1, {}, to > first ? to + count : to);
+    for (csv::TCSVRow& row : m_content.Rows)
+        row.MoveCells(first, count, to);
+    endMoveColumns();
+    if (FixedRows() > 0)
+        emit headerDataChanged(Qt::Horizontal, std::min(first, to), std::max(first, to) + count - 1);
+}
+
+void TGridTable::ReorderRows(int first, const std::vector<int>& order)
+{
+    FlushCellChanges();
+    const int count = static_cast<int>(order.size());
+    std::vector<csv::TCSVRow> reordered;
+    reordered.reserve(order.size());
+    std::vector<int> placeOf(order.size());
+    for (int i = 0; i < count; ++i)
+        placeOf[static_cast<std::size_t>(order[static_cast<std::size_t>(i)])] = i;
+    RowsRearranged(
+        [&](int row) { return row >= first && row < first + count ? first + placeOf[static_cast<std::size_t>(row - first)] : row; },
+        [&] {
+            for (const int from : order)
+                reordered.push_back(std::move(m_content.Rows[static_cast<std::size_t>(first + from)]));
+            std::move(reordered.begin(), reordered.end(), m_content.Rows.begin() + first);
+        },
+        QAbstractItemModel::VerticalSortHint);
+    if (first < FixedRows())
+        HeaderRowChanged();
+}
+
+template <typename NewRowOf, typename Change>
+void TGridTable::RowsRearranged(NewRowOf newRowOf, Change change, QAbstractItemModel::LayoutChangeHint hint)
+{
+    const int fixed = FixedRows();
+    emit layoutAboutToBeChanged({}, hint);
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    change();
+    for (const QModelIndex& old : before) {
+        const int row = newRowOf(old.row() + fixed) - fixed;
+        after.append(row >= 0 ? index(row, old.column()) : QModelIndex());
+    }
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, hint);
+}
+
+void TGridTable::HeaderRowChanged()
+{
+    if (FixedRows() > 0 && ColCount() > 0)
+        emit headerDataChanged(Qt::Horizontal, 0, ColCount() - 1);
+}
+
+void TGridTable::SwapContent(TTableContent& content)
+{
+    FlushCellChanges();
+    const int fixedBefore = FixedRows();
+    beginResetModel();
+    std::swap(m_content, content);
+    endResetModel();
+    if (FixedRows() != fixedBefore)
+        emit FixedRowsChanged();
+}
+
+void TGridTable::SetFixedRowsQuietly(int count)
+{
+    const int old = FixedRows();
+    if (count == old)
+        return;
+    FlushCellChanges();
+    // Only the first body rows change sides; a reset would also lose the view's current
+    // column and selection.
+    if (count > old) {
+        beginRemoveRows({}, 0, count - old - 1);
+        m_content.FixedRows = count;
+        endRemoveRows();
+    } else {
+        beginInsertRows({}, 0, old - count - 1);
+        m_content.FixedRows = count;
+        endInsertRows();
+    }
+    if (ColCount() > 0)
+        emit headerDataChanged(Qt::Horizontal, 0, ColCount() - 1); // shown or hidden: its texts are new
+}
+
+void TGridTable::CellsChanged(const TCellRange& range)
+{
+    if (m_lockDepth == 0) {
+        NotifyCells(range);
+        return;
+    }
+    if (!m_cellsDirty) {
+        m_dirtyRange = range;
+        m_cellsDirty = true;
+        return;
+    }
+    m_dirtyRange.Left = std::min(m_dirtyRange.Left, range.Left);
+    m_dirtyRange.Top = std::min(m_dirtyRange.Top, range.Top);
+    m_dirtyRange.Right = std::max(m_dirtyRange.Right, range.Right);
+    m_dirtyRange.Bottom = std::max(m_dirtyRange.Bottom, range.Bottom);
+}
+
+void TGridTable::FlushCellChanges()
+{
+    if (!m_cellsDirty)
+        return;
+    m_cellsDirty = false;
+    NotifyCells(m_dirtyRange);
+}
+
+void TGridTable::NotifyCells(const TCellRange& range)
+{
+    const int fixed = FixedRows();
+    if (range.Top < fixed)
+        emit headerDataChanged(Qt::Horizontal, range.Left, range.Right);
+    if (range.Bottom >= fixed)
+        emit dataChanged(index(std::max(range.Top, fixed) - fixed, range.Left), index(range.Bottom - fixed, range.Right));
+}
+
+} // namespace quillon::grid

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QPersistentModelIndex>
+#include <QPointer>
+#include <QStyledItemDelegate>
+
+#include "view/CellEditor.h"
+
+namespace quillon::view {
+
+// Paints the cells and edits them with a TCellEditor. Keys while editing: Enter commits and
+// moves down, Shift+Enter up; Alt+Enter types a line break; Tab and Shift+Tab commit and edit
+// the next or previous cell; Escape throws the typing away.
+class TCellDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) const override;
+
+    // The next editor opens with its text selected, so that the key that opened it replaces it.
+    void SetReplaceOnOpen(bool replace) { m_replaceOnOpen = replace; }
+    // The editor that is open, if any, and the cell it edits.
+    [[nodiscard]] TCellEditor* OpenEditor() const { return m_editor; }
+    [[nodiscard]] QModelIndex EditedIndex() const { return m_editedIndex; }
+
+signals:
+    // The edit was committed with Enter (+1) or Shift+Enter (-1): the grid moves that way.
+    void CommittedWithEnter(int rowStep);
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override;
+
+private:
+    mutable QPointer<TCellEditor> m_editor;
+    mutable QPersistentModelIndex m_editedIndex;
+    bool m_replaceOnOpen = false;
+};
+
+} // namespace quillon::view

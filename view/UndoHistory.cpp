@@ -1,0 +1,134 @@
+#include "view/UndoHistory.h"
+
+#include <vector>
+
+#include <QSignalBlocker>
+
+#include "view/UndoStep.h"
+
+namespace quillon::view {
+
+TUndoHistory::TUndoHistory(grid::TGridTable& table, IViewStateKeeper* keeper, QObject* parent)
+    : QObject(parent), m_table(table), m_keeper(keeper)
+{
+    m_stack.setUndoLimit(StepLimit);
+    for (const auto signal : {&QUndoStack::canUndoChanged, &QUndoStack::canRedoChanged, &QUndoStack::cleanChanged})
+        connect(&m_stack, signal, this, &TUndoHistory::Changed);
+    connect(&m_stack, &QUndoStack::undoTextChanged, this, &TUndoHistory::Changed);
+    connect(&m_stack, &QUndoStack::redoTextChanged, this, &TUndoHistory::Changed);
+    m_table.SetRecorder(this);
+}
+
+TUndoHistory::~TUndoHistory()
+{
+    // Whoever listens may be half gone by now.
+    m_stack.blockSignals(true);
+    m_table.SetRecorder(nullptr);
+}
+
+TUndoStep* TUndoHistory::StepAt(int index) const
+{
+    // Every command on the stack is one of ours.
+    return const_cast<TUndoStep*>(static_cast<const TUndoStep*>(m_stack.command(index)));
+}
+
+void TUndoHistory::RethrowError()
+{
+    if (m_error)
+        std::rethrow_exception(std::exchange(m_error, nullptr));
+}
+
+void TUndoHistory::Undo()
+{
+    m_stack.undo();
+    RethrowError();
+}
+
+void TUndoHistory::Redo()
+{
+    m_stack.redo();
+    RethrowError();
+}
+
+void TUndoHistory::Clear()
+{
+    m_stack.clear();
+}
+
+std::size_t TUndoHistory::HeldBytes() const
+{
+    std::size_t bytes = 0;
+    for (int i = 0; i < m_stack.count(); ++i)
+        bytes += StepAt(i)->HeldBytes();
+    return bytes;
+}
+
+void TUndoHistory::AttachToNewestStep(std::function<void(bool undone)> hook)
+{
+    if (m_stack.index() > 0)
+        StepAt(m_stack.index() - 1)->SetHook(std::move(hook));
+}
+
+void TUndoHistory::StepStarting()
+{
+    m_before = m_keeper != nullptr ? m_keeper->CaptureViewState() : TViewState{};
+}
+
+void TUndoHistory::StepFinished(std::unique_ptr<grid::TChangeStep> step)
+{
+    if (!step || step->IsEmpty())
+        return;
+    try {
+        TViewState after = m_keeper != nullptr ? m_keeper->CaptureViewState() : TViewState{};
+        if (!step->ChangesColumns()) {
+            m_before.Widths = {};
+            after.Widths = {};
+        }
+        m_stack.push(new TUndoStep(m_table, m_keeper, {std::move(step), std::move(m_before), std::move(after), {}}, m_error));
+        DropOldestOverByteLimit();
+    } catch (...) {
+        // The table has changed and the step cannot be kept: no older step fits the table now,
+        // and the table is no longer as saved.
+        m_stack.clear();
+        m_stack.resetClean();
+    }
+}
+
+void TUndoHistory::DropOldestOverByteLimit()
+{
+    const int count = m_stack.count();
+    std::vector<std::size_t> sizes(static_cast<std::size_t>(count));
+    std::size_t total = 0;
+    for (int i = 0; i < count; ++i)
+        total += sizes[static_cast<std::size_t>(i)] = StepAt(i)->HeldBytes();
+    int dropped = 0;
+    while (dropped < count && total > m_byteLimit)
+        total -= sizes[static_cast<std::size_t>(dropped++)];
+    if (dropped == 0)
+        return;
+
+    // QUndoStack drops old commands only by count, so the stack is built anew from the
+    // steps that stay. This runs right after a push: every step is on the undo side.
+    const int clean = m_stack.cleanIndex();
+    std::vector<TUndoRecord> kept;
+    for (int i = dropped; i < count; ++i)
+        kept.push_back(StepAt(i)->TakeRecord());
+    {
+        const QSignalBlocker blocker(&m_stack);
+        m_stack.clear();
+        bool cleanKept = false;
+        for (std::size_t k = 0; k <= kept.size(); ++k) {
+            if (clean == dropped + static_cast<int>(k)) {
+                m_stack.setClean();
+                cleanKept = true;
+            }
+            if (k < kept.size())
+                m_stack.push(new TUndoStep(m_table, m_keeper, std::move(kept[k]), m_error));
+        }
+        if (!cleanKept)
+            m_stack.resetClean();
+    }
+    emit Changed();
+}
+
+} // namespace quillon::view

@@ -1,0 +1,47 @@
+#include "view/UndoStep.h"
+
+namespace quillon::view {
+
+TUndoStep::TUndoStep(grid::TGridTable& table, IViewStateKeeper* keeper, TUndoRecord record, std::exception_ptr& error)
+    : m_table(table), m_keeper(keeper), m_record(std::move(record)), m_error(error)
+{
+    setText(m_record.Changes->Name());
+}
+
+void TUndoStep::undo()
+{
+    Run(true);
+}
+
+void TUndoStep::redo()
+{
+    if (m_skipRedo) {
+        m_skipRedo = false;
+        return;
+    }
+    Run(false);
+}
+
+void TUndoStep::Run(bool undo)
+{
+    try {
+        if (undo)
+            m_record.Changes->Undo(m_table);
+        else
+            m_record.Changes->Redo(m_table);
+        if (m_keeper != nullptr)
+            m_keeper->RestoreViewState(undo ? m_record.Before : m_record.After);
+        if (m_record.Hook)
+            m_record.Hook(undo);
+    } catch (...) {
+        m_error = std::current_exception();
+    }
+}
+
+std::size_t TUndoStep::HeldBytes() const
+{
+    return sizeof(*this) + m_record.Changes->HeldBytes()
+        + (m_record.Before.Widths.capacity() + m_record.After.Widths.capacity()) * sizeof(int);
+}
+
+} // namespace quillon::view

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <exception>
+#include <functional>
+#include <memory>
+
+#include <QUndoCommand>
+
+#include "grid/ChangeStep.h"
+#include "grid/GridTable.h"
+#include "view/ViewState.h"
+
+namespace quillon::view {
+
+// All an undo step knows: the table's changes, the view before and after them, and what
+// else the command that made them wants put back (`Hook`, called with true after an undo
+// and false after a redo).
+struct TUndoRecord {
+    std::unique_ptr<grid::TChangeStep> Changes;
+    TViewState Before;
+    TViewState After;
+    std::function<void(bool undone)> Hook;
+};
+
+// A step on the QUndoStack. Its changes are already made when it is pushed, so the first
+// redo() does nothing. Errors never reach Qt: they are kept in `error` for the history.
+class TUndoStep final : public QUndoCommand {
+public:
+    TUndoStep(grid::TGridTable& table, IViewStateKeeper* keeper, TUndoRecord record, std::exception_ptr& error);
+
+    void undo() override;
+    void redo() override;
+
+    [[nodiscard]] std::size_t HeldBytes() const;
+    // Hands the record over, to a new step that replaces this one.
+    [[nodiscard]] TUndoRecord TakeRecord() { return std::move(m_record); }
+    void SetHook(std::function<void(bool undone)> hook) { m_record.Hook = std::move(hook); }
+
+private:
+    void Run(bool undo);
+
+    grid::TGridTable& m_table;
+    IViewStateKeeper* m_keeper;
+    TUndoRecord m_record;
+    std::exception_ptr& m_error;
+    bool m_skipRedo = true;
+};
+
+} // namespace quillon::view
