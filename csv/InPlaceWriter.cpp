@@ -75,7 +75,8 @@ std::unique_ptr<TInPlaceWriter> TInPlaceWriter::Open(const std::string& path)
     if (fd < 0)
         return nullptr;
     std::unique_ptr<TInPlaceWriter> writer(new TInPlaceWriter(fd));
-    if (!writer->MakeBackup(path))
+    struct stat target {};
+    if (::fstat(fd, &target) != 0 || !S_ISREG(target.st_mode) || !writer->MakeBackup(path, target))
         return nullptr;
     const int streamFd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
     if (streamFd < 0)
@@ -86,11 +87,8 @@ std::unique_ptr<TInPlaceWriter> TInPlaceWriter::Open(const std::string& path)
 }
 
 // The copy is complete and on the disk before the target is written at all.
-bool TInPlaceWriter::MakeBackup(const std::string& path)
+bool TInPlaceWriter::MakeBackup(const std::string& path, const struct stat& target)
 {
-    struct stat target {};
-    if (::fstat(m_fd, &target) != 0 || !S_ISREG(target.st_mode))
-        return false;
     const std::string folder = CacheFolder();
     if (folder.empty() || !MakeFolder(folder))
         return false;
@@ -101,6 +99,7 @@ bool TInPlaceWriter::MakeBackup(const std::string& path)
         return false;
     m_backupPath = pattern;
 
+    // Read through a second descriptor, which must reach the same file.
     const int source = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (source < 0)
         return false;

@@ -5,6 +5,8 @@
 
 #include "csv/FileStream.h"
 
+struct stat;
+
 namespace quillon::csv {
 
 // Rewrites an existing file in place, for a folder that takes no new file. The old bytes are
@@ -27,7 +29,9 @@ public:
 
 private:
     explicit TInPlaceWriter(int fd) : m_fd(fd) {}
-    bool MakeBackup(const std::string& path);
+    // Copies the file's bytes to the cache folder and syncs the copy.
+    bool MakeBackup(const std::string& path, const struct stat& target);
+    // Writes the copy back over the target; the copy stays if that fails.
     void Restore();
     void RemoveBackup();
 
