@@ -60,8 +60,13 @@ TReplacingFile::TReplacingFile(const std::string& fileName)
 {
     std::string pattern = FolderOf(m_targetPath) + "/." + NameOf(m_targetPath) + ".quillon-XXXXXX";
     const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd < 0)
-        throw EFCreateError(fileName);
+    if (fd < 0) {
+        // The user may still be able to write the file itself.
+        m_inPlace = TInPlaceWriter::Open(m_targetPath);
+        if (!m_inPlace)
+            throw EFCreateError(fileName);
+        return;
+    }
     m_tempPath = pattern;
     struct stat old {};
     if (::stat(m_targetPath.c_str(), &old) == 0) {
@@ -76,7 +81,7 @@ TReplacingFile::TReplacingFile(const std::string& fileName)
 
 TReplacingFile::~TReplacingFile()
 {
-    if (m_committed)
+    if (m_committed || m_inPlace)
         return;
     m_stream.reset();
     ::unlink(m_tempPath.c_str());
@@ -84,6 +89,10 @@ TReplacingFile::~TReplacingFile()
 
 void TReplacingFile::Commit()
 {
+    if (m_inPlace) {
+        m_inPlace->Commit();
+        return;
+    }
     m_stream->Sync();
     m_stream->Close();
     if (::rename(m_tempPath.c_str(), m_targetPath.c_str()) != 0)

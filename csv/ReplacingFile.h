@@ -4,6 +4,7 @@
 #include <string>
 
 #include "csv/FileStream.h"
+#include "csv/InPlaceWriter.h"
 
 namespace quillon::csv {
 
@@ -11,16 +12,19 @@ namespace quillon::csv {
 // file in the same folder, which Commit() flushes to disk and renames over the target.
 // Until then, and on every failure, the old file is untouched; the temporary file is
 // removed unless committed. A symbolic link stays a link: the file it points to is replaced.
-// The new file keeps the old file's permissions.
+// The new file keeps the old file's permissions. Where the folder takes no new file, an
+// existing writable file is rewritten in place instead (TInPlaceWriter): a failure there puts
+// the old bytes back from a copy.
 class TReplacingFile {
 public:
-    // Fails with "Unable to create file "name"" when the temporary file cannot be made.
+    // Fails with "Unable to create file "name"" when neither the temporary file nor the
+    // in-place writer can be made.
     explicit TReplacingFile(const std::string& fileName);
     ~TReplacingFile();
     TReplacingFile(const TReplacingFile&) = delete;
     TReplacingFile& operator=(const TReplacingFile&) = delete;
 
-    [[nodiscard]] TStream& Stream() { return *m_stream; }
+    [[nodiscard]] TStream& Stream() { return m_inPlace ? m_inPlace->Stream() : *m_stream; }
 
     // Fails with "Stream write error" when the data cannot be written out, or with
     // "Unable to create file "name"" when the rename fails.
@@ -30,7 +34,8 @@ private:
     std::string m_fileName;   // as the caller named it, for messages
     std::string m_targetPath; // the file that is replaced, links followed
     std::string m_tempPath;
-    std::unique_ptr<TFileStream> m_stream;
+    std::unique_ptr<TFileStream> m_stream; // the temporary file's
+    std::unique_ptr<TInPlaceWriter> m_inPlace; // instead, when the folder takes no new file
     bool m_committed = false;
 };
 
