@@ -23,6 +23,7 @@ namespace quillon::csv {
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::CacheHomeGuard;
 using testing_support::ErrorMessage;
 using testing_support::FileSizeLimit;
 using testing_support::ReadWholeFile;
@@ -38,29 +39,6 @@ struct stat StatOf(const std::string& path)
     EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
     return info;
 }
-
-// Sets XDG_CACHE_HOME for the guard's lifetime and puts the old value back.
-class CacheHomeGuard {
-public:
-    explicit CacheHomeGuard(const std::string& value)
-    {
-        if (const char* old = std::getenv("XDG_CACHE_HOME"))
-            m_old = old;
-        ::setenv("XDG_CACHE_HOME", value.c_str(), 1);
-    }
-    ~CacheHomeGuard()
-    {
-        if (m_old)
-            ::setenv("XDG_CACHE_HOME", m_old->c_str(), 1);
-        else
-            ::unsetenv("XDG_CACHE_HOME");
-    }
-    CacheHomeGuard(const CacheHomeGuard&) = delete;
-    CacheHomeGuard& operator=(const CacheHomeGuard&) = delete;
-
-private:
-    std::optional<std::string> m_old;
-};
 
 void Save(const std::string& name, const std::string& bytes)
 {

@@ -2,7 +2,8 @@
 
 // File helpers shared by every test folder, free of Qt: a temporary folder that removes
 // itself, whole-file reads and writes, a readable form of byte strings for failure messages,
-// the message of an expected error, and a guard that lowers the file size limit.
+// the message of an expected error, a guard that lowers the file size limit and one that
+// points the cache folder elsewhere.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -137,6 +139,30 @@ private:
     rlimit m_old{};
     void (*m_oldHandler)(int) = nullptr;
     bool m_ok = false;
+};
+
+// Sets XDG_CACHE_HOME, where the program keeps the copy of a file it rewrites in place, for
+// the guard's lifetime and puts the old value back.
+class CacheHomeGuard {
+public:
+    explicit CacheHomeGuard(const std::string& value)
+    {
+        if (const char* old = std::getenv("XDG_CACHE_HOME"))
+            m_old = old;
+        ::setenv("XDG_CACHE_HOME", value.c_str(), 1);
+    }
+    ~CacheHomeGuard()
+    {
+        if (m_old)
+            ::setenv("XDG_CACHE_HOME", m_old->c_str(), 1);
+        else
+            ::unsetenv("XDG_CACHE_HOME");
+    }
+    CacheHomeGuard(const CacheHomeGuard&) = delete;
+    CacheHomeGuard& operator=(const CacheHomeGuard&) = delete;
+
+private:
+    std::optional<std::string> m_old;
 };
 
 } // namespace quillon::testing

@@ -3,7 +3,6 @@
 // failed save destroying the old file, Save as answered No changing the format, empty files
 // refused, and a failed open leaving the window half-changed.
 
-#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -12,7 +11,6 @@
 #include <QFile>
 #include <QFileDevice>
 
-#include <unistd.h>
 
 #include "UiTestSupport.h"
 #include "grid/CellText.h"
@@ -457,21 +455,41 @@ TEST_F(SaveNeverDestroysTheFileItReplaces, FailedWriteShowsTheErrorAndKeepsTheOl
     EXPECT_EQ(WindowState(), edited);
 }
 
-TEST_F(SaveNeverDestroysTheFileItReplaces, ReadOnlyFolderShowsTheErrorAndKeepsTheOldFile)
+// A folder that takes no new file, while the file itself can be written. The folder refuses
+// the temporary file here through a file name so long that the temporary name passes
+// NAME_MAX, which holds for root as well as for a folder without write permission.
+class FolderTakesNoNewFile : public SaveNeverDestroysTheFileItReplaces {
+protected:
+    const QString m_name = QString(245, u'n') + ".csv";
+    QTemporaryDir m_cache;
+};
+
+TEST_F(FolderTakesNoNewFile, SaveRewritesTheFileInPlace)
 {
-    ASSERT_TRUE(QDir(m_dir.path()).mkdir("locked"));
-    const QString path = MakeFile("locked/old.csv", "a,b\r\n");
+    const CacheHomeGuard cache(m_cache.path().toStdString());
+    const QString path = MakeFile(m_name, "a,b\r\n1,2\r\n");
+    Load(path);
+    Table().SetCells(0, 1, "new");
+
+    m_form.MenuItemSaveClick();
+
+    EXPECT_THAT(Log(m_dialogs), ElementsAre(Message(Saved(path), "Save")));
+    EXPECT_EQ(ReadBytes(path), "a,b\r\nnew,2\r\n");
+    EXPECT_FALSE(Modified());
+    EXPECT_EQ(FolderEntries(), QStringList{m_name});
+    EXPECT_THAT(QDir(m_cache.filePath("quillon")).entryList(QDir::Files), IsEmpty()); // the copy is gone
+}
+
+TEST_F(FolderTakesNoNewFile, WithoutRoomForTheCopyTheSaveFailsAndKeepsTheOldFile)
+{
+    const QString notAFolder = m_cache.filePath("file");
+    WriteBytes(notAFolder, "in the way");
+    const CacheHomeGuard cache(notAFolder.toStdString());
+    const QString path = MakeFile(m_name, "a,b\r\n");
     Load(path);
     Table().SetCells(0, 0, "new");
-    const QString folder = PathOf("locked");
-    std::filesystem::permissions(folder.toStdString(), std::filesystem::perms::owner_read
-                                                           | std::filesystem::perms::owner_exec);
-    const bool folderRefusesFiles = ::access(folder.toUtf8().constData(), W_OK) != 0;
-    if (folderRefusesFiles)
-        m_form.MenuItemSaveClick();
-    std::filesystem::permissions(folder.toStdString(), std::filesystem::perms::owner_all);
-    if (!folderRefusesFiles)
-        GTEST_SKIP() << "this user may write into read-only folders";
+
+    m_form.MenuItemSaveClick();
 
     EXPECT_THAT(Log(m_dialogs), ElementsAre(Error(UnableToCreate(path))));
     EXPECT_EQ(ReadBytes(path), "a,b\r\n");
