@@ -32,6 +32,13 @@ void TCellDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionView
         cellEditor->Place(option.rect, cellEditor->parentWidget()->rect());
 }
 
+void TCellDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) const
+{
+    if (editor == m_editor)
+        m_editor = nullptr;
+    QStyledItemDelegate::destroyEditor(editor, index);
+}
+
 bool TCellDelegate::eventFilter(QObject* object, QEvent* event)
 {
     auto* editor = qobject_cast<TCellEditor*>(object);

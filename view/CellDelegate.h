@@ -22,10 +22,11 @@ public:
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
     void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
                               const QModelIndex& index) const override;
+    void destroyEditor(QWidget* editor, const QModelIndex& index) const override;
 
     // The next editor opens with its text selected, so that the key that opened it replaces it.
     void SetReplaceOnOpen(bool replace) { m_replaceOnOpen = replace; }
-    // The editor that is open, if any, and the cell it edits.
+    // The editor that is open, if any (none once the view has closed it), and the cell it edits.
     [[nodiscard]] TCellEditor* OpenEditor() const { return m_editor; }
     [[nodiscard]] QModelIndex EditedIndex() const { return m_editedIndex; }
 

@@ -252,7 +252,7 @@ bool TStringGrid::viewportEvent(QEvent* event)
         const int col = mouse->button() == Qt::LeftButton ? ColumnBorderAt(mouse->position().toPoint().x()) : -1;
         if (col >= 0) {
             m_resizingColumn = col;
-            m_resizeOrigin = columnViewportPosition(col);
+            m_resizeOrigin = mouse->position().toPoint().x() - columnWidth(col);
             return true;
         }
         break;
@@ -282,6 +282,11 @@ bool TStringGrid::viewportEvent(QEvent* event)
         break;
     }
     return QTableView::viewportEvent(event);
+}
+
+bool TStringGrid::IsEditing() const
+{
+    return m_delegate->OpenEditor() != nullptr;
 }
 
 void TStringGrid::CommitEdit()
@@ -320,6 +325,14 @@ void TStringGrid::keyPressEvent(QKeyEvent* event)
             return;
         }
         break;
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        // Qt takes Ctrl with a movement key as "move without selecting"; a spreadsheet extends.
+        if (modifiers == (Qt::ControlModifier | Qt::ShiftModifier)) {
+            ExtendSelectionToCorner(event->key() == Qt::Key_End);
+            return;
+        }
+        break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier) {
@@ -339,18 +352,20 @@ bool TStringGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* ev
     return QTableView::edit(index, trigger, event);
 }
 
-QItemSelectionModel::SelectionFlags TStringGrid::selectionCommand(const QModelIndex& index, const QEvent* event) const
+void TStringGrid::ExtendSelectionToCorner(bool last)
 {
-    // Qt treats Ctrl with a movement key as "move without selecting"; with Shift as well, a
-    // spreadsheet extends the selection to the first or last cell.
-    if (event != nullptr && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<const QKeyEvent*>(event);
-        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
-        if ((key->key() == Qt::Key_Home || key->key() == Qt::Key_End)
-            && modifiers == (Qt::ControlModifier | Qt::ShiftModifier))
-            return QItemSelectionModel::SelectCurrent;
-    }
-    return QTableView::selectionCommand(index, event);
+    if (!currentIndex().isValid())
+        return;
+    // The selection grows from its corner opposite the current cell.
+    const TCellRange selection = Selection();
+    const int anchorCol = CurrentCol() == selection.Left ? selection.Right : selection.Left;
+    const int anchorRow = CurrentRow() == selection.Top ? selection.Bottom : selection.Top;
+    const int col = last ? m_table.ColCount() - 1 : 0;
+    const int row = last ? m_table.RowCount() - 1 : m_table.FixedRows();
+    const QModelIndex target = m_table.index(row - m_table.FixedRows(), col);
+    selectionModel()->setCurrentIndex(target, QItemSelectionModel::NoUpdate);
+    SetSelection({std::min(anchorCol, col), std::min(anchorRow, row), std::max(anchorCol, col), std::max(anchorRow, row)});
+    scrollTo(target);
 }
 
 TViewState TStringGrid::CaptureViewState() const
@@ -374,11 +389,8 @@ void TStringGrid::RestoreViewState(const TViewState& state)
     for (int col = 0; col < cols; ++col)
         setColumnWidth(col, state.Widths[static_cast<std::size_t>(col)]);
     const int fixed = m_table.FixedRows();
-    if (state.Col >= 0 && state.Col < m_table.ColCount() && state.Row >= fixed && state.Row < m_table.RowCount()) {
-        const QModelIndex target = m_table.index(state.Row - fixed, state.Col);
-        selectionModel()->setCurrentIndex(target, QItemSelectionModel::NoUpdate);
-        scrollTo(target);
-    }
+    if (state.Col >= 0 && state.Col < m_table.ColCount() && state.Row >= fixed && state.Row < m_table.RowCount())
+        MoveCurrentTo(state.Col, state.Row);
     if (state.HasSelection)
         SetSelection(state.Selection);
     else

@@ -51,7 +51,7 @@ public:
     // Stores what is typed in an open cell editor, as Enter would, and closes the editor.
     // Fails (and leaves the editor open) when the text cannot be stored.
     void CommitEdit();
-    [[nodiscard]] bool IsEditing() const { return m_delegate->OpenEditor() != nullptr; }
+    [[nodiscard]] bool IsEditing() const;
     // Empties the selected cells, as one step.
     void ClearSelectedCells();
 
@@ -66,12 +66,12 @@ protected:
     bool viewportEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
-    [[nodiscard]] QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
-                                                                       const QEvent* event) const override;
 
 private:
     void MoveCurrentTo(int col, int row);
     void MoveCurrentDown(int rowStep);
+    // Makes the current cell the first (or last) cell and extends the selection to it.
+    void ExtendSelectionToCorner(bool last);
     void ShowFixedRows();
     void WatchTable();
     [[nodiscard]] int ColumnBorderAt(int x) const;
@@ -84,7 +84,7 @@ private:
     TCellDelegate* m_delegate;
     int m_defaultColWidth = 100;
     int m_resizingColumn = -1; // column whose right border the mouse drags
-    int m_resizeOrigin = 0;
+    int m_resizeOrigin = 0;    // where the border would be with the column 0 pixels wide
 };
 
 } // namespace quillon::view

@@ -37,7 +37,7 @@ Table NamedCells()
     Table cells(5);
     for (int row = 0; row < 5; ++row)
         for (int col = 0; col < 4; ++col)
-            cells[row].push_back("r" + std::to_string(row) + "c" + std::to_string(col));
+            cells[row].push_back(std::string("r").append(std::to_string(row)).append("c").append(std::to_string(col)));
     return cells;
 }
 

@@ -1,0 +1,170 @@
+// Editing cells from the keyboard, as in a spreadsheet: typing replaces, F2 edits, Enter and
+// Shift+Enter commit and move, Alt+Enter types a line break, Escape throws the typing away,
+// Tab commits and edits the next cell, Delete and Backspace clear the selection as one step,
+// Ctrl+Shift+Home and End extend the selection. Cells keep what the user did not type: a
+// literal line-break mark, bytes that are not UTF-8.
+
+#include <string>
+
+#include "ViewTestSupport.h"
+
+namespace quillon::view {
+namespace {
+
+using namespace testing_support;
+using grid::testing_support::Visible;
+
+class CellEditing : public ShownGrid {
+protected:
+    void SetUp() override
+    {
+        ShownGrid::SetUp();
+        GoTo(1, 1);
+    }
+    [[nodiscard]] std::string Cell(int col, int row) { return std::string(grid.Table().Cells(col, row)); }
+    [[nodiscard]] TCellEditor* Editor() { return qobject_cast<TCellEditor*>(QApplication::focusWidget()); }
+};
+
+TEST_F(CellEditing, TypingReplacesTheTextAndEnterMovesDown)
+{
+    Type("new");
+    ASSERT_TRUE(grid.IsEditing());
+    Key(Qt::Key_Return);
+    EXPECT_FALSE(grid.IsEditing());
+    EXPECT_EQ(Cell(1, 1), "new");
+    EXPECT_EQ(grid.CurrentRow(), 2);
+    EXPECT_EQ(grid.History().UndoText(), "Edit cell");
+}
+
+TEST_F(CellEditing, F2EditsAtTheEndAndShiftEnterMovesUp)
+{
+    Key(Qt::Key_F2);
+    Type("!");
+    Key(Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(Cell(1, 1), "r1c1!");
+    EXPECT_EQ(grid.CurrentRow(), 0);
+}
+
+TEST_F(CellEditing, EnterAndShiftEnterMoveWithoutAnEditorToo)
+{
+    Key(Qt::Key_Enter);
+    EXPECT_EQ(grid.CurrentRow(), 2);
+    Key(Qt::Key_Return, Qt::ShiftModifier);
+    Key(Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(grid.CurrentRow(), 0);
+    Key(Qt::Key_Return, Qt::ShiftModifier); // at the top it stays
+    EXPECT_EQ(grid.CurrentRow(), 0);
+    EXPECT_EQ(grid.History().Count(), 0);
+}
+
+TEST_F(CellEditing, EscapeThrowsTheTypingAway)
+{
+    Key(Qt::Key_F2);
+    Type("zz");
+    Key(Qt::Key_Escape);
+    EXPECT_FALSE(grid.IsEditing());
+    EXPECT_EQ(Cell(1, 1), "r1c1");
+    EXPECT_EQ(grid.History().Count(), 0);
+}
+
+TEST_F(CellEditing, AltEnterTypesALineBreakAndTheEditorGrows)
+{
+    Key(Qt::Key_F2);
+    const int oneLine = Editor()->height();
+    Key(Qt::Key_Return, Qt::AltModifier);
+    Type("x");
+    ASSERT_TRUE(grid.IsEditing());
+    EXPECT_GT(Editor()->height(), oneLine);
+    Key(Qt::Key_Return);
+    EXPECT_EQ(Visible(Cell(1, 1)), "r1c1<CR><LF>x");
+    EXPECT_EQ(grid.model()->data(grid.model()->index(1, 1)).toString(), QString::fromUtf8("r1c1\xE2\x86\xB5x"));
+}
+
+TEST_F(CellEditing, TabCommitsAndEditsTheNextCell)
+{
+    Key(Qt::Key_F2);
+    Type("x");
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(Cell(1, 1), "r1c1x");
+    EXPECT_EQ(grid.CurrentCol(), 2);
+    EXPECT_TRUE(grid.IsEditing());
+    Key(Qt::Key_Escape);
+    EXPECT_EQ(Cell(2, 1), "r1c2");
+}
+
+TEST_F(CellEditing, CommitEditStoresTheTypingAsEnterWould)
+{
+    Key(Qt::Key_F2);
+    Type("abc");
+    grid.CommitEdit();
+    EXPECT_FALSE(grid.IsEditing());
+    EXPECT_EQ(Cell(1, 1), "r1c1abc");
+    EXPECT_EQ(grid.CurrentRow(), 1);
+    grid.CommitEdit(); // nothing open: nothing happens
+    EXPECT_EQ(grid.History().Count(), 1);
+}
+
+// A cell with a real line break and the mark as a character: the editor shows the break as a
+// break and the mark as the mark, and an edit changes only what was typed.
+TEST_F(CellEditing, ALiteralMarkNextToALineBreakStaysOneCharacter)
+{
+    grid.Table().SetCells(1, 1, "a\r\n\xE2\x86\xB5" "b");
+    Key(Qt::Key_F2);
+    ASSERT_NE(Editor(), nullptr);
+    EXPECT_EQ(Editor()->Text(), QString::fromUtf8("a\n\xE2\x86\xB5" "b"));
+    Type("!");
+    Key(Qt::Key_Return);
+    EXPECT_EQ(Visible(Cell(1, 1)), Visible("a\r\n\xE2\x86\xB5" "b!"));
+}
+
+TEST_F(CellEditing, BytesThatAreNotUtf8SurviveAnEdit)
+{
+    grid.Table().SetCells(1, 1, "M\xFCnchen");
+    Key(Qt::Key_F2);
+    Type("-Nord");
+    Key(Qt::Key_Return);
+    EXPECT_EQ(Visible(Cell(1, 1)), Visible("M\xFCnchen-Nord"));
+}
+
+class ClearKey : public CellEditing, public ::testing::WithParamInterface<Qt::Key> {};
+
+TEST_P(ClearKey, EmptiesTheSelectedCellsAsOneStep)
+{
+    grid.SetSelection({1, 1, 2, 3});
+    Key(GetParam());
+    for (int row = 1; row <= 3; ++row)
+        for (int col = 1; col <= 2; ++col)
+            EXPECT_EQ(Cell(col, row), "") << col << ',' << row;
+    EXPECT_EQ(Cell(0, 1), "r1c0");
+    EXPECT_EQ(Cell(3, 1), "r1c3");
+    EXPECT_EQ(grid.History().Count(), 1);
+    EXPECT_EQ(grid.History().UndoText(), "Clear cells");
+    grid.History().Undo();
+    EXPECT_EQ(Cell(2, 3), "r3c2");
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, ClearKey, ::testing::Values(Qt::Key_Delete, Qt::Key_Backspace),
+                         [](const ::testing::TestParamInfo<Qt::Key>& info) {
+                             return info.param == Qt::Key_Delete ? std::string("Delete") : std::string("Backspace");
+                         });
+
+TEST_F(CellEditing, CtrlShiftHomeAndEndExtendTheSelection)
+{
+    Key(Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(Describe(grid.Selection()), Describe({1, 1, 3, 5}));
+    EXPECT_EQ(grid.CurrentCol(), 3);
+    EXPECT_EQ(grid.CurrentRow(), 5);
+
+    GoTo(2, 3);
+    Key(Qt::Key_Home, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(Describe(grid.Selection()), Describe({0, 0, 2, 3}));
+    EXPECT_EQ(grid.CurrentCol(), 0);
+    EXPECT_EQ(grid.CurrentRow(), 0);
+
+    // Without Shift, Ctrl+End only moves.
+    Key(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(Describe(grid.Selection()), Describe({3, 5, 3, 5}));
+}
+
+} // namespace
+} // namespace quillon::view

@@ -1,0 +1,204 @@
+// The undo history on a grid on screen: each kind of change undone gives back the table, the
+// current cell, the selection and the column widths as they were before it, and redone as they
+// were after it; the clean state follows the saved point; the history keeps at most 100 steps
+// and its byte limit, dropping the oldest; a load clears it.
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "ViewTestSupport.h"
+#include "grid/ChangeStepScope.h"
+#include "grid/GridFile.h"
+#include "grid/RedrawLock.h"
+
+namespace quillon::view {
+namespace {
+
+using namespace testing_support;
+using grid::TAxis;
+using grid::TChangeStepScope;
+using grid::TGridTable;
+using grid::TTableContent;
+using grid::testing_support::Fill;
+using grid::testing_support::TempFolder;
+using grid::testing_support::WriteWholeFile;
+
+TTableContent TwoByTwo()
+{
+    TTableContent content;
+    content.ColCount = 2;
+    for (int row = 0; row < 2; ++row) {
+        csv::TCSVRow cells;
+        cells.AppendNewCell(std::string("n").append(std::to_string(row)));
+        cells.AppendNewCell("");
+        content.Rows.push_back(cells);
+    }
+    return content;
+}
+
+struct UndoCase {
+    const char* name;
+    std::function<void(TStringGrid&)> change;
+    const char* step;
+};
+
+void PrintTo(const UndoCase& c, std::ostream* os) { *os << c.name; }
+
+class UndoGivesBackTheView : public ShownGrid, public ::testing::WithParamInterface<UndoCase> {};
+
+TEST_P(UndoGivesBackTheView, AsBeforeAndRedoAsAfter)
+{
+    GoTo(2, 3);
+    grid.SetSelection({1, 2, 2, 4});
+    const TViewSnapshot before = Snapshot(grid);
+
+    GetParam().change(grid);
+    const TViewSnapshot after = Snapshot(grid);
+    ASSERT_NE(after.Cells, before.Cells);
+    ASSERT_EQ(grid.History().Count(), 1);
+    EXPECT_EQ(grid.History().UndoText(), GetParam().step);
+
+    GoTo(0, 0); // wherever the user went since, the step puts them back
+    grid.History().Undo();
+    EXPECT_EQ(Snapshot(grid), before);
+    EXPECT_EQ(grid.History().RedoText(), GetParam().step);
+
+    GoTo(3, 5);
+    grid.History().Redo();
+    EXPECT_EQ(Snapshot(grid), after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, UndoGivesBackTheView,
+    ::testing::Values(
+        UndoCase{"EditCell", [](TStringGrid& g) { g.Table().SetCells(2, 3, "x"); }, "Edit cell"},
+        UndoCase{"ClearTheSelection", [](TStringGrid& g) { g.ClearSelectedCells(); }, "Clear cells"},
+        UndoCase{"InsertRows", [](TStringGrid& g) { g.Table().InsertLines(TAxis::Rows, 1, 2); }, "Insert rows"},
+        UndoCase{"RemoveRows", [](TStringGrid& g) { g.Table().DeleteLines(TAxis::Rows, 2, 3); }, "Remove rows"},
+        UndoCase{"InsertColumns", [](TStringGrid& g) { g.Table().InsertLines(TAxis::Columns, 1, 2); }, "Insert columns"},
+        // The removed columns' widths come back with them.
+        UndoCase{"RemoveColumns", [](TStringGrid& g) { g.Table().DeleteLines(TAxis::Columns, 1, 2); }, "Remove columns"},
+        UndoCase{"MoveColumns", [](TStringGrid& g) { g.Table().MoveLines(TAxis::Columns, 0, 2, 2); }, "Move columns"},
+        UndoCase{"MoveRows", [](TStringGrid& g) { g.Table().MoveLines(TAxis::Rows, 0, 2, 3); }, "Move rows"},
+        UndoCase{"Permute", [](TStringGrid& g) { g.Table().PermuteRows(0, {5, 3, 1, 0, 2, 4}); }, "Sort"},
+        UndoCase{"ReplaceTheTable", [](TStringGrid& g) { g.Table().ReplaceTable(TwoByTwo()); }, "Replace table"},
+        UndoCase{"SeveralChangesInOneStep",
+                 [](TStringGrid& g) {
+                     const TChangeStepScope step(g.Table(), QStringLiteral("Several"));
+                     g.Table().InsertColumn(0);
+                     g.SetColWidths(0, 33);
+                     g.Table().SetCells(0, 0, "new");
+                     g.Table().DeleteRow(5);
+                     g.SetCurrentCol(3);
+                 },
+                 "Several"}),
+    [](const ::testing::TestParamInfo<UndoCase>& info) { return std::string(info.param.name); });
+
+class UndoHistory : public ShownGrid {
+protected:
+    TUndoHistory& History() { return grid.History(); }
+    TGridTable& Table() { return grid.Table(); }
+};
+
+TEST_F(UndoHistory, CleanStateIsTheSavedPoint)
+{
+    EXPECT_TRUE(History().IsClean()); // as loaded
+    Table().SetCells(0, 0, "one");
+    EXPECT_FALSE(History().IsClean());
+    History().SetClean(); // saved
+    Table().SetCells(0, 0, "two");
+    EXPECT_FALSE(History().IsClean());
+    History().Undo();
+    EXPECT_TRUE(History().IsClean());
+    History().Undo();
+    EXPECT_FALSE(History().IsClean());
+    History().Redo();
+    EXPECT_TRUE(History().IsClean());
+}
+
+TEST_F(UndoHistory, ALoadClearsItAndIsClean)
+{
+    Table().SetCells(0, 0, "one");
+    Table().DeleteRow(0);
+    TempFolder dir;
+    WriteWholeFile(dir.File("in.csv"), "a,b\r\n");
+    grid::LoadGridFromFile(Table(), dir.File("in.csv"), ',');
+    EXPECT_EQ(History().Count(), 0);
+    EXPECT_FALSE(History().CanUndo());
+    EXPECT_TRUE(History().IsClean());
+}
+
+TEST_F(UndoHistory, KeepsTheNewestHundredSteps)
+{
+    for (int i = 1; i <= 105; ++i)
+        Table().SetCells(0, 0, std::string("v").append(std::to_string(i)));
+    EXPECT_EQ(History().Count(), TUndoHistory::StepLimit);
+    while (History().CanUndo())
+        History().Undo();
+    EXPECT_EQ(Table().Cells(0, 0), "v5");
+    EXPECT_FALSE(History().IsClean()); // the loaded state is out of reach
+}
+
+TEST_F(UndoHistory, DropsTheOldestStepsOverTheByteLimitAndKeepsTheSavedPoint)
+{
+    const auto text = [](char c) { return std::string(10000, c); };
+    History().SetByteLimit(35000); // three steps that hold 10,000 bytes each
+    for (const char c : {'a', 'b', 'c', 'd'})
+        Table().SetCells(0, 0, text(c));
+    History().SetClean();
+    Table().SetCells(0, 0, text('e'));
+
+    EXPECT_EQ(History().Count(), 3);
+    EXPECT_LE(History().HeldBytes(), 35000u);
+    History().Undo();
+    EXPECT_TRUE(History().IsClean());
+    History().Undo();
+    History().Undo();
+    EXPECT_FALSE(History().CanUndo());
+    EXPECT_EQ(Table().Cells(0, 0), text('b'));
+    History().Redo();
+    History().Redo();
+    EXPECT_TRUE(History().IsClean());
+}
+
+TEST_F(UndoHistory, AStepOverTheByteLimitLeavesNoHistoryAndTheTableModified)
+{
+    Fill(Table(), {{std::string(10000, 'x')}});
+    History().SetByteLimit(1000);
+    Table().SetCells(0, 0, "short");
+    EXPECT_EQ(History().Count(), 0);
+    EXPECT_FALSE(History().IsClean());
+    EXPECT_EQ(Table().Cells(0, 0), "short");
+}
+
+TEST_F(UndoHistory, AHookRunsAfterItsStepIsUndoneOrRedone)
+{
+    std::vector<std::string> calls;
+    Table().SetCells(0, 0, "x");
+    History().AttachToNewestStep([&](bool undone) {
+        calls.push_back(std::string(undone ? "undone " : "redone ").append(Table().Cells(0, 0)));
+    });
+    History().Undo();
+    History().Redo();
+    EXPECT_EQ(calls, (std::vector<std::string>{"undone r0c0", "redone x"}));
+}
+
+// Only a new table tells the view "start again"; a change under the lock is told as itself.
+TEST_F(UndoHistory, AChangeUnderTheRedrawLockKeepsTheCurrentCellAndTheWidths)
+{
+    GoTo(2, 3);
+    const std::vector<int> widths = Snapshot(grid).Widths;
+    {
+        const grid::TRedrawLock lock(Table());
+        Table().DeleteRow(0);
+    }
+    EXPECT_EQ(grid.CurrentCol(), 2);
+    EXPECT_EQ(grid.CurrentRow(), 2); // followed its content up
+    EXPECT_EQ(Table().Cells(grid.CurrentCol(), grid.CurrentRow()), "r3c2");
+    EXPECT_EQ(Snapshot(grid).Widths, widths);
+}
+
+} // namespace
+} // namespace quillon::view
