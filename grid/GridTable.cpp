@@ -223,22 +223,14 @@ void TGridTable::ReplaceTable(TTableContent content)
     Apply(std::make_unique<TReplaceTableChange>(std::move(content)), StepNames::ReplaceTable);
 }
 
-void TGridTable::SetColCount(int count)
+void TGridTable::SetLineCount(TAxis axis, int count)
 {
     count = std::max(count, 0);
-    if (count > ColCount())
-        InsertLines(TAxis::Columns, ColCount(), count - ColCount());
-    else if (count < ColCount())
-        DeleteLines(TAxis::Columns, count, ColCount() - count);
-}
-
-void TGridTable::SetRowCount(int count)
-{
-    count = std::max(count, 0);
-    if (count > RowCount())
-        InsertLines(TAxis::Rows, RowCount(), count - RowCount());
-    else if (count < RowCount())
-        DeleteLines(TAxis::Rows, count, RowCount() - count);
+    const int lines = LineCount(axis);
+    if (count > lines)
+        InsertLines(axis, lines, count - lines);
+    else if (count < lines)
+        DeleteLines(axis, count, lines - count);
 }
 
 void TGridTable::SetFixedRows(int count)

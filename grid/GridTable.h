@@ -35,9 +35,9 @@ public:
     [[nodiscard]] std::string_view Cells(int col, int row) const override;
     void SetCells(int col, int row, std::string_view text);
     [[nodiscard]] int ColCount() const override { return m_content.ColCount; }
-    void SetColCount(int count);
+    void SetColCount(int count) { SetLineCount(TAxis::Columns, count); }
     [[nodiscard]] int RowCount() const override { return static_cast<int>(m_content.Rows.size()); }
-    void SetRowCount(int count);
+    void SetRowCount(int count) { SetLineCount(TAxis::Rows, count); }
     [[nodiscard]] int FixedRows() const override { return m_content.FixedRows; }
     // Shows or hides the header row; a matter of looks, so not an undo step.
     void SetFixedRows(int count);
@@ -59,6 +59,8 @@ public:
 
     // Range operations, one change each.
     [[nodiscard]] int LineCount(TAxis axis) const { return axis == TAxis::Columns ? ColCount() : RowCount(); }
+    // Growing appends empty lines; shrinking drops the last ones.
+    void SetLineCount(TAxis axis, int count);
     // `count` empty lines before `index` (0 to LineCount).
     void InsertLines(TAxis axis, int index, int count);
     void DeleteLines(TAxis axis, int first, int count);

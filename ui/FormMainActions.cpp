@@ -12,7 +12,7 @@ namespace quillon::ui {
 
 namespace {
 
-struct TActionSpec {
+struct TActionEntry {
     const char* Name;
     const char* Caption;
     const char* Shortcut; // several separated by "|"; the menu shows the first
@@ -25,7 +25,7 @@ struct TActionSpec {
 };
 
 // Items without a handler belong to commands that are not built yet: shown, but disabled.
-const TActionSpec ActionSpecs[] = {
+const TActionEntry ActionEntries[] = {
     {"MenuItemNew", "New", "Ctrl+N", "document-new", "New", &TFormMain::MenuItemNewClick},
     {"MenuItemOpenCSV", "Open...", "Ctrl+O", "document-open", "Open", &TFormMain::MenuItemOpenCSVClick},
     {"MenuItemSave", "Save", "Ctrl+S", "document-save", "Save", &TFormMain::MenuItemSaveClick},
@@ -122,23 +122,23 @@ QIcon ThemeIcon(const QString& names)
 
 void TFormMain::BuildActions()
 {
-    for (const TActionSpec& spec : ActionSpecs) {
-        auto* action = new QAction(QString::fromUtf8(spec.Caption), this);
-        action->setObjectName(QString::fromLatin1(spec.Name));
-        if (spec.Shortcut != nullptr) {
+    for (const TActionEntry& entry : ActionEntries) {
+        auto* action = new QAction(QString::fromUtf8(entry.Caption), this);
+        action->setObjectName(QString::fromLatin1(entry.Name));
+        if (entry.Shortcut != nullptr) {
             QList<QKeySequence> shortcuts;
-            for (const QString& shortcut : QString::fromLatin1(spec.Shortcut).split(QLatin1Char('|')))
+            for (const QString& shortcut : QString::fromLatin1(entry.Shortcut).split(QLatin1Char('|')))
                 shortcuts << QKeySequence(shortcut);
             action->setShortcuts(shortcuts);
         }
-        if (spec.Icon != nullptr)
-            action->setIcon(ThemeIcon(QString::fromLatin1(spec.Icon)));
-        if (spec.Hint != nullptr)
-            action->setToolTip(QString::fromUtf8(spec.Hint));
-        action->setCheckable(spec.Checkable);
-        action->setChecked(spec.Checked);
-        if (spec.Handler != nullptr)
-            connect(action, &QAction::triggered, this, spec.Handler);
+        if (entry.Icon != nullptr)
+            action->setIcon(ThemeIcon(QString::fromLatin1(entry.Icon)));
+        if (entry.Hint != nullptr)
+            action->setToolTip(QString::fromUtf8(entry.Hint));
+        action->setCheckable(entry.Checkable);
+        action->setChecked(entry.Checked);
+        if (entry.Handler != nullptr)
+            connect(action, &QAction::triggered, this, entry.Handler);
         else
             action->setEnabled(false);
         m_actions[action->objectName()] = action;

@@ -11,7 +11,8 @@ namespace quillon::view {
 
 TCellEditor::TCellEditor(QWidget* parent) : QPlainTextEdit(parent)
 {
-    setFrameShape(QFrame::NoFrame);
+    // A thin border shows where the editor ends when it grows over the cells below.
+    setStyleSheet(QStringLiteral("QPlainTextEdit { border: 1px solid palette(highlight); }"));
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setLineWrapMode(QPlainTextEdit::NoWrap);

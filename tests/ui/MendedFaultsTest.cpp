@@ -1,4 +1,4 @@
-// Regression tests for faults of the old editor that this one mends, one suite per fault:
+// Regression tests for faults this editor mends, one suite per fault:
 // unsaved edits lost without a word, line breaks in cells, the UTF-8 byte-order mark, a
 // failed save destroying the old file, Save as answered No changing the format, empty files
 // refused, and a failed open leaving the window half-changed.
