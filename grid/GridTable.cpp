@@ -42,6 +42,12 @@ void TGridTable::CheckCell(int col, int row) const
         throw EGridError(GridMessages::CellIndexOutOfRange(col, row));
 }
 
+void TGridTable::CheckRow(int row) const
+{
+    if (row < 0 || row >= RowCount())
+        OutOfRange();
+}
+
 void TGridTable::CheckRange(const TCellRange& range) const
 {
     if (range.Left < 0 || range.Top < 0 || range.Left > range.Right || range.Top > range.Bottom
@@ -138,8 +144,7 @@ void TGridTable::SetColumnTexts(int col, int firstRow, const std::vector<std::st
 
 std::vector<std::string> TGridTable::RowTexts(int row) const
 {
-    if (row < 0 || row >= RowCount())
-        OutOfRange();
+    CheckRow(row);
     std::vector<std::string> texts;
     texts.reserve(static_cast<std::size_t>(ColCount()));
     for (int col = 0; col < ColCount(); ++col)
@@ -149,8 +154,7 @@ std::vector<std::string> TGridTable::RowTexts(int row) const
 
 void TGridTable::SetRowTexts(int row, const std::vector<std::string>& texts)
 {
-    if (row < 0 || row >= RowCount())
-        OutOfRange();
+    CheckRow(row);
     const int count = std::min(static_cast<int>(texts.size()), ColCount());
     if (count > 0)
         SetRectTexts({0, row, count - 1, row}, {texts.begin(), texts.begin() + count});
@@ -158,8 +162,7 @@ void TGridTable::SetRowTexts(int row, const std::vector<std::string>& texts)
 
 void TGridTable::ClearRow(int row)
 {
-    if (row < 0 || row >= RowCount())
-        OutOfRange();
+    CheckRow(row);
     if (ColCount() > 0)
         FillRect({0, row, ColCount() - 1, row}, {});
 }
@@ -170,7 +173,7 @@ void TGridTable::InsertLines(TAxis axis, int index, int count)
         OutOfRange();
     if (count == 0)
         return;
-    Apply(TLinesChange::Insertion(axis, index, count, ColCount(), FixedRows()),
+    Apply(TLinesChange::Insertion(axis, index, count, ColCount()),
           axis == TAxis::Columns ? StepNames::InsertColumns : StepNames::InsertRows);
 }
 
@@ -180,7 +183,7 @@ void TGridTable::DeleteLines(TAxis axis, int first, int count)
         OutOfRange();
     if (count == 0)
         return;
-    Apply(TLinesChange::Removal(axis, first, count, FixedRows()),
+    Apply(TLinesChange::Removal(axis, first, count),
           axis == TAxis::Columns ? StepNames::RemoveColumns : StepNames::RemoveRows);
 }
 

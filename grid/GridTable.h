@@ -112,6 +112,7 @@ private:
     friend class TReplaceTableChange;
 
     void CheckCell(int col, int row) const;
+    void CheckRow(int row) const;
     void CheckRange(const TCellRange& range) const;
     // Makes the change for the first time and adds it to the open step (or to a step of its
     // own named `name`).

@@ -6,14 +6,14 @@
 
 namespace quillon::grid {
 
-TLinesChange::TLinesChange(TAxis axis, int index, int count, bool insertion, int fixedIn, int fixedOut)
-    : m_axis(axis), m_index(index), m_count(count), m_insertion(insertion), m_fixedIn(fixedIn), m_fixedOut(fixedOut)
+TLinesChange::TLinesChange(TAxis axis, int index, int count, bool insertion)
+    : m_axis(axis), m_index(index), m_count(count), m_insertion(insertion)
 {
 }
 
-std::unique_ptr<TLinesChange> TLinesChange::Insertion(TAxis axis, int index, int count, int colCount, int fixedRows)
+std::unique_ptr<TLinesChange> TLinesChange::Insertion(TAxis axis, int index, int count, int colCount)
 {
-    std::unique_ptr<TLinesChange> change(new TLinesChange(axis, index, count, true, fixedRows, fixedRows));
+    std::unique_ptr<TLinesChange> change(new TLinesChange(axis, index, count, true));
     if (axis == TAxis::Rows) {
         csv::TCSVRow empty;
         empty.InsertEmptyCells(0, colCount);
@@ -23,12 +23,9 @@ std::unique_ptr<TLinesChange> TLinesChange::Insertion(TAxis axis, int index, int
     return change;
 }
 
-std::unique_ptr<TLinesChange> TLinesChange::Removal(TAxis axis, int first, int count, int fixedRows)
+std::unique_ptr<TLinesChange> TLinesChange::Removal(TAxis axis, int first, int count)
 {
-    // Header rows inside the span leave with it.
-    const int headerRowsTaken = axis == TAxis::Rows ? std::clamp(fixedRows - first, 0, count) : 0;
-    return std::unique_ptr<TLinesChange>(
-        new TLinesChange(axis, first, count, false, fixedRows, fixedRows - headerRowsTaken));
+    return std::unique_ptr<TLinesChange>(new TLinesChange(axis, first, count, false));
 }
 
 void TLinesChange::Redo(TGridTable& table)
@@ -50,7 +47,7 @@ void TLinesChange::Undo(TGridTable& table)
 void TLinesChange::PutIn(TGridTable& table)
 {
     if (m_axis == TAxis::Rows) {
-        table.PutRows(m_index, std::move(m_rows), m_fixedIn);
+        table.PutRows(m_index, std::move(m_rows), std::min(table.FixedRows() + m_headerRowsTaken, 1));
         m_rows = {};
     } else {
         table.PutColumns(m_index, m_count, std::move(m_cells));
@@ -62,7 +59,13 @@ void TLinesChange::PutIn(TGridTable& table)
 void TLinesChange::TakeOut(TGridTable& table)
 {
     if (m_axis == TAxis::Rows) {
-        m_rows = table.TakeRows(m_index, m_count, m_fixedOut);
+        const int fixed = table.FixedRows();
+        // A removal takes the header rows in its span along; taking back an insertion leaves
+        // the header as it is, as long as a row is left to show in it.
+        m_headerRowsTaken = m_insertion ? 0 : std::clamp(fixed - m_index, 0, m_count);
+        const int fixedAfter = std::min(fixed - m_headerRowsTaken, table.RowCount() - m_count);
+        m_headerRowsTaken = fixed - fixedAfter;
+        m_rows = table.TakeRows(m_index, m_count, fixedAfter);
         m_heldBytes = csv::RowsMemoryBytes(m_rows);
     } else {
         m_cells = table.TakeColumns(m_index, m_count);

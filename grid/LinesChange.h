@@ -11,14 +11,14 @@ namespace quillon::grid {
 
 // Puts a span of lines into the table or takes it out. While the lines are out of the
 // table the change holds them: rows moved whole, columns as one block of cells, row by row.
-// Header rows that leave with the span lower FixedRows, and come back with it.
+// A removed header row lowers FixedRows and shows as the header again when it comes back;
+// otherwise the change leaves the header row shown or hidden as the user has it.
 class TLinesChange final : public TTableChange {
 public:
     // `count` empty lines before `index`; rows are `colCount` cells wide.
-    [[nodiscard]] static std::unique_ptr<TLinesChange> Insertion(TAxis axis, int index, int count, int colCount,
-                                                                 int fixedRows);
-    // Lines first .. first + count - 1, of a table with `fixedRows` header rows.
-    [[nodiscard]] static std::unique_ptr<TLinesChange> Removal(TAxis axis, int first, int count, int fixedRows);
+    [[nodiscard]] static std::unique_ptr<TLinesChange> Insertion(TAxis axis, int index, int count, int colCount);
+    // Lines first .. first + count - 1.
+    [[nodiscard]] static std::unique_ptr<TLinesChange> Removal(TAxis axis, int first, int count);
 
     void Redo(TGridTable& table) override;
     void Undo(TGridTable& table) override;
@@ -26,7 +26,7 @@ public:
     [[nodiscard]] bool ChangesColumns() const override { return m_axis == TAxis::Columns; }
 
 private:
-    TLinesChange(TAxis axis, int index, int count, bool insertion, int fixedIn, int fixedOut);
+    TLinesChange(TAxis axis, int index, int count, bool insertion);
     void PutIn(TGridTable& table);
     void TakeOut(TGridTable& table);
 
@@ -34,8 +34,7 @@ private:
     int m_index;
     int m_count;
     bool m_insertion;
-    int m_fixedIn;  // FixedRows while the lines are in the table
-    int m_fixedOut; // and while they are out
+    int m_headerRowsTaken = 0; // a removal's header rows, out of the table with the span
     std::vector<csv::TCSVRow> m_rows;
     csv::TCSVRow m_cells; // columns: the span's cells of every row; empty: empty cells
     std::size_t m_heldBytes = 0;

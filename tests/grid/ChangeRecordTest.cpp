@@ -194,6 +194,49 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"ReplaceTheTable", 1, [](TGridTable& t) { t.ReplaceTable(SmallTable()); }, "Replace table", Reset}),
     [](const ::testing::TestParamInfo<ChangeCase>& info) { return std::string(info.param.name); });
 
+// Showing or hiding the header row is the user's choice of looks and no step: taking a change
+// back leaves it as the user last set it. Only a header row that a removal took along shows as
+// the header again when it comes back.
+TEST(ChangeRecordHeader, UndoLeavesTheHeaderAsTheUserSetIt)
+{
+    TGridTable table;
+    ModelChecker checker(&table);
+    Fill(table, NamedCells());
+    StepLog steps(table);
+    table.SetFixedRows(1);
+    table.DeleteLines(TAxis::Rows, 2, 2);
+    table.InsertLines(TAxis::Rows, 0, 1);
+    table.SetFixedRows(0);
+
+    steps.Steps[1]->Undo(table);
+    steps.Steps[0]->Undo(table);
+    EXPECT_EQ(table.FixedRows(), 0);
+    EXPECT_EQ(TableOf(table), NamedCells());
+
+    steps.Steps[0]->Redo(table);
+    table.SetFixedRows(1);
+    steps.Steps[0]->Undo(table);
+    EXPECT_EQ(table.FixedRows(), 1);
+}
+
+TEST(ChangeRecordHeader, ARemovedHeaderRowComesBackAsTheHeader)
+{
+    TGridTable table;
+    ModelChecker checker(&table);
+    Fill(table, NamedCells());
+    StepLog steps(table);
+    table.SetFixedRows(1);
+    table.DeleteLines(TAxis::Rows, 0, 2);
+    ASSERT_EQ(table.FixedRows(), 0);
+    table.SetFixedRows(1); // the user shows a header again: another row
+
+    steps.Steps[0]->Undo(table);
+    EXPECT_EQ(table.FixedRows(), 1);
+    EXPECT_EQ(TableOf(table), NamedCells());
+    EXPECT_EQ(table.headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), "r0c0");
+    EXPECT_EQ(table.rowCount(), 4);
+}
+
 // A removal holds the rows it took; a permutation one integer per row; an insertion nothing
 // while its lines are in the table.
 TEST(ChangeRecordMemory, StepsHoldOnlyWhatTheyNeed)
