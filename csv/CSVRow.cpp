@@ -190,6 +190,13 @@ void TCSVRow::ReserveExact(std::uint32_t cells, std::size_t bytes)
     Reallocate(std::max(cells, m_capCells), static_cast<std::uint32_t>(std::max<std::size_t>(bytes, m_capBytes)));
 }
 
+void TCSVRow::ReserveMore(std::size_t cells, std::size_t bytes)
+{
+    if (cells > std::numeric_limits<std::uint32_t>::max() - m_count)
+        throw std::length_error("A row of the table exceeds 4 GiB.");
+    ReserveExact(m_count + static_cast<std::uint32_t>(cells), m_bytes + bytes);
+}
+
 void TCSVRow::OpenGap(int index, std::uint32_t count, std::uint32_t bytes)
 {
     const std::uint32_t at = Start(index);

@@ -63,7 +63,7 @@ public:
 
     // Makes room for exactly `cells` more cells and `bytes` more text bytes, so that inserting
     // them next cannot fail.
-    void ReserveMore(int cells, std::size_t bytes) { ReserveExact(m_count + static_cast<std::uint32_t>(cells), m_bytes + bytes); }
+    void ReserveMore(std::size_t cells, std::size_t bytes);
     // Gives back the spare room kept for appending.
     void ShrinkToFit();
 
@@ -71,6 +71,12 @@ public:
     [[nodiscard]] std::size_t SpanBytes(int first, int count) const
     {
         return count <= 0 ? 0 : Ends()[first + count - 1] - Start(first);
+    }
+    // Asks the processor to fetch the row's storage, for loops that visit many rows.
+    void Prefetch() const
+    {
+        __builtin_prefetch(m_block);
+        __builtin_prefetch(m_block + m_capCells * sizeof(std::uint32_t));
     }
     // Bytes of cell text, all cells together.
     [[nodiscard]] std::size_t TextBytes() const { return m_bytes; }

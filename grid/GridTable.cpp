@@ -106,6 +106,10 @@ void TGridTable::SetRectTexts(TCellRange range, const std::vector<std::string>& 
     if (static_cast<long long>(width) * (range.Bottom - range.Top + 1) != static_cast<long long>(texts.size()))
         throw EGridError(GridMessages::TextCountMismatch);
     csv::TCSVRow block;
+    std::size_t bytes = 0;
+    for (const std::string& text : texts)
+        bytes += text.size();
+    block.ReserveMore(texts.size(), bytes);
     bool differs = false;
     std::size_t i = 0;
     for (int row = range.Top; row <= range.Bottom; ++row) {
@@ -128,8 +132,9 @@ void TGridTable::FillRect(TCellRange range, std::string_view text)
     if (!differs)
         return;
     csv::TCSVRow block;
-    const long long cells = static_cast<long long>(range.Right - range.Left + 1) * (range.Bottom - range.Top + 1);
-    for (long long i = 0; i < cells; ++i)
+    const std::size_t cells = static_cast<std::size_t>(range.Right - range.Left + 1) * (range.Bottom - range.Top + 1);
+    block.ReserveMore(cells, cells * text.size());
+    for (std::size_t i = 0; i < cells; ++i)
         block.AppendNewCell(text);
     Apply(std::make_unique<TCellsChange>(range, std::move(block)),
           text.empty() ? StepNames::ClearCells : StepNames::EditCells);

@@ -67,7 +67,8 @@ public:
     // Moves the span so that its first line lands at `to`; the lines it passes shift over.
     void MoveLines(TAxis axis, int first, int count, int to);
     // Reorders rows first .. first + order.size() - 1: row first + i receives the row that was
-    // at first + order[i]. `order` must be a permutation of 0 .. size - 1.
+    // at first + order[i]. `order` must be a permutation of 0 .. size - 1. The current cell and
+    // the selection keep their indices.
     void PermuteRows(int first, std::vector<int> order);
     // Writes `texts` into the rectangle, row by row.
     void SetRectTexts(TCellRange range, const std::vector<std::string>& texts);
@@ -101,6 +102,9 @@ public:
 
 signals:
     void FixedRowsChanged();
+    // Lines are about to be inserted, removed or moved (a view may let go of a selection too
+    // large to carry along cheaply).
+    void ShapeChanging();
     // An edit typed into a cell could not be stored; the text says why.
     void EditRejected(const QString& message);
 
@@ -139,8 +143,7 @@ private:
     // Makes `change`, which rearranges rows so that old table row r ends at newRowOf(r), as
     // one layout change that keeps the view's current cell and selection on their content.
     template <typename NewRowOf, typename Change>
-    void RowsRearranged(NewRowOf newRowOf, Change change,
-                        QAbstractItemModel::LayoutChangeHint hint = QAbstractItemModel::NoLayoutChangeHint);
+    void RowsRearranged(NewRowOf newRowOf, Change change);
     // The header row shows other texts now.
     void HeaderRowChanged();
     void SetFixedRowsQuietly(int count);

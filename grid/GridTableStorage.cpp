@@ -3,6 +3,7 @@
 // is told, so that no begin is ever left without its end.
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 #include "grid/GridTable.h"
 
@@ -31,12 +32,29 @@ int IndexAfterMove(int line, int first, int count, int to)
     return line;
 }
 
+// Runs `work` on every row. A change of columns touches every row's block, scattered over the
+// heap; fetching the blocks some rows ahead keeps memory busy instead of waiting on it.
+template <typename Rows, typename Work>
+void ForEachRow(Rows& rows, Work work)
+{
+    constexpr std::size_t Ahead = 8;
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        if (row + Ahead < rows.size())
+            rows[row + Ahead].Prefetch();
+        work(row, rows[row]);
+    }
+}
+
 } // namespace
 
 void TGridTable::SwapCells(const TCellRange& range, csv::TCSVRow& texts)
 {
     const int width = range.Right - range.Left + 1;
     csv::TCSVRow old;
+    std::size_t oldBytes = 0;
+    for (int row = range.Top; row <= range.Bottom; ++row)
+        oldBytes += m_content.Rows[row].SpanBytes(range.Left, width);
+    old.ReserveMore(static_cast<std::size_t>(width) * static_cast<std::size_t>(range.Bottom - range.Top + 1), oldBytes);
     int row = range.Top;
     try {
         for (; row <= range.Bottom; ++row) {
@@ -63,6 +81,7 @@ std::vector<csv::TCSVRow> TGridTable::TakeRows(int first, int count, int fixedAf
     std::vector<csv::TCSVRow> taken;
     taken.reserve(static_cast<std::size_t>(count));
     const auto begin = m_content.Rows.begin() + first;
+    emit ShapeChanging();
     if (modelCount > 0)
         beginRemoveRows({}, modelFirst, modelFirst + modelCount - 1);
     taken.assign(std::make_move_iterator(begin), std::make_move_iterator(begin + count));
@@ -86,6 +105,7 @@ void TGridTable::PutRows(int index, std::vector<csv::TCSVRow>&& rows, int fixedA
     const int modelFirst = std::max(index - fixedAfter, 0);
     const int modelCount = count - (fixedAfter - fixed); // returning header rows add no model row
     MakeRoom(m_content.Rows, rows.size());
+    emit ShapeChanging();
     if (modelCount > 0)
         beginInsertRows({}, modelFirst, modelFirst + modelCount - 1);
     m_content.Rows.insert(m_content.Rows.begin() + index, std::make_move_iterator(rows.begin()),
@@ -103,12 +123,15 @@ void TGridTable::PutRows(int index, std::vector<csv::TCSVRow>&& rows, int fixedA
 csv::TCSVRow TGridTable::TakeColumns(int first, int count)
 {
     FlushCellChanges();
+    // The block is sized once: grown cell by cell it would be moved dozens of times.
+    std::size_t bytes = 0;
+    ForEachRow(std::as_const(m_content.Rows), [&](std::size_t, const csv::TCSVRow& row) { bytes += row.SpanBytes(first, count); });
     csv::TCSVRow taken;
-    for (const csv::TCSVRow& row : m_content.Rows)
-        taken.AppendCellsFrom(row, first, count);
+    taken.ReserveMore(m_content.Rows.size() * static_cast<std::size_t>(count), bytes);
+    ForEachRow(std::as_const(m_content.Rows), [&](std::size_t, const csv::TCSVRow& row) { taken.AppendCellsFrom(row, first, count); });
+    emit ShapeChanging();
     beginRemoveColumns({}, first, first + count - 1);
-    for (csv::TCSVRow& row : m_content.Rows)
-        row.EraseCells(first, count);
+    ForEachRow(m_content.Rows, [&](std::size_t, csv::TCSVRow& row) { row.EraseCells(first, count); });
     m_content.ColCount -= count;
     endRemoveColumns();
     return taken;
@@ -118,15 +141,17 @@ void TGridTable::PutColumns(int index, int count, csv::TCSVRow&& cells)
 {
     FlushCellChanges();
     const bool empty = cells.Width() == 0;
-    for (std::size_t row = 0; row < m_content.Rows.size(); ++row)
-        m_content.Rows[row].ReserveMore(count, empty ? 0 : cells.SpanBytes(static_cast<int>(row) * count, count));
+    ForEachRow(m_content.Rows, [&](std::size_t row, csv::TCSVRow& cellsOfRow) {
+        cellsOfRow.ReserveMore(count, empty ? 0 : cells.SpanBytes(static_cast<int>(row) * count, count));
+    });
+    emit ShapeChanging();
     beginInsertColumns({}, index, index + count - 1);
-    for (std::size_t row = 0; row < m_content.Rows.size(); ++row) {
+    ForEachRow(m_content.Rows, [&](std::size_t row, csv::TCSVRow& cellsOfRow) {
         if (empty)
-            m_content.Rows[row].InsertEmptyCells(index, count);
+            cellsOfRow.InsertEmptyCells(index, count);
         else
-            m_content.Rows[row].InsertCellsFrom(index, cells, static_cast<int>(row) * count, count);
-    }
+            cellsOfRow.InsertCellsFrom(index, cells, static_cast<int>(row) * count, count);
+    });
     m_content.ColCount += count;
     endInsertColumns();
 }
@@ -134,6 +159,7 @@ void TGridTable::PutColumns(int index, int count, csv::TCSVRow&& cells)
 void TGridTable::ShiftRows(int first, int count, int to)
 {
     FlushCellChanges();
+    emit ShapeChanging();
     const auto rows = m_content.Rows.begin();
     const auto shift = [&] {
         if (to < first)
@@ -158,9 +184,9 @@ void TGridTable::ShiftRows(int first, int count, int to)
 void TGridTable::ShiftColumns(int first, int count, int to)
 {
     FlushCellChanges();
+    emit ShapeChanging();
     beginMoveColumns({}, first, first + count - 1, {}, to > first ? to + count : to);
-    for (csv::TCSVRow& row : m_content.Rows)
-        row.MoveCells(first, count, to);
+    ForEachRow(m_content.Rows, [&](std::size_t, csv::TCSVRow& row) { row.MoveCells(first, count, to); });
     endMoveColumns();
     if (FixedRows() > 0)
         emit headerDataChanged(Qt::Horizontal, std::min(first, to), std::max(first, to) + count - 1);
@@ -172,26 +198,21 @@ void TGridTable::ReorderRows(int first, const std::vector<int>& order)
     const int count = static_cast<int>(order.size());
     std::vector<csv::TCSVRow> reordered;
     reordered.reserve(order.size());
-    std::vector<int> placeOf(order.size());
-    for (int i = 0; i < count; ++i)
-        placeOf[static_cast<std::size_t>(order[static_cast<std::size_t>(i)])] = i;
-    RowsRearranged(
-        [&](int row) { return row >= first && row < first + count ? first + placeOf[static_cast<std::size_t>(row - first)] : row; },
-        [&] {
-            for (const int from : order)
-                reordered.push_back(std::move(m_content.Rows[static_cast<std::size_t>(first + from)]));
-            std::move(reordered.begin(), reordered.end(), m_content.Rows.begin() + first);
-        },
-        QAbstractItemModel::VerticalSortHint);
-    if (first < FixedRows())
-        HeaderRowChanged();
+    for (const int from : order)
+        reordered.push_back(std::move(m_content.Rows[static_cast<std::size_t>(first + from)]));
+    std::move(reordered.begin(), reordered.end(), m_content.Rows.begin() + first);
+    // The rows keep their places and take other texts (a sort moves texts, not the current
+    // cell or the selection), so the view hears of changed cells, not of moved rows: that
+    // costs nothing however large the selection is.
+    if (count > 0 && ColCount() > 0)
+        CellsChanged({0, first, ColCount() - 1, first + count - 1});
 }
 
 template <typename NewRowOf, typename Change>
-void TGridTable::RowsRearranged(NewRowOf newRowOf, Change change, QAbstractItemModel::LayoutChangeHint hint)
+void TGridTable::RowsRearranged(NewRowOf newRowOf, Change change)
 {
     const int fixed = FixedRows();
-    emit layoutAboutToBeChanged({}, hint);
+    emit layoutAboutToBeChanged();
     const QModelIndexList before = persistentIndexList();
     QModelIndexList after;
     after.reserve(before.size());
@@ -201,7 +222,7 @@ void TGridTable::RowsRearranged(NewRowOf newRowOf, Change change, QAbstractItemM
         after.append(row >= 0 ? index(row, old.column()) : QModelIndex());
     }
     changePersistentIndexList(before, after);
-    emit layoutChanged({}, hint);
+    emit layoutChanged();
 }
 
 void TGridTable::HeaderRowChanged()
@@ -227,6 +248,7 @@ void TGridTable::SetFixedRowsQuietly(int count)
     if (count == old)
         return;
     FlushCellChanges();
+    emit ShapeChanging();
     // Only the first body rows change sides; a reset would also lose the view's current
     // column and selection.
     if (count > old) {

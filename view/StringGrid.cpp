@@ -20,6 +20,7 @@ using grid::TCellRange;
 
 namespace {
 constexpr int BorderGrip = 3; // pixels either side of a column border that start a resize
+constexpr long long LargestCarriedSelection = 10000; // cells
 
 // Whether `index` lies among the lines a move of start .. end to Qt's `destination` shifted
 // (the moved lines included).
@@ -75,6 +76,14 @@ TStringGrid::TStringGrid(QWidget* parent) : QTableView(parent), m_delegate(new T
 
 void TStringGrid::WatchTable()
 {
+    // Qt carries a selection through inserted, removed and moved lines cell by cell: seconds
+    // for a column of a million rows. A selection that large shrinks to the current cell first.
+    connect(&m_table, &grid::TGridTable::ShapeChanging, this, [this] {
+        const TCellRange range = Selection();
+        const long long cells = static_cast<long long>(range.Right - range.Left + 1) * (range.Bottom - range.Top + 1);
+        if (cells > LargestCarriedSelection && currentIndex().isValid())
+            selectionModel()->select(currentIndex(), QItemSelectionModel::ClearAndSelect);
+    });
     connect(&m_table, &grid::TGridTable::FixedRowsChanged, this, [this] {
         ShowFixedRows();
         if (m_table.RowCount() > m_table.FixedRows() && m_table.ColCount() > 0)

@@ -189,8 +189,11 @@ INSTANTIATE_TEST_SUITE_P(
                    ColumnsMoved},
         ChangeCase{"MoveAColumnUnderTheHeader", 1, [](TGridTable& t) { t.MoveColumn(0, 3); }, "Move column",
                    With(ColumnsMoved, HeaderChanged)},
-        ChangeCase{"PermuteEveryRow", 0, [](TGridTable& t) { t.PermuteRows(0, {4, 2, 0, 3, 1}); }, "Sort", Layout},
-        ChangeCase{"PermuteTheBody", 1, [](TGridTable& t) { t.PermuteRows(1, {3, 2, 1, 0}); }, "Sort", Layout},
+        // Rows keep their places and take other texts: changed cells, not moved rows.
+        ChangeCase{"PermuteEveryRow", 0, [](TGridTable& t) { t.PermuteRows(0, {4, 2, 0, 3, 1}); }, "Sort", DataChanged},
+        ChangeCase{"PermuteTheBody", 1, [](TGridTable& t) { t.PermuteRows(1, {3, 2, 1, 0}); }, "Sort", DataChanged},
+        ChangeCase{"PermuteWithTheHeaderRow", 1, [](TGridTable& t) { t.PermuteRows(0, {1, 0}); }, "Sort",
+                   With(DataChanged, HeaderChanged)},
         ChangeCase{"ReplaceTheTable", 1, [](TGridTable& t) { t.ReplaceTable(SmallTable()); }, "Replace table", Reset}),
     [](const ::testing::TestParamInfo<ChangeCase>& info) { return std::string(info.param.name); });
 

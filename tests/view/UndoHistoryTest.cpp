@@ -200,5 +200,27 @@ TEST_F(UndoHistory, AChangeUnderTheRedrawLockKeepsTheCurrentCellAndTheWidths)
     EXPECT_EQ(Snapshot(grid).Widths, widths);
 }
 
+// Qt carries a selection through a change of shape cell by cell; a small one goes along with
+// its cells, a huge one (a column of a big table) shrinks to the current cell instead.
+class SelectionThroughShapeChanges : public ShownGrid {};
+
+TEST_F(SelectionThroughShapeChanges, ASmallSelectionGoesAlongWithItsCells)
+{
+    GoTo(1, 2);
+    grid.SetSelection({1, 2, 2, 4});
+    grid.Table().InsertLines(TAxis::Rows, 0, 1);
+    EXPECT_EQ(Describe(grid.Selection()), Describe({1, 3, 2, 5}));
+}
+
+TEST_F(SelectionThroughShapeChanges, AHugeSelectionShrinksToTheCurrentCell)
+{
+    Fill(grid.Table(), NamedCells(10, 2000));
+    GoTo(3, 1500);
+    grid.SetSelection({0, 0, 9, 1999});
+    grid.Table().DeleteLines(TAxis::Rows, 0, 10);
+    EXPECT_EQ(Describe(grid.Selection()), Describe({3, 1490, 3, 1490}));
+    EXPECT_EQ(grid.Table().Cells(grid.CurrentCol(), grid.CurrentRow()), "r1500c3");
+}
+
 } // namespace
 } // namespace quillon::view
