@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QSignalBlocker>
 
+#include "grid/ChangeStepScope.h"
 #include "grid/GridMessages.h"
 
 namespace quillon::view {
@@ -68,6 +69,8 @@ TStringGrid::TStringGrid(QWidget* parent) : QTableView(parent), m_delegate(new T
         }
         const int width = columnWidth(from);
         Guard([&] {
+            // One step, so that the width it ends with is the width a redo gives back.
+            const grid::TChangeStepScope step(m_table, QString::fromLatin1(grid::StepNames::MoveColumn));
             m_table.MoveColumn(from, to);
             setColumnWidth(to, width);
         });

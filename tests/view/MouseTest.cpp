@@ -45,9 +45,12 @@ TEST_F(ColumnMouse, HeaderDragMovesTheColumnAsOneStepWithItsWidth)
     ASSERT_EQ(grid.History().Count(), 1);
     EXPECT_EQ(grid.History().UndoText(), "Move column");
 
+    const TViewSnapshot after = Snapshot(grid);
     grid.History().Undo();
     EXPECT_EQ(Snapshot(grid).Cells, before.Cells);
     EXPECT_EQ(Snapshot(grid).Widths, before.Widths);
+    grid.History().Redo();
+    EXPECT_EQ(Snapshot(grid), after);
 }
 
 TEST_F(ColumnMouse, BorderDragResizesTheColumnAndIsNoStep)
