@@ -31,14 +31,10 @@ using testing_support::Visible;
 using testing_support::WriteWholeFile;
 using Names = std::vector<std::string>;
 
-// 4 columns x 5 rows, every cell naming its origin.
+// 4 columns x 5 rows of named cells.
 Table NamedCells()
 {
-    Table cells(5);
-    for (int row = 0; row < 5; ++row)
-        for (int col = 0; col < 4; ++col)
-            cells[row].push_back(std::string("r").append(std::to_string(row)).append("c").append(std::to_string(col)));
-    return cells;
+    return testing_support::NamedCells(4, 5);
 }
 
 // Everything a change may alter, as one comparable value.
@@ -200,13 +196,21 @@ INSTANTIATE_TEST_SUITE_P(
 // Showing or hiding the header row is the user's choice of looks and no step: taking a change
 // back leaves it as the user last set it. Only a header row that a removal took along shows as
 // the header again when it comes back.
-TEST(ChangeRecordHeader, UndoLeavesTheHeaderAsTheUserSetIt)
-{
+class ChangeRecordHeader : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Fill(table, NamedCells());
+        table.SetFixedRows(1);
+    }
+
     TGridTable table;
-    ModelChecker checker(&table);
-    Fill(table, NamedCells());
-    StepLog steps(table);
-    table.SetFixedRows(1);
+    ModelChecker checker{&table};
+    StepLog steps{table};
+};
+
+TEST_F(ChangeRecordHeader, UndoLeavesTheHeaderAsTheUserSetIt)
+{
     table.DeleteLines(TAxis::Rows, 2, 2);
     table.InsertLines(TAxis::Rows, 0, 1);
     table.SetFixedRows(0);
@@ -222,13 +226,8 @@ TEST(ChangeRecordHeader, UndoLeavesTheHeaderAsTheUserSetIt)
     EXPECT_EQ(table.FixedRows(), 1);
 }
 
-TEST(ChangeRecordHeader, ARemovedHeaderRowComesBackAsTheHeader)
+TEST_F(ChangeRecordHeader, ARemovedHeaderRowComesBackAsTheHeader)
 {
-    TGridTable table;
-    ModelChecker checker(&table);
-    Fill(table, NamedCells());
-    StepLog steps(table);
-    table.SetFixedRows(1);
     table.DeleteLines(TAxis::Rows, 0, 2);
     ASSERT_EQ(table.FixedRows(), 0);
     table.SetFixedRows(1); // the user shows a header again: another row

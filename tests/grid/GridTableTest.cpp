@@ -29,14 +29,10 @@ using testing_support::Table;
 using testing_support::TableOf;
 using testing_support::Visible;
 
-// A size x size table whose cells name their origin, "r<row>c<col>", so any move shows.
+// A size x size table of named cells.
 Table NamedCells(int size)
 {
-    Table cells(static_cast<std::size_t>(size));
-    for (int row = 0; row < size; ++row)
-        for (int col = 0; col < size; ++col)
-            cells[row].push_back(std::string("r").append(std::to_string(row)).append("c").append(std::to_string(col)));
-    return cells;
+    return testing_support::NamedCells(size, size);
 }
 
 class GridTableTest : public ::testing::Test {

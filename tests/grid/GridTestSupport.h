@@ -35,6 +35,16 @@ inline Table TableOf(const TGridTable& table)
     return cells;
 }
 
+// `cols` x `rows`, every cell naming its origin, "r<row>c<col>", so that any move shows.
+inline Table NamedCells(int cols, int rows)
+{
+    Table cells(static_cast<std::size_t>(rows));
+    for (int row = 0; row < rows; ++row)
+        for (int col = 0; col < cols; ++col)
+            cells[row].push_back(std::string("r").append(std::to_string(row)).append("c").append(std::to_string(col)));
+    return cells;
+}
+
 // Replaces the table by `cells` (as wide as the first row), as a load does: not a step.
 inline void Fill(TGridTable& table, const Table& cells, int colCount = -1, bool byteOrderMark = false)
 {

@@ -28,14 +28,10 @@ using grid::testing_support::Fill;
 using grid::testing_support::ModelChecker;
 using grid::testing_support::Table;
 
-// 4 columns x 5 rows, every cell naming its origin.
+// 4 columns x 5 rows of named cells.
 Table NamedGrid()
 {
-    Table cells(5);
-    for (int row = 0; row < 5; ++row)
-        for (int col = 0; col < 4; ++col)
-            cells[row].push_back(std::string("r").append(std::to_string(row)).append("c").append(std::to_string(col)));
-    return cells;
+    return grid::testing_support::NamedCells(4, 5);
 }
 
 TCellRange CellAlone(int col, int row)

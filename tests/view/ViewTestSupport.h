@@ -20,17 +20,8 @@
 namespace quillon::view::testing_support {
 
 using grid::TCellRange;
+using grid::testing_support::NamedCells;
 using grid::testing_support::Table;
-
-// `cols` x `rows`, every cell naming its origin: "r<row>c<col>".
-inline Table NamedCells(int cols, int rows)
-{
-    Table cells(static_cast<std::size_t>(rows));
-    for (int row = 0; row < rows; ++row)
-        for (int col = 0; col < cols; ++col)
-            cells[row].push_back(std::string("r").append(std::to_string(row)).append("c").append(std::to_string(col)));
-    return cells;
-}
 
 inline std::string Describe(const TCellRange& r)
 {
