@@ -146,6 +146,10 @@ private:
     void RowsRearranged(NewRowOf newRowOf, Change change);
     // The header row shows other texts now.
     void HeaderRowChanged();
+    // Rows moved in or out at the header: its texts, and maybe whether it is shown, changed.
+    void HeaderRowsTouched(int fixedBefore);
+    // Tells the gathered cell changes, then that lines are about to come, go or move.
+    void ShapeChangeBegins();
     void SetFixedRowsQuietly(int count);
 
     TTableContent m_content;

@@ -74,14 +74,13 @@ void TGridTable::SwapCells(const TCellRange& range, csv::TCSVRow& texts)
 
 std::vector<csv::TCSVRow> TGridTable::TakeRows(int first, int count, int fixedAfter)
 {
-    FlushCellChanges();
     const int fixed = FixedRows();
     const int modelFirst = std::max(first - fixed, 0);
     const int modelCount = count - (fixed - fixedAfter); // header rows leave no model row
     std::vector<csv::TCSVRow> taken;
     taken.reserve(static_cast<std::size_t>(count));
     const auto begin = m_content.Rows.begin() + first;
-    emit ShapeChanging();
+    ShapeChangeBegins();
     if (modelCount > 0)
         beginRemoveRows({}, modelFirst, modelFirst + modelCount - 1);
     taken.assign(std::make_move_iterator(begin), std::make_move_iterator(begin + count));
@@ -89,23 +88,19 @@ std::vector<csv::TCSVRow> TGridTable::TakeRows(int first, int count, int fixedAf
     m_content.FixedRows = fixedAfter;
     if (modelCount > 0)
         endRemoveRows();
-    if (first < fixed) {
-        HeaderRowChanged();
-        if (fixedAfter != fixed)
-            emit FixedRowsChanged();
-    }
+    if (first < fixed)
+        HeaderRowsTouched(fixed);
     return taken;
 }
 
 void TGridTable::PutRows(int index, std::vector<csv::TCSVRow>&& rows, int fixedAfter)
 {
-    FlushCellChanges();
     const int fixed = FixedRows();
     const int count = static_cast<int>(rows.size());
     const int modelFirst = std::max(index - fixedAfter, 0);
     const int modelCount = count - (fixedAfter - fixed); // returning header rows add no model row
     MakeRoom(m_content.Rows, rows.size());
-    emit ShapeChanging();
+    ShapeChangeBegins();
     if (modelCount > 0)
         beginInsertRows({}, modelFirst, modelFirst + modelCount - 1);
     m_content.Rows.insert(m_content.Rows.begin() + index, std::make_move_iterator(rows.begin()),
@@ -113,23 +108,19 @@ void TGridTable::PutRows(int index, std::vector<csv::TCSVRow>&& rows, int fixedA
     m_content.FixedRows = fixedAfter;
     if (modelCount > 0)
         endInsertRows();
-    if (index < fixedAfter) {
-        HeaderRowChanged();
-        if (fixedAfter != fixed)
-            emit FixedRowsChanged();
-    }
+    if (index < fixedAfter)
+        HeaderRowsTouched(fixed);
 }
 
 csv::TCSVRow TGridTable::TakeColumns(int first, int count)
 {
-    FlushCellChanges();
     // The block is sized once: grown cell by cell it would be moved dozens of times.
     std::size_t bytes = 0;
     ForEachRow(std::as_const(m_content.Rows), [&](std::size_t, const csv::TCSVRow& row) { bytes += row.SpanBytes(first, count); });
     csv::TCSVRow taken;
     taken.ReserveMore(m_content.Rows.size() * static_cast<std::size_t>(count), bytes);
     ForEachRow(std::as_const(m_content.Rows), [&](std::size_t, const csv::TCSVRow& row) { taken.AppendCellsFrom(row, first, count); });
-    emit ShapeChanging();
+    ShapeChangeBegins();
     beginRemoveColumns({}, first, first + count - 1);
     ForEachRow(m_content.Rows, [&](std::size_t, csv::TCSVRow& row) { row.EraseCells(first, count); });
     m_content.ColCount -= count;
@@ -139,12 +130,11 @@ csv::TCSVRow TGridTable::TakeColumns(int first, int count)
 
 void TGridTable::PutColumns(int index, int count, csv::TCSVRow&& cells)
 {
-    FlushCellChanges();
     const bool empty = cells.Width() == 0;
     ForEachRow(m_content.Rows, [&](std::size_t row, csv::TCSVRow& cellsOfRow) {
         cellsOfRow.ReserveMore(count, empty ? 0 : cells.SpanBytes(static_cast<int>(row) * count, count));
     });
-    emit ShapeChanging();
+    ShapeChangeBegins();
     beginInsertColumns({}, index, index + count - 1);
     ForEachRow(m_content.Rows, [&](std::size_t row, csv::TCSVRow& cellsOfRow) {
         if (empty)
@@ -158,8 +148,7 @@ void TGridTable::PutColumns(int index, int count, csv::TCSVRow&& cells)
 
 void TGridTable::ShiftRows(int first, int count, int to)
 {
-    FlushCellChanges();
-    emit ShapeChanging();
+    ShapeChangeBegins();
     const auto rows = m_content.Rows.begin();
     const auto shift = [&] {
         if (to < first)
@@ -183,8 +172,7 @@ void TGridTable::ShiftRows(int first, int count, int to)
 
 void TGridTable::ShiftColumns(int first, int count, int to)
 {
-    FlushCellChanges();
-    emit ShapeChanging();
+    ShapeChangeBegins();
     beginMoveColumns({}, first, first + count - 1, {}, to > first ? to + count : to);
     ForEachRow(m_content.Rows, [&](std::size_t, csv::TCSVRow& row) { row.MoveCells(first, count, to); });
     endMoveColumns();
@@ -231,6 +219,19 @@ void TGridTable::HeaderRowChanged()
         emit headerDataChanged(Qt::Horizontal, 0, ColCount() - 1);
 }
 
+void TGridTable::HeaderRowsTouched(int fixedBefore)
+{
+    HeaderRowChanged();
+    if (FixedRows() != fixedBefore)
+        emit FixedRowsChanged();
+}
+
+void TGridTable::ShapeChangeBegins()
+{
+    FlushCellChanges();
+    emit ShapeChanging();
+}
+
 void TGridTable::SwapContent(TTableContent& content)
 {
     FlushCellChanges();
@@ -247,8 +248,7 @@ void TGridTable::SetFixedRowsQuietly(int count)
     const int old = FixedRows();
     if (count == old)
         return;
-    FlushCellChanges();
-    emit ShapeChanging();
+    ShapeChangeBegins();
     // Only the first body rows change sides; a reset would also lose the view's current
     // column and selection.
     if (count > old) {

@@ -4,14 +4,15 @@
 
 namespace quillon::grid {
 
+TReplaceTableChange::TReplaceTableChange(TTableContent content)
+    : m_content(std::move(content)), m_heldBytes(csv::RowsMemoryBytes(m_content.Rows))
+{
+}
+
 void TReplaceTableChange::Redo(TGridTable& table)
 {
     table.SwapContent(m_content);
-}
-
-std::size_t TReplaceTableChange::HeldBytes() const
-{
-    return sizeof(*this) + csv::RowsMemoryBytes(m_content.Rows);
+    m_heldBytes = csv::RowsMemoryBytes(m_content.Rows);
 }
 
 } // namespace quillon::grid
