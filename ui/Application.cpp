@@ -29,7 +29,7 @@ int RunEditor(int& argc, char** argv, const std::string& fileName)
     QApplication::setApplicationName(QStringLiteral("Quillon"));
     ChooseIconTheme();
     TQtDialogs dialogs;
-    TFormMain form(dialogs);
+    TFormMain form(dialogs, SettingsPathIn(QCoreApplication::applicationDirPath()));
     TFormMain* window = &form;
     dialogs.SetOwner(window);
     form.show();

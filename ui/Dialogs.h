@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include <QColor>
+#include <QFont>
 #include <QString>
 
 namespace quillon::ui {
@@ -32,6 +34,11 @@ public:
     [[nodiscard]] virtual std::optional<TFileChoice> OpenFile(const QString& filter, int filterIndex) = 0;
     [[nodiscard]] virtual std::optional<TFileChoice> SaveFile(const QString& filter, int filterIndex,
                                                               const QString& defaultExt) = 0;
+
+    // The colour dialog, titled "Select color" and starting at black; empty when cancelled.
+    [[nodiscard]] virtual std::optional<QColor> ChooseColor() = 0;
+    // The font dialog, starting at `initial`; empty when cancelled.
+    [[nodiscard]] virtual std::optional<QFont> ChooseFont(const QFont& initial) = 0;
 };
 
 } // namespace quillon::ui

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QMimeData>
+#include <QToolBar>
 #include <QUrl>
 
 #include "ui/CommandGuard.h"
@@ -27,12 +28,13 @@ QStringList DroppedFiles(const QMimeData* data)
 
 } // namespace
 
-TFormMain::TFormMain(IDialogs& dialogs, QWidget* parent)
+TFormMain::TFormMain(IDialogs& dialogs, const QString& settingsPath, QWidget* parent)
     : QMainWindow(parent),
       m_dialogs(dialogs),
       m_grid(new view::TStringGrid(this)),
       m_statusBar(new TStatusPanels(this)),
-      m_fileCommands(*m_grid, m_state, dialogs, *m_statusBar)
+      m_fileCommands(*m_grid, m_state, dialogs, *m_statusBar),
+      m_settingsPath(settingsPath)
 {
     setObjectName(QStringLiteral("FormMain"));
     setWindowTitle(WindowCaption);
@@ -52,6 +54,41 @@ TFormMain::TFormMain(IDialogs& dialogs, QWidget* parent)
     ShowUndoState();
     connect(m_grid, &view::TStringGrid::ErrorOccurred, this, [this](const QString& message) { m_dialogs.ShowError(message); });
     m_grid->setFocus();
+    FormCreate();
+}
+
+TFormMain::~TFormMain()
+{
+    FormDestroy();
+}
+
+void TFormMain::FormCreate()
+{
+    const TCheckMarks marks{Action(QStringLiteral("MenuItemToggleToolBar")), Action(QStringLiteral("MenuItemToggleStatusBar")),
+                            Action(QStringLiteral("MenuItemAutoresize")), Action(QStringLiteral("MenuItemToggleLabel")),
+                            Action(QStringLiteral("MenuItemSaveOnExit"))};
+    m_look = std::make_unique<TLookCommands>(*m_grid, *m_toolBar, *m_statusBar, m_state, m_dialogs, marks);
+    m_grid->SetOnDrawCell([this](view::TCellDrawing& cell) { StringGrid1DrawCell(cell); });
+    connect(m_grid, &view::TStringGrid::Clicked, this, &TFormMain::StringGrid1Click);
+    m_settings = std::make_unique<TSettingsFile>(
+        m_settingsPath, TSettingsFile::TTarget{*m_grid, *m_toolBar, *m_statusBar, m_state, marks, *m_look});
+    RunGuarded(m_dialogs, [this] { m_settings->Read(); });
+}
+
+void TFormMain::FormDestroy()
+{
+    m_grid->SetOnDrawCell({});
+    RunGuarded(m_dialogs, [this] { m_settings->Write(); });
+}
+
+void TFormMain::StringGrid1DrawCell(view::TCellDrawing& cell)
+{
+    m_look->DrawCell(cell);
+}
+
+void TFormMain::StringGrid1Click()
+{
+    m_look->Click();
 }
 
 void TFormMain::BuildGrid()
@@ -66,8 +103,8 @@ void TFormMain::BuildGrid()
     static constexpr int DesignedWidths[] = {101, 101, 101, 101, 101, 105};
     for (int col = 0; col < 6; ++col)
         m_grid->SetColWidths(col, DesignedWidths[col]);
-    m_grid->SetColor(QColor(0xFF, 0xFB, 0xF0)); // cream
-    m_grid->SetAlternateColor(QColor(0xEE, 0xEE, 0xEE));
+    m_grid->SetColor(grid::clCream);
+    m_grid->SetAlternateColor(grid::PaleRowColor);
     // Typing goes to the top left cell from the start.
     m_grid->SetCurrentCol(0);
 }
@@ -78,7 +115,7 @@ QAction* TFormMain::Action(const QString& name) const
     return found == m_actions.end() ? nullptr : found->second;
 }
 
-void TFormMain::Guarded(const std::function<void()>& handler)
+void TFormMain::RunCommand(const std::function<void()>& handler)
 {
     RunGuarded(m_dialogs, [&] {
         m_grid->CommitEdit();
@@ -99,32 +136,32 @@ void TFormMain::ShowUndoState()
 
 void TFormMain::MenuItemUndoClick()
 {
-    Guarded([this] { m_grid->History().Undo(); });
+    RunCommand([this] { m_grid->History().Undo(); });
 }
 
 void TFormMain::MenuItemRedoClick()
 {
-    Guarded([this] { m_grid->History().Redo(); });
+    RunCommand([this] { m_grid->History().Redo(); });
 }
 
 void TFormMain::MenuItemNewClick()
 {
-    Guarded([this] { m_fileCommands.New(); });
+    RunCommand([this] { m_fileCommands.New(); });
 }
 
 void TFormMain::MenuItemOpenCSVClick()
 {
-    Guarded([this] { m_fileCommands.Open(); });
+    RunCommand([this] { m_fileCommands.Open(); });
 }
 
 void TFormMain::MenuItemSaveClick()
 {
-    Guarded([this] { m_fileCommands.Save(); });
+    RunCommand([this] { m_fileCommands.Save(); });
 }
 
 void TFormMain::MenuItemSaveAsClick()
 {
-    Guarded([this] { m_fileCommands.SaveAs(); });
+    RunCommand([this] { m_fileCommands.SaveAs(); });
 }
 
 void TFormMain::MenuItemQuitClick()
@@ -134,18 +171,18 @@ void TFormMain::MenuItemQuitClick()
 
 void TFormMain::FormDropFiles(const QStringList& fileNames)
 {
-    Guarded([&] { m_fileCommands.DropFiles(fileNames); });
+    RunCommand([&] { m_fileCommands.DropFiles(fileNames); });
 }
 
 void TFormMain::OpenFromCommandLine(const QString& fileName)
 {
-    Guarded([&] { m_fileCommands.OpenFromCommandLine(fileName); });
+    RunCommand([&] { m_fileCommands.OpenFromCommandLine(fileName); });
 }
 
 void TFormMain::closeEvent(QCloseEvent* event)
 {
     bool goOn = false;
-    Guarded([&] { goOn = m_fileCommands.ConfirmDiscard(); });
+    RunCommand([&] { goOn = m_fileCommands.ConfirmDiscard(); });
     if (goOn)
         event->accept();
     else

@@ -1,13 +1,17 @@
 #pragma once
 
+#include <functional>
 #include <map>
+#include <memory>
 
 #include <QMainWindow>
 
 #include "view/StringGrid.h"
 #include "ui/Dialogs.h"
 #include "ui/FileCommands.h"
+#include "ui/LookCommands.h"
 #include "ui/MainState.h"
+#include "ui/SettingsFile.h"
 #include "ui/StatusPanels.h"
 
 class QMenu;
@@ -21,7 +25,10 @@ class TFormMain : public QMainWindow {
     Q_OBJECT
 
 public:
-    explicit TFormMain(IDialogs& dialogs, QWidget* parent = nullptr);
+    // Reads its look from the settings file at `settingsPath` and writes it back there when
+    // it goes.
+    TFormMain(IDialogs& dialogs, const QString& settingsPath, QWidget* parent = nullptr);
+    ~TFormMain() override;
 
     [[nodiscard]] view::TStringGrid& StringGrid1() { return *m_grid; }
     [[nodiscard]] TStatusPanels& StatusBar1() { return *m_statusBar; }
@@ -30,6 +37,11 @@ public:
     [[nodiscard]] QToolBar* ToolBar1() { return m_toolBar; }
     // The action of a menu item by its name ("MenuItemSave"); null for an unknown name.
     [[nodiscard]] QAction* Action(const QString& name) const;
+    [[nodiscard]] TLookCommands& Look() { return *m_look; }
+
+    // Runs a command: first stores what is typed in an open cell editor, as Enter would,
+    // then the handler; an error is shown and the window goes on.
+    void RunCommand(const std::function<void()>& handler);
 
     void MenuItemNewClick();
     void MenuItemOpenCSVClick();
@@ -40,6 +52,8 @@ public:
     void MenuItemRedoClick();
     void FormDropFiles(const QStringList& fileNames);
     void OpenFromCommandLine(const QString& fileName);
+    void StringGrid1DrawCell(view::TCellDrawing& cell);
+    void StringGrid1Click();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -52,9 +66,8 @@ private:
     void BuildActions();
     void BuildMenus();
     void BuildToolBar();
-    // Runs a command: first stores what is typed in an open cell editor, as Enter would,
-    // then the handler; an error is shown and the window goes on.
-    void Guarded(const std::function<void()>& handler);
+    void FormCreate();
+    void FormDestroy();
     void ShowUndoState();
 
     IDialogs& m_dialogs;
@@ -65,6 +78,9 @@ private:
     QMenu* m_popupMenu = nullptr;
     std::map<QString, QAction*> m_actions;
     TFileCommands m_fileCommands;
+    std::unique_ptr<TLookCommands> m_look;     // made once the menu items exist
+    std::unique_ptr<TSettingsFile> m_settings;
+    QString m_settingsPath;
 };
 
 } // namespace quillon::ui

@@ -3,6 +3,7 @@
 #include <QIcon>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QToolBar>
 
@@ -19,23 +20,37 @@ struct TActionEntry {
     const char* Icon;     // freedesktop icon names, the first one the theme has is taken
 
     const char* Hint;     // tool-bar hint, where the item has a tool button
-    void (TFormMain::*Handler)();
+    void (*Handler)(TFormMain& form);
     bool Checkable = false;
     bool Checked = false;
+    bool AutoCheck = true; // the item flips its own check mark before the handler runs
 };
+
+// Handlers: a command of the window itself, or one of a controller's, run as a command.
+template <void (TFormMain::*Command)()>
+void Window(TFormMain& form)
+{
+    (form.*Command)();
+}
+
+template <void (TLookCommands::*Command)()>
+void Look(TFormMain& form)
+{
+    form.RunCommand([&form] { (form.Look().*Command)(); });
+}
 
 // Items without a handler belong to commands that are not built yet: shown, but disabled.
 const TActionEntry ActionEntries[] = {
-    {"MenuItemNew", "New", "Ctrl+N", "document-new", "New", &TFormMain::MenuItemNewClick},
-    {"MenuItemOpenCSV", "Open...", "Ctrl+O", "document-open", "Open", &TFormMain::MenuItemOpenCSVClick},
-    {"MenuItemSave", "Save", "Ctrl+S", "document-save", "Save", &TFormMain::MenuItemSaveClick},
-    {"MenuItemSaveAs", "Save as...", nullptr, "document-save-as", "Save as", &TFormMain::MenuItemSaveAsClick},
+    {"MenuItemNew", "New", "Ctrl+N", "document-new", "New", &Window<&TFormMain::MenuItemNewClick>},
+    {"MenuItemOpenCSV", "Open...", "Ctrl+O", "document-open", "Open", &Window<&TFormMain::MenuItemOpenCSVClick>},
+    {"MenuItemSave", "Save", "Ctrl+S", "document-save", "Save", &Window<&TFormMain::MenuItemSaveClick>},
+    {"MenuItemSaveAs", "Save as...", nullptr, "document-save-as", "Save as", &Window<&TFormMain::MenuItemSaveAsClick>},
     {"MenuItemExport", "Export...", "Ctrl+E", "mail-forward", "Export", nullptr},
     {"MenuItemTakeSnapshot", "Snapshot", "F9", "camera-photo", "Take a snapshot", nullptr},
     {"MenuItemPrint", "Print", "Ctrl+P", "document-print", "Print", nullptr},
-    {"MenuItemQuit", "Exit", "Ctrl+X", "system-log-out", nullptr, &TFormMain::MenuItemQuitClick},
-    {"MenuItemUndo", "Undo", "Ctrl+Z", "edit-undo", "Undo", &TFormMain::MenuItemUndoClick},
-    {"MenuItemRedo", "Redo", "Ctrl+Y|Ctrl+Shift+Z", "edit-redo", "Redo", &TFormMain::MenuItemRedoClick},
+    {"MenuItemQuit", "Exit", "Ctrl+X", "system-log-out", nullptr, &Window<&TFormMain::MenuItemQuitClick>},
+    {"MenuItemUndo", "Undo", "Ctrl+Z", "edit-undo", "Undo", &Window<&TFormMain::MenuItemUndoClick>},
+    {"MenuItemRedo", "Redo", "Ctrl+Y|Ctrl+Shift+Z", "edit-redo", "Redo", &Window<&TFormMain::MenuItemRedoClick>},
     {"MenuItemCopyCell", "Copy", "Ctrl+C", "edit-copy", "Copy", nullptr},
     {"MenuItemPasteCell", "Paste", "Ctrl+V", "edit-paste", "Paste", nullptr},
     {"MenuItemAddCol", "Add", "Shift+Ins", "list-add", "Add colum", nullptr},
@@ -62,16 +77,16 @@ const TActionEntry ActionEntries[] = {
     {"MenuItemSortColumnDec", "Sort by selected column (dec)", nullptr, "view-sort-descending|go-down", "Order (dec)", nullptr},
     {"MenuItemSearch", "Find", "Ctrl+F", "edit-find", "Search", nullptr},
     {"MenuItemSearchOnline", "Search Online", "Ctrl+I", "system-search", "Search cell on Google", nullptr},
-    {"MenuItemToggleToolBar", "Toolbar", "F4", nullptr, nullptr, nullptr, true, true},
-    {"MenuItemToggleStatusBar", "Statusbar", "F5", nullptr, nullptr, nullptr, true, true},
-    {"MenuItemAutoresize", "Autoresize", "Ctrl+R", nullptr, nullptr, nullptr, true},
-    {"MenuItemToggleLabel", "Toggle label", "Ctrl+L", nullptr, nullptr, nullptr, true},
-    {"MenuItemFont", "Font", nullptr, "preferences-desktop-font", nullptr, nullptr},
-    {"MenuItemColorLine1", "Line 1", nullptr, nullptr, nullptr, nullptr},
-    {"MenuItemColorLine2", "Line 2", nullptr, nullptr, nullptr, nullptr},
-    {"MenuItemColorLabel", "Label", nullptr, nullptr, nullptr, nullptr},
-    {"MenuItemSaveOnExit", "Save Settings when Exit", nullptr, nullptr, nullptr, nullptr, true},
-    {"MenuItemRestoreDefaults", "Restore defaults", nullptr, "edit-undo", nullptr, nullptr},
+    {"MenuItemToggleToolBar", "Toolbar", "F4", nullptr, nullptr, &Look<&TLookCommands::ToggleToolBar>, true, true},
+    {"MenuItemToggleStatusBar", "Statusbar", "F5", nullptr, nullptr, &Look<&TLookCommands::ToggleStatusBar>, true, true},
+    {"MenuItemAutoresize", "Autoresize", "Ctrl+R", nullptr, nullptr, &Look<&TLookCommands::ToggleAutoresize>, true},
+    {"MenuItemToggleLabel", "Toggle label", "Ctrl+L", nullptr, nullptr, &Look<&TLookCommands::ToggleLabel>, true},
+    {"MenuItemFont", "Font", nullptr, "preferences-desktop-font", nullptr, &Look<&TLookCommands::ChooseFont>},
+    {"MenuItemColorLine1", "Line 1", nullptr, nullptr, nullptr, &Look<&TLookCommands::ChooseLine1Color>},
+    {"MenuItemColorLine2", "Line 2", nullptr, nullptr, nullptr, &Look<&TLookCommands::ChooseLine2Color>},
+    {"MenuItemColorLabel", "Label", nullptr, nullptr, nullptr, &Look<&TLookCommands::ChooseLabelColor>},
+    {"MenuItemSaveOnExit", "Save Settings when Exit", nullptr, nullptr, nullptr, &Look<&TLookCommands::ToggleSaveOnExit>, true, false, false},
+    {"MenuItemRestoreDefaults", "Restore defaults", nullptr, "edit-undo", nullptr, &Look<&TLookCommands::RestoreDefaults>},
     {"MenuItemAbout", "About...", nullptr, "help-browser", nullptr, nullptr},
     {"MenuItemWebpage", "Webpage", nullptr, "go-home", nullptr, nullptr},
     {"MenuItemDonate", "PayPal - Veltrane", nullptr, nullptr, nullptr, nullptr},
@@ -137,10 +152,20 @@ void TFormMain::BuildActions()
             action->setToolTip(QString::fromUtf8(entry.Hint));
         action->setCheckable(entry.Checkable);
         action->setChecked(entry.Checked);
-        if (entry.Handler != nullptr)
-            connect(action, &QAction::triggered, this, entry.Handler);
-        else
+        if (entry.Handler == nullptr) {
             action->setEnabled(false);
+        } else if (entry.AutoCheck) {
+            connect(action, &QAction::triggered, this, [this, handler = entry.Handler] { handler(*this); });
+        } else {
+            // Qt flips a checkable item's mark itself; this one's handler does that instead.
+            connect(action, &QAction::triggered, this, [this, action, handler = entry.Handler](bool checked) {
+                {
+                    const QSignalBlocker blocker(action);
+                    action->setChecked(!checked);
+                }
+                handler(*this);
+            });
+        }
         m_actions[action->objectName()] = action;
     }
 }

@@ -1,6 +1,8 @@
 #include "ui/QtDialogs.h"
 
+#include <QColorDialog>
 #include <QComboBox>
+#include <QFontDialog>
 #include <QFileSystemModel>
 #include <QMessageBox>
 
@@ -35,6 +37,24 @@ void TQtDialogs::ShowError(const QString& text)
 {
     QMessageBox box(QMessageBox::Critical, Messages::ErrorCaption, text, QMessageBox::Ok, m_owner);
     box.exec();
+}
+
+std::optional<QColor> TQtDialogs::ChooseColor()
+{
+    QColorDialog dialog(Qt::black, m_owner);
+    dialog.setWindowTitle(Messages::ColorDialogTitle);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.selectedColor();
+}
+
+std::optional<QFont> TQtDialogs::ChooseFont(const QFont& initial)
+{
+    bool chosen = false;
+    const QFont font = QFontDialog::getFont(&chosen, initial, m_owner);
+    if (!chosen)
+        return std::nullopt;
+    return font;
 }
 
 std::unique_ptr<QFileDialog> CreateFileDialog(QWidget* owner, const QString& filter, int filterIndex,

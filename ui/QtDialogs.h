@@ -21,6 +21,8 @@ public:
     [[nodiscard]] std::optional<TFileChoice> OpenFile(const QString& filter, int filterIndex) override;
     [[nodiscard]] std::optional<TFileChoice> SaveFile(const QString& filter, int filterIndex,
                                                       const QString& defaultExt) override;
+    [[nodiscard]] std::optional<QColor> ChooseColor() override;
+    [[nodiscard]] std::optional<QFont> ChooseFont(const QFont& initial) override;
 
 private:
     QWidget* m_owner;

@@ -2,8 +2,23 @@
 
 #include <QAbstractItemView>
 #include <QKeyEvent>
+#include <QPainter>
 
 namespace quillon::view {
+
+void TCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const std::optional<QColor> background = m_background ? m_background(index, option.rect) : std::nullopt;
+    if (!background) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    painter->fillRect(option.rect, *background);
+    QStyleOptionViewItem marked(option);
+    marked.state &= ~QStyle::State_Selected;
+    marked.features &= ~QStyleOptionViewItem::Alternate;
+    QStyledItemDelegate::paint(painter, marked, index);
+}
 
 QWidget* TCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const
 {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <optional>
+
 #include <QPersistentModelIndex>
 #include <QPointer>
 #include <QStyledItemDelegate>
@@ -16,6 +19,12 @@ class TCellDelegate : public QStyledItemDelegate {
 
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+    // Asked before each cell is painted: a colour it returns is painted under the cell's text
+    // instead of the row's colour or the selection's.
+    using TBackgroundHook = std::function<std::optional<QColor>(const QModelIndex&, const QRect&)>;
+    void SetBackgroundHook(TBackgroundHook hook) { m_background = std::move(hook); }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
@@ -41,6 +50,7 @@ private:
     mutable QPointer<TCellEditor> m_editor;
     mutable QPersistentModelIndex m_editedIndex;
     bool m_replaceOnOpen = false;
+    TBackgroundHook m_background;
 };
 
 } // namespace quillon::view

@@ -46,6 +46,9 @@ TStringGrid::TStringGrid(QWidget* parent) : QTableView(parent), m_delegate(new T
     horizontalHeader()->setSectionsMovable(true);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     SetDefaultRowHeight(18);
+    ApplyColors();
+    m_delegate->SetBackgroundHook(
+        [this](const QModelIndex& index, const QRect& rect) { return CellBackground(index, rect); });
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
@@ -103,10 +106,13 @@ void TStringGrid::WatchTable()
         const int kept = std::min(static_cast<int>(widths->size()), m_table.ColCount());
         for (int col = 0; col < kept; ++col)
             setColumnWidth(col, (*widths)[col]);
+        FillColumns();
         // A new table starts with its first cell current.
         if (m_table.rowCount() > 0 && m_table.ColCount() > 0)
             MoveCurrentTo(0, m_table.FixedRows());
     });
+    connect(&m_table, &QAbstractItemModel::columnsInserted, this, &TStringGrid::FillColumns);
+    connect(&m_table, &QAbstractItemModel::columnsRemoved, this, &TStringGrid::FillColumns);
     // A move that shifts the current cell leaves it as the whole selection, so that a repeated
     // move command keeps moving the same line.
     connect(&m_table, &QAbstractItemModel::rowsMoved, this,
@@ -213,34 +219,6 @@ int TStringGrid::DefaultRowHeight() const
     return verticalHeader()->defaultSectionSize();
 }
 
-void TStringGrid::SetDefaultRowHeight(int height)
-{
-    verticalHeader()->setDefaultSectionSize(height);
-}
-
-QColor TStringGrid::Color() const
-{
-    return palette().color(QPalette::Base);
-}
-
-void TStringGrid::SetColor(const QColor& color)
-{
-    QPalette colors = palette();
-    colors.setColor(QPalette::Base, color);
-    setPalette(colors);
-}
-
-QColor TStringGrid::AlternateColor() const
-{
-    return palette().color(QPalette::AlternateBase);
-}
-
-void TStringGrid::SetAlternateColor(const QColor& color)
-{
-    QPalette colors = palette();
-    colors.setColor(QPalette::AlternateBase, color);
-    setPalette(colors);
-}
 
 int TStringGrid::ColumnBorderAt(int x) const
 {
@@ -290,10 +268,19 @@ bool TStringGrid::viewportEvent(QEvent* event)
             return true;
         }
         break;
+    case QEvent::Resize:
+        FillColumns();
+        break;
     default:
         break;
     }
     return QTableView::viewportEvent(event);
+}
+
+void TStringGrid::mousePressEvent(QMouseEvent* event)
+{
+    emit Clicked();
+    QTableView::mousePressEvent(event);
 }
 
 bool TStringGrid::IsEditing() const

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <functional>
+#include <optional>
+
 #include <QTableView>
 
 #include "grid/CellRange.h"
+#include "grid/Color.h"
 #include "grid/GridTable.h"
 #include "view/CellDelegate.h"
 #include "view/UndoHistory.h"
@@ -16,6 +20,15 @@ namespace quillon::view {
 // nor scrolled. Keys as in a spreadsheet: Delete and Backspace clear the selected cells,
 // Enter and Shift+Enter move down and up, F2 edits, typing replaces the cell's text,
 // Ctrl+Shift+Home and Ctrl+Shift+End extend the selection to the first and the last cell.
+// What a draw handler learns of a cell about to be painted, and the background it may give it.
+struct TCellDrawing {
+    int Col = 0;
+    int Row = 0; // counted from the table's row 0, a header row included
+    QRect Rect;
+    std::optional<QColor> Background;
+};
+using TDrawCellHandler = std::function<void(TCellDrawing&)>;
+
 class TStringGrid : public QTableView, public IViewStateKeeper {
     Q_OBJECT
 
@@ -40,10 +53,26 @@ public:
     [[nodiscard]] int DefaultRowHeight() const;
     void SetDefaultRowHeight(int height);
 
-    [[nodiscard]] QColor Color() const;
-    void SetColor(const QColor& color);
-    [[nodiscard]] QColor AlternateColor() const;
-    void SetAlternateColor(const QColor& color);
+    // The look. Rows below the header alternate Color (the first, third...) and
+    // AlternateColor; the header row shows FixedColor. Colours are kept as the values they
+    // were given, so a system colour stays one.
+    [[nodiscard]] grid::TColor Color() const { return m_color; }
+    void SetColor(grid::TColor color);
+    [[nodiscard]] grid::TColor AlternateColor() const { return m_alternateColor; }
+    void SetAlternateColor(grid::TColor color);
+    [[nodiscard]] grid::TColor FixedColor() const { return m_fixedColor; }
+    void SetFixedColor(grid::TColor color);
+    // The font of every cell, the header included; rows grow with it so that no text is cut.
+    [[nodiscard]] QFont CellFont() const { return font(); }
+    void SetCellFont(const QFont& font);
+    [[nodiscard]] grid::TColor FontColor() const { return m_fontColor; }
+    void SetFontColor(grid::TColor color);
+    // All columns share the inner width, the last one taking the remainder too.
+    [[nodiscard]] bool AutoFillColumns() const { return m_autoFillColumns; }
+    void SetAutoFillColumns(bool on);
+
+    // Called for each cell before it is painted.
+    void SetOnDrawCell(TDrawCellHandler handler) { m_onDrawCell = std::move(handler); }
 
     void FocusGrid() { setFocus(); }
     void Redraw() { viewport()->update(); }
@@ -61,9 +90,12 @@ public:
 signals:
     // A change asked for from the keyboard or the mouse failed; the text says why.
     void ErrorOccurred(const QString& message);
+    // A mouse button went down on the cells, before the current cell follows it.
+    void Clicked();
 
 protected:
     bool viewportEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
 
@@ -73,6 +105,10 @@ private:
     // Makes the current cell the first (or last) cell and extends the selection to it.
     void ExtendSelectionToCorner(bool last);
     void ShowFixedRows();
+    void ApplyColors();
+    void FitRowHeight();
+    void FillColumns();
+    [[nodiscard]] std::optional<QColor> CellBackground(const QModelIndex& index, const QRect& rect);
     void WatchTable();
     [[nodiscard]] int ColumnBorderAt(int x) const;
     // Runs a change asked for by a key or the mouse; an error becomes ErrorOccurred.
@@ -83,6 +119,13 @@ private:
     TUndoHistory m_history{m_table, this};
     TCellDelegate* m_delegate;
     int m_defaultColWidth = 100;
+    int m_designedRowHeight = 18;
+    grid::TColor m_color = grid::clWhite;
+    grid::TColor m_alternateColor = grid::clWhite;
+    grid::TColor m_fixedColor = grid::clBtnFace;
+    grid::TColor m_fontColor = grid::clBlack;
+    bool m_autoFillColumns = false;
+    TDrawCellHandler m_onDrawCell;
     int m_resizingColumn = -1; // column whose right border the mouse drags
     int m_resizeOrigin = 0;    // where the border would be with the column 0 pixels wide
 };

@@ -3,8 +3,11 @@
 #include <deque>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
+#include <QColor>
+#include <QFont>
 #include <QString>
 
 #include "ui/Dialogs.h"
@@ -15,7 +18,7 @@ namespace quillon::testing {
 // test, and every text, caption and dialog request is recorded in order.
 class TScriptedDialogs final : public ui::IDialogs {
 public:
-    enum class TKind { Message, Question, Error, OpenFile, SaveFile };
+    enum class TKind { Message, Question, Error, OpenFile, SaveFile, Color, Font };
 
     struct TRecord {
         TKind Kind;
@@ -23,15 +26,22 @@ public:
         QString Caption;   // caption; the default extension for the save dialog
         int FilterIndex = 0;
         bool WithCancel = false;
+        QFont InitialFont = QFont(); // what the font dialog started at
     };
 
     // Planned answers, used in order. Running out of them fails the test loudly.
     void PlanAnswer(ui::TAnswer answer) { m_answers.push_back(answer); }
     void PlanFile(const QString& fileName, int filterIndex) { m_files.push_back(ui::TFileChoice{fileName, filterIndex}); }
     void PlanFileCancel() { m_files.push_back(std::nullopt); }
+    // A colour or font the user picks; none for a cancelled dialog.
+    void PlanColor(std::optional<QColor> color) { m_colors.push_back(color); }
+    void PlanFont(std::optional<QFont> font) { m_fonts.push_back(font); }
 
     [[nodiscard]] const std::vector<TRecord>& Records() const { return m_records; }
-    [[nodiscard]] bool AllAnswersUsed() const { return m_answers.empty() && m_files.empty(); }
+    [[nodiscard]] bool AllAnswersUsed() const
+    {
+        return m_answers.empty() && m_files.empty() && m_colors.empty() && m_fonts.empty();
+    }
     void ClearRecords() { m_records.clear(); }
 
     void ShowMessage(const QString& text, const QString& caption) override
@@ -54,27 +64,42 @@ public:
     std::optional<ui::TFileChoice> OpenFile(const QString& filter, int filterIndex) override
     {
         m_records.push_back({TKind::OpenFile, filter, QString(), filterIndex});
-        return NextFile();
+        return Next(m_files, "file dialog");
     }
 
     std::optional<ui::TFileChoice> SaveFile(const QString& filter, int filterIndex, const QString& defaultExt) override
     {
         m_records.push_back({TKind::SaveFile, filter, defaultExt, filterIndex});
-        return NextFile();
+        return Next(m_files, "file dialog");
+    }
+
+    std::optional<QColor> ChooseColor() override
+    {
+        m_records.push_back({TKind::Color, QString(), QString()});
+        return Next(m_colors, "colour dialog");
+    }
+
+    std::optional<QFont> ChooseFont(const QFont& initial) override
+    {
+        m_records.push_back({TKind::Font, QString(), QString(), 0, false, initial});
+        return Next(m_fonts, "font dialog");
     }
 
 private:
-    std::optional<ui::TFileChoice> NextFile()
+    template <typename T>
+    static T Next(std::deque<T>& planned, const char* what)
     {
-        if (m_files.empty())
-            throw std::logic_error("unplanned file dialog");
-        auto choice = m_files.front();
-        m_files.pop_front();
-        return choice;
+        if (planned.empty())
+            throw std::logic_error(std::string("unplanned ") + what);
+        T next = planned.front();
+        planned.pop_front();
+        return next;
     }
 
     std::deque<ui::TAnswer> m_answers;
     std::deque<std::optional<ui::TFileChoice>> m_files;
+    std::deque<std::optional<QColor>> m_colors;
+    std::deque<std::optional<QFont>> m_fonts;
     std::vector<TRecord> m_records;
 };
 

@@ -182,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(Commands, UnmodifiedTableAsksNothing,
 TEST_F(UnsavedEditsAreNeverLostSilently, FreshWindowAndJustLoadedTableCloseWithoutAQuestion)
 {
     TScriptedDialogs freshDialogs;
-    TFormMain fresh(freshDialogs);
+    TFormMain fresh(freshDialogs, SettingsPath());
     fresh.show();
     EXPECT_TRUE(fresh.close());
     EXPECT_THAT(Log(freshDialogs), IsEmpty());

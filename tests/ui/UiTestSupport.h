@@ -90,6 +90,13 @@ inline std::vector<std::string> Log(const TScriptedDialogs& dialogs)
         case TKind::SaveFile:
             lines.push_back(SaveDialog(record.FilterIndex));
             break;
+        case TKind::Color:
+            lines.push_back("colour dialog");
+            break;
+        case TKind::Font:
+            lines.push_back("font dialog at " + record.InitialFont.family().toStdString() + " "
+                            + std::to_string(record.InitialFont.pointSize()));
+            break;
         }
     }
     return lines;
@@ -193,7 +200,9 @@ protected:
 
     QTemporaryDir m_dir;
     TScriptedDialogs m_dialogs;
-    TFormMain m_form{m_dialogs};
+    // The window reads and writes its settings in the temporary folder.
+    [[nodiscard]] QString SettingsPath() const { return PathOf(QStringLiteral("settings.ini")); }
+    TFormMain m_form{m_dialogs, SettingsPath()};
 };
 
 } // namespace quillon::ui::testing_support

@@ -120,18 +120,18 @@ std::vector<std::string> ExpectedMenuBar()
         "  Find  Ctrl+F  (disabled)",
         "  Search Online  Ctrl+I  (disabled)",
         "View >",
-        "  Toolbar  F4  [x]  (disabled)",
-        "  Statusbar  F5  [x]  (disabled)",
+        "  Toolbar  F4  [x]",
+        "  Statusbar  F5  [x]",
         "Settings >",
-        "  Autoresize  Ctrl+R  [ ]  (disabled)",
-        "  Toggle label  Ctrl+L  [ ]  (disabled)",
-        "  Font  (disabled)",
+        "  Autoresize  Ctrl+R  [ ]",
+        "  Toggle label  Ctrl+L  [ ]",
+        "  Font",
         "  Colors >",
-        "    Line 1  (disabled)",
-        "    Line 2  (disabled)",
-        "    Label  (disabled)",
-        "  Save Settings when Exit  [ ]  (disabled)",
-        "  Restore defaults  (disabled)",
+        "    Line 1",
+        "    Line 2",
+        "    Label",
+        "  Save Settings when Exit  [ ]",
+        "  Restore defaults",
         "Help >",
         "  About...  (disabled)",
         "  -",
@@ -175,8 +175,9 @@ TEST_F(MainWindow, GridAsDesigned)
     const int widths[] = {101, 101, 101, 101, 101, 105};
     for (int col = 0; col < 6; ++col)
         EXPECT_EQ(grid.ColWidths(col), widths[col]) << "column " << col;
-    EXPECT_EQ(grid.Color(), QColor(0xFF, 0xFB, 0xF0));
-    EXPECT_EQ(grid.AlternateColor(), QColor(0xEE, 0xEE, 0xEE));
+    // Without a settings file the rows start pale, then white.
+    EXPECT_EQ(grid.Color(), grid::PaleRowColor);
+    EXPECT_EQ(grid.AlternateColor(), grid::clWhite);
     // Typing right after start edits the top left cell.
     EXPECT_TRUE(grid.currentIndex().isValid());
     EXPECT_EQ(grid.CurrentCol(), 0);

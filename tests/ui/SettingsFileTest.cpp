@@ -1,0 +1,288 @@
+// settings.ini as the window reads it when it is made and writes it when it goes: the
+// first start without a file, every bad value and where the reading stops, the texts of
+// the switches, what a write keeps of the file and adds to it, a file that cannot be
+// written, and a restart that brings the look back.
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QAction>
+#include <QToolBar>
+
+#include "UiTestSupport.h"
+
+namespace quillon::ui {
+namespace {
+
+using namespace testing_support;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+// A window made and destroyed by the test, so that its settings are read and written.
+class SettingsFile : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
+
+    [[nodiscard]] QString Path() const { return m_dir.filePath(QStringLiteral("settings.ini")); }
+    void WriteSettings(std::string_view text) { WriteBytes(Path(), text); }
+    [[nodiscard]] std::string SettingsText() const { return ReadBytes(Path()); }
+
+    TFormMain& Start()
+    {
+        m_form = std::make_unique<TFormMain>(m_dialogs, Path());
+        return *m_form;
+    }
+    void Exit() { m_form.reset(); }
+
+    [[nodiscard]] bool Checked(const char* item) const { return m_form->Action(QString::fromLatin1(item))->isChecked(); }
+
+    QTemporaryDir m_dir;
+    TScriptedDialogs m_dialogs;
+    std::unique_ptr<TFormMain> m_form;
+};
+
+TEST_F(SettingsFile, FirstStartWithoutAFileAndWhatItsExitWrites)
+{
+    TFormMain& form = Start();
+    const view::TStringGrid& grid = form.StringGrid1();
+    EXPECT_EQ(grid.Color(), grid::PaleRowColor);
+    EXPECT_EQ(grid.AlternateColor(), grid::clWhite);
+    EXPECT_EQ(grid.FixedColor(), grid::clBtnFace);
+    EXPECT_EQ(grid.FontColor(), grid::clBlack);
+    EXPECT_EQ(grid.CellFont().family(), "Arial");
+    EXPECT_EQ(grid.CellFont().pointSize(), 10);
+    EXPECT_FALSE(grid.CellFont().bold() || grid.CellFont().italic() || grid.CellFont().underline()
+                 || grid.CellFont().strikeOut());
+    EXPECT_EQ(grid.Table().FixedRows(), 0);
+    EXPECT_FALSE(grid.AutoFillColumns());
+    EXPECT_FALSE(form.ToolBar1()->isHidden());
+    EXPECT_FALSE(form.StatusBar1().isHidden());
+    EXPECT_TRUE(Checked("MenuItemToggleToolBar"));
+    EXPECT_TRUE(Checked("MenuItemToggleStatusBar"));
+    EXPECT_FALSE(Checked("MenuItemAutoresize"));
+    EXPECT_FALSE(Checked("MenuItemToggleLabel"));
+    EXPECT_FALSE(Checked("MenuItemSaveOnExit"));
+
+    Exit();
+    EXPECT_EQ(SettingsText(), "[Main]\nSettingsSave=0\n");
+    EXPECT_THAT(Log(m_dialogs), IsEmpty());
+}
+
+TEST_F(SettingsFile, FirstWriteWithTheMarkOnHoldsEveryKeySectionsInWritingOrder)
+{
+    Start().Action(QStringLiteral("MenuItemSaveOnExit"))->trigger();
+    Exit();
+    EXPECT_EQ(SettingsText(), "[Settings]\nAutoResize=0\nLabel=0\nLine1=$00EEEEEE\nLine2=clWhite\n"
+                              "FontColor=clBlack\nFontSize=10\nFontName=Arial\nFontStyle=\nlabelc=clBtnFace\n\n"
+                              "[View]\nToolBar=1\nStatusBar=1\n\n"
+                              "[Main]\nLID=0\nSID=0\nEID=0\nSettingsSave=1\n");
+}
+
+TEST_F(SettingsFile, AWriteKeepsForeignSectionsKeysAndCommentsInTheirPlaces)
+{
+    WriteSettings("; written by hand\n"
+                  "[Other]\nColour=blue\n\n"
+                  "[main]\n; the program's own\nsettingssave=1\nExtra=keep me\n\n"
+                  "[View]\nToolBar=1\n");
+    Start();
+    Exit();
+    // Comments stay, each set off by an empty line.
+    EXPECT_EQ(SettingsText(), "; written by hand\n\n"
+                              "[Other]\nColour=blue\n\n"
+                              "[main]\n\n; the program's own\nsettingssave=1\nExtra=keep me\nLID=0\nSID=0\nEID=0\n\n"
+                              "[View]\nToolBar=1\nStatusBar=1\n\n"
+                              "[Settings]\nAutoResize=0\nLabel=0\nLine1=$00EEEEEE\nLine2=clWhite\n"
+                              "FontColor=clBlack\nFontSize=10\nFontName=Arial\nFontStyle=\nlabelc=clBtnFace\n");
+}
+
+TEST_F(SettingsFile, WithTheMarkOffOnlySettingsSaveChanges)
+{
+    const std::string before = "[Settings]\nLine1=clRed\nFontName=Courier\n\n[Main]\nSettingsSave=1\nLID=2\n";
+    WriteSettings(before);
+    Start().Action(QStringLiteral("MenuItemSaveOnExit"))->trigger();
+    ASSERT_FALSE(Checked("MenuItemSaveOnExit"));
+    m_form->Look().ToggleAutoresize();
+    Exit();
+    EXPECT_EQ(SettingsText(), "[Settings]\nLine1=clRed\nFontName=Courier\n\n[Main]\nSettingsSave=0\nLID=2\n");
+}
+
+TEST_F(SettingsFile, SwitchesAreOnOnlyWhenTheirTextStartsWithOne)
+{
+    WriteSettings("[View]\nToolBar=true\nStatusBar=10\n[Settings]\nAutoResize=\nLabel=1yes\n[Main]\nLID=x\nSID=$A\nEID=-3\n");
+    TFormMain& form = Start();
+    EXPECT_FALSE(Checked("MenuItemToggleToolBar"));
+    EXPECT_TRUE(form.ToolBar1()->isHidden());
+    EXPECT_TRUE(Checked("MenuItemToggleStatusBar"));
+    EXPECT_FALSE(form.StatusBar1().isHidden());
+    EXPECT_FALSE(Checked("MenuItemAutoresize")); // empty: the designed state
+    EXPECT_TRUE(Checked("MenuItemToggleLabel"));
+    EXPECT_EQ(form.StringGrid1().Table().FixedRows(), 1);
+    EXPECT_EQ(form.State().OpenFilterIndex, 0); // not a number: left as it was
+    EXPECT_EQ(form.State().SaveFilterIndex, 10);
+    EXPECT_EQ(form.State().ExportFilterIndex, -3);
+    EXPECT_THAT(Log(m_dialogs), IsEmpty());
+}
+
+TEST_F(SettingsFile, ColourAndFontTextsAsStoredFilesHoldThem)
+{
+    WriteSettings("[settings]\nline1=$000000FF\nLINE2=255\nFontColor=clnavy\nFontSize=$0C\nFontStyle=bolditalic\n"
+                  "labelc=16777215\n");
+    const view::TStringGrid& grid = Start().StringGrid1();
+    EXPECT_EQ(grid.Color(), grid::clRed);
+    EXPECT_EQ(grid.AlternateColor(), grid::clRed);
+    EXPECT_EQ(grid.FontColor(), 0x800000);
+    EXPECT_EQ(grid.CellFont().pointSize(), 12);
+    EXPECT_TRUE(grid.CellFont().bold());
+    EXPECT_TRUE(grid.CellFont().italic());
+    EXPECT_EQ(grid.FixedColor(), grid::clWhite);
+}
+
+// The look's keys in the order they are read, each with a value that differs from its
+// designed one; a bad value for one of them stops the reading there.
+const char* const LookKeys[] = {"Line1", "Line2", "FontColor", "FontSize", "FontName", "FontStyle", "labelc"};
+
+std::string FileWith(const std::string& badKey, const std::string& badValue)
+{
+    const char* const good[] = {"clRed", "clAqua", "clNavy", "14", "Courier", "Bold", "clSilver"};
+    std::string text = "[Main]\nSettingsSave=1\nLID=3\n[View]\nToolBar=0\n[Settings]\nLabel=1\n";
+    for (std::size_t i = 0; i < std::size(LookKeys); ++i)
+        text.append(LookKeys[i]).append("=").append(LookKeys[i] == badKey ? badValue : good[i]).append("\n");
+    return text;
+}
+
+// Which of the look's keys reached the grid.
+std::vector<bool> Applied(const view::TStringGrid& grid)
+{
+    return {grid.Color() == grid::clRed,
+            grid.AlternateColor() == 0xFFFF00,
+            grid.FontColor() == 0x800000,
+            grid.CellFont().pointSize() == 14,
+            grid.CellFont().family() == "Courier",
+            grid.CellFont().bold(),
+            grid.FixedColor() == 0xC0C0C0};
+}
+
+struct TBadValue {
+    const char* Name;
+    const char* Key;
+    const char* Value;
+};
+
+class BadSettingsValue : public SettingsFile, public ::testing::WithParamInterface<TBadValue> {};
+
+TEST_P(BadSettingsValue, StopsTheReadingThereWithAnErrorAndTheWindowOpens)
+{
+    const TBadValue& bad = GetParam();
+    WriteSettings(FileWith(bad.Key, bad.Value));
+    TFormMain& form = Start();
+
+    EXPECT_THAT(Log(m_dialogs), ElementsAre(Error(QStringLiteral("\"%1\" is an invalid integer").arg(bad.Value))));
+    // Everything read before the bad value took effect...
+    EXPECT_TRUE(Checked("MenuItemSaveOnExit"));
+    EXPECT_EQ(form.State().OpenFilterIndex, 3);
+    EXPECT_TRUE(form.ToolBar1()->isHidden());
+    EXPECT_EQ(form.StringGrid1().Table().FixedRows(), 1);
+    // ...and nothing from it on.
+    const auto badAt = std::find_if(std::begin(LookKeys), std::end(LookKeys),
+                                    [&](const char* key) { return std::string_view(key) == bad.Key; });
+    std::vector<bool> expected(std::size(LookKeys), false);
+    std::fill(expected.begin(), expected.begin() + (badAt - std::begin(LookKeys)), true);
+    EXPECT_EQ(Applied(form.StringGrid1()), expected);
+    form.show();
+    EXPECT_TRUE(form.isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, BadSettingsValue,
+    ::testing::Values(TBadValue{"line1_bare_word", "Line1", "red"}, TBadValue{"line2_empty", "Line2", ""},
+                      TBadValue{"font_colour_bad_hex", "FontColor", "$00GG00"},
+                      TBadValue{"font_size_with_unit", "FontSize", "12pt"},
+                      TBadValue{"label_colour_words", "labelc", "button face"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(SettingsFile, ABadLine1LeavesTheDesignedRowColours)
+{
+    WriteSettings("[Settings]\nLine1=red\n");
+    const view::TStringGrid& grid = Start().StringGrid1();
+    EXPECT_EQ(grid.Color(), grid::clCream);
+    EXPECT_EQ(grid.AlternateColor(), grid::PaleRowColor);
+}
+
+TEST_F(SettingsFile, AFileThatCannotBeWrittenIsReportedAtExit)
+{
+    // A folder that is a file: no user, root included, can make a file inside it.
+    const QString blocker = m_dir.filePath(QStringLiteral("not-a-folder"));
+    WriteBytes(blocker, "x");
+    const QString path = blocker + QStringLiteral("/settings.ini");
+    m_form = std::make_unique<TFormMain>(m_dialogs, path);
+    Exit();
+    EXPECT_THAT(Log(m_dialogs), ElementsAre(Error(QStringLiteral("Unable to create file \"%1\"").arg(path))));
+}
+
+TEST_F(SettingsFile, AFileThatCannotBeReadIsReportedAndLeftAlone)
+{
+    // A folder where the file should be: it exists but cannot be read as a file.
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("settings.ini")));
+    TFormMain& form = Start();
+    EXPECT_EQ(form.StringGrid1().Color(), grid::clCream); // nothing was read
+    Exit();
+    EXPECT_THAT(Log(m_dialogs), ElementsAre(Error(QStringLiteral("Unable to open file \"%1\"").arg(Path())),
+                                            Error(QStringLiteral("Unable to open file \"%1\"").arg(Path()))));
+    EXPECT_TRUE(QFileInfo(Path()).isDir());
+}
+
+TEST_F(SettingsFile, ARestartBringsBackTheLookSavedAtExit)
+{
+    TFormMain& first = Start();
+    first.Action(QStringLiteral("MenuItemToggleLabel"))->trigger();
+    first.Action(QStringLiteral("MenuItemAutoresize"))->trigger();
+    first.Action(QStringLiteral("MenuItemToggleToolBar"))->trigger();
+    m_dialogs.PlanColor(QColor(0x12, 0x34, 0x56));
+    first.Action(QStringLiteral("MenuItemColorLine1"))->trigger();
+    m_dialogs.PlanColor(QColor(Qt::yellow));
+    first.Action(QStringLiteral("MenuItemColorLabel"))->trigger();
+    QFont font(QStringLiteral("DejaVu Serif"), 13);
+    font.setItalic(true);
+    font.setStrikeOut(true);
+    m_dialogs.PlanFont(font);
+    first.Action(QStringLiteral("MenuItemFont"))->trigger();
+    first.State().OpenFilterIndex = 8;
+    first.State().SaveFilterIndex = 7;
+    first.State().ExportFilterIndex = 2;
+    first.Action(QStringLiteral("MenuItemSaveOnExit"))->trigger();
+    Exit();
+
+    TFormMain& second = Start();
+    const view::TStringGrid& grid = second.StringGrid1();
+    EXPECT_EQ(grid.Table().FixedRows(), 1);
+    EXPECT_TRUE(grid.AutoFillColumns());
+    EXPECT_TRUE(second.ToolBar1()->isHidden());
+    EXPECT_EQ(grid.Color(), 0x563412);
+    EXPECT_EQ(grid.AlternateColor(), grid::clWhite);
+    EXPECT_EQ(grid.FixedColor(), grid::clYellow);
+    EXPECT_EQ(grid.CellFont().family(), "DejaVu Serif");
+    EXPECT_EQ(grid.CellFont().pointSize(), 13);
+    EXPECT_TRUE(grid.CellFont().italic());
+    EXPECT_TRUE(grid.CellFont().strikeOut());
+    EXPECT_EQ(second.State().OpenFilterIndex, 8);
+    EXPECT_EQ(second.State().SaveFilterIndex, 7);
+    EXPECT_EQ(second.State().ExportFilterIndex, 2);
+    EXPECT_TRUE(Checked("MenuItemSaveOnExit"));
+    EXPECT_TRUE(Checked("MenuItemToggleLabel"));
+    EXPECT_FALSE(Checked("MenuItemToggleToolBar"));
+
+    // Unticked, the next exit keeps the saved look and only records the mark.
+    const std::string saved = SettingsText();
+    second.Action(QStringLiteral("MenuItemToggleLabel"))->trigger();
+    second.Action(QStringLiteral("MenuItemSaveOnExit"))->trigger();
+    Exit();
+    std::string expected = saved;
+    expected.replace(expected.find("SettingsSave=1"), 14, "SettingsSave=0");
+    EXPECT_EQ(SettingsText(), expected);
+    EXPECT_THAT(Log(m_dialogs), ElementsAre("colour dialog", "colour dialog", "font dialog at Arial 10"));
+}
+
+} // namespace
+} // namespace quillon::ui

@@ -1,0 +1,81 @@
+#include "ui/IniFile.h"
+
+#include <new>
+
+#include <QFile>
+
+// Debian's SimpleIni keeps its template bodies behind SI_IMPLEMENTATION; only this file
+// sees them. No character conversion: names and values are bytes.
+#define SI_IMPLEMENTATION
+#define SI_NO_CONVERSION
+#include <SimpleIni.h>
+
+#include "csv/ReplacingFile.h"
+#include "csv/StreamErrors.h"
+
+namespace quillon::ui {
+
+namespace {
+
+// SimpleIni puts two empty lines between sections; the file has one.
+std::string WithSingleEmptyLines(const std::string& text)
+{
+    std::string result;
+    result.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool emptyLine = text[i] == '\n' && (i == 0 || text[i - 1] == '\n');
+        const bool afterEmptyLine = i >= 2 && text[i - 1] == '\n' && text[i - 2] == '\n';
+        if (emptyLine && afterEmptyLine)
+            continue;
+        result += text[i];
+    }
+    return result;
+}
+
+} // namespace
+
+struct TIniFile::TEntries {
+    CSimpleIniA Ini;
+};
+
+TIniFile::~TIniFile() = default;
+
+TIniFile::TIniFile(QString path) : m_path(std::move(path)), m_entries(std::make_unique<TEntries>())
+{
+    CSimpleIniA& ini = m_entries->Ini;
+    ini.SetSpaces(false);
+    QFile file(m_path);
+    if (!file.exists())
+        return;
+    if (!file.open(QIODevice::ReadOnly))
+        throw csv::EFOpenError(m_path.toStdString());
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError || ini.LoadData(bytes.constData(), bytes.size()) < 0)
+        throw csv::EFOpenError(m_path.toStdString());
+}
+
+std::optional<std::string> TIniFile::Read(const char* section, const char* key) const
+{
+    const char* value = m_entries->Ini.GetValue(section, key, nullptr);
+    if (value == nullptr)
+        return std::nullopt;
+    return std::string(value);
+}
+
+void TIniFile::Write(const char* section, const char* key, const std::string& value)
+{
+    if (m_entries->Ini.SetValue(section, key, value.c_str()) < 0)
+        throw std::bad_alloc();
+}
+
+void TIniFile::Save() const
+{
+    std::string text;
+    if (m_entries->Ini.Save(text) < 0)
+        throw std::bad_alloc();
+    csv::TReplacingFile file(m_path.toStdString());
+    file.Stream().WriteBuffer(WithSingleEmptyLines(text));
+    file.Commit();
+}
+
+} // namespace quillon::ui
