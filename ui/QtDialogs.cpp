@@ -3,6 +3,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QFileSystemModel>
 #include <QMessageBox>
 
@@ -48,13 +49,30 @@ std::optional<QColor> TQtDialogs::ChooseColor()
     return dialog.selectedColor();
 }
 
+QFont FontForDialog(const QFont& font)
+{
+    // The face the font is shown in, and its style's name there ("Book", "Regular").
+    const QFontInfo shown(font);
+    QFont named = font;
+    named.setFamily(shown.family());
+    named.setStyleName(shown.styleName());
+    return named;
+}
+
+QFont FontFromDialog(const QFont& font)
+{
+    QFont plain = font;
+    plain.setStyleName(QString());
+    return plain;
+}
+
 std::optional<QFont> TQtDialogs::ChooseFont(const QFont& initial)
 {
     bool chosen = false;
-    const QFont font = QFontDialog::getFont(&chosen, initial, m_owner);
+    const QFont font = QFontDialog::getFont(&chosen, FontForDialog(initial), m_owner);
     if (!chosen)
         return std::nullopt;
-    return font;
+    return FontFromDialog(font);
 }
 
 std::unique_ptr<QFileDialog> CreateFileDialog(QWidget* owner, const QString& filter, int filterIndex,

@@ -33,6 +33,13 @@ private:
 [[nodiscard]] std::unique_ptr<QFileDialog> CreateFileDialog(QWidget* owner, const QString& filter, int filterIndex,
                                                             QFileDialog::AcceptMode mode);
 
+// The font dialog finds a font's style by its name and takes the first one the face lists
+// when the font carries none ("Oblique" before "Book" in DejaVu Sans), so that OK alone would
+// make a regular font italic. The font goes in as the face it is shown in with that face's
+// name for its style, and comes back as plain flags that the settings can hold.
+[[nodiscard]] QFont FontForDialog(const QFont& font);
+[[nodiscard]] QFont FontFromDialog(const QFont& font);
+
 // The 1-based index of the type chosen in a dialog made by CreateFileDialog.
 [[nodiscard]] int ChosenFilterIndex(const QFileDialog& dialog);
 

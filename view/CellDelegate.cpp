@@ -15,7 +15,7 @@ void TCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     }
     painter->fillRect(option.rect, *background);
     QStyleOptionViewItem marked(option);
-    marked.state &= ~QStyle::State_Selected;
+    marked.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
     marked.features &= ~QStyleOptionViewItem::Alternate;
     QStyledItemDelegate::paint(painter, marked, index);
 }

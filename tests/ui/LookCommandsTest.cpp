@@ -1,0 +1,237 @@
+// The View and Settings commands in the window: the four switches and their check marks,
+// the colour and font dialogs, "Restore defaults", status-bar panel 0 and the find-hit
+// mark with its end on a click.
+
+#include <QAction>
+#include <QImage>
+#include <QTest>
+#include <QToolBar>
+
+#include "UiTestSupport.h"
+
+namespace quillon::ui {
+namespace {
+
+using namespace testing_support;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+class LookCommands : public FormTest {
+protected:
+    void Trigger(const char* item) { m_form.Action(QString::fromLatin1(item))->trigger(); }
+    [[nodiscard]] bool Checked(const char* item) { return m_form.Action(QString::fromLatin1(item))->isChecked(); }
+    view::TStringGrid& Grid() { return m_form.StringGrid1(); }
+};
+
+// A window on screen, for what is painted.
+class ShownLook : public LookCommands {
+protected:
+    void SetUp() override
+    {
+        LookCommands::SetUp();
+        m_form.show();
+        QApplication::setActiveWindow(&m_form);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&m_form));
+        Grid().setFocus();
+    }
+    void Paint() { Grid().viewport()->repaint(); }
+    [[nodiscard]] QPoint CentreOf(int col, int row)
+    {
+        const int modelRow = row - Table().FixedRows();
+        return {Grid().columnViewportPosition(col) + Grid().columnWidth(col) / 2,
+                Grid().rowViewportPosition(modelRow) + Grid().rowHeight(modelRow) / 2};
+    }
+    [[nodiscard]] bool MarkedYellow(int col, int row)
+    {
+        const QPoint at = CentreOf(col, row);
+        const int right = Grid().columnViewportPosition(col) + Grid().columnWidth(col) - 4;
+        return Grid().viewport()->grab().toImage().pixelColor(right, at.y()) == QColor(Qt::yellow);
+    }
+};
+
+TEST_F(LookCommands, SwitchesFlipTheirMarkAndTheirStateAndTwiceBringBothBack)
+{
+    struct TSwitch {
+        const char* Item;
+        std::function<bool()> State;
+    };
+    const TSwitch switches[] = {
+        {"MenuItemToggleToolBar", [&] { return !m_form.ToolBar1()->isHidden(); }},
+        {"MenuItemToggleStatusBar", [&] { return !m_form.StatusBar1().isHidden(); }},
+        {"MenuItemAutoresize", [&] { return Grid().AutoFillColumns(); }},
+        {"MenuItemToggleLabel", [&] { return Table().FixedRows() == 1; }},
+    };
+    for (const TSwitch& item : switches) {
+        const bool mark = Checked(item.Item);
+        const bool state = item.State();
+        EXPECT_EQ(mark, state) << item.Item;
+        Trigger(item.Item);
+        EXPECT_EQ(Checked(item.Item), !mark) << item.Item;
+        EXPECT_EQ(item.State(), !state) << item.Item;
+        Trigger(item.Item);
+        EXPECT_EQ(Checked(item.Item), mark) << item.Item;
+        EXPECT_EQ(item.State(), state) << item.Item;
+    }
+    EXPECT_THAT(Log(m_dialogs), IsEmpty());
+}
+
+TEST_F(LookCommands, HandlersInvertTheStateNotFollowTheMark)
+{
+    // New drops the header row but leaves the mark: the next Toggle label clears the mark and
+    // shows a header row.
+    Trigger("MenuItemToggleLabel");
+    ASSERT_EQ(Table().FixedRows(), 1);
+    m_form.MenuItemNewClick();
+    EXPECT_EQ(Table().FixedRows(), 0);
+    EXPECT_TRUE(Checked("MenuItemToggleLabel"));
+    Trigger("MenuItemToggleLabel");
+    EXPECT_FALSE(Checked("MenuItemToggleLabel"));
+    EXPECT_EQ(Table().FixedRows(), 1);
+}
+
+TEST_F(LookCommands, ToggleLabelOnAGridWithoutRowsFailsWithTheGridsError)
+{
+    Table().SetRowCount(0);
+    Trigger("MenuItemToggleLabel");
+    EXPECT_THAT(Log(m_dialogs), ElementsAre(Error(QStringLiteral("FixedRows can't be >= RowCount"))));
+    EXPECT_TRUE(Checked("MenuItemToggleLabel"));
+    EXPECT_EQ(Table().FixedRows(), 0);
+}
+
+TEST_F(LookCommands, SaveSettingsWhenExitFlipsItsMarkOnceAndWritesNothing)
+{
+    Trigger("MenuItemSaveOnExit");
+    EXPECT_TRUE(Checked("MenuItemSaveOnExit"));
+    Trigger("MenuItemSaveOnExit");
+    EXPECT_FALSE(Checked("MenuItemSaveOnExit"));
+    EXPECT_FALSE(QFile::exists(SettingsPath()));
+}
+
+TEST_F(LookCommands, ColourCommandsSetTheirColourAndACancelChangesNothing)
+{
+    struct TColourItem {
+        const char* Item;
+        grid::TColor (view::TStringGrid::*Colour)() const;
+    };
+    const TColourItem items[] = {{"MenuItemColorLine1", &view::TStringGrid::Color},
+                                 {"MenuItemColorLine2", &view::TStringGrid::AlternateColor},
+                                 {"MenuItemColorLabel", &view::TStringGrid::FixedColor}};
+    for (const TColourItem& item : items) {
+        const grid::TColor before = (Grid().*item.Colour)();
+        m_dialogs.PlanColor(std::nullopt);
+        Trigger(item.Item);
+        EXPECT_EQ((Grid().*item.Colour)(), before) << item.Item;
+        m_dialogs.PlanColor(QColor(0x10, 0x20, 0x30));
+        Trigger(item.Item);
+        EXPECT_EQ((Grid().*item.Colour)(), 0x302010) << item.Item;
+    }
+    EXPECT_EQ(Log(m_dialogs), std::vector<std::string>(6, "colour dialog"));
+    EXPECT_TRUE(m_dialogs.AllAnswersUsed());
+}
+
+TEST_F(LookCommands, FontDialogStartsAtTheGridsFontAndItsChoiceIsTaken)
+{
+    m_dialogs.PlanFont(std::nullopt);
+    Trigger("MenuItemFont");
+    EXPECT_EQ(Grid().CellFont().family(), "Arial");
+
+    QFont chosen(QStringLiteral("DejaVu Sans Mono"), 16);
+    chosen.setBold(true);
+    m_dialogs.PlanFont(chosen);
+    Trigger("MenuItemFont");
+    EXPECT_EQ(Grid().CellFont().family(), "DejaVu Sans Mono");
+    EXPECT_EQ(Grid().CellFont().pointSize(), 16);
+    EXPECT_TRUE(Grid().CellFont().bold());
+    EXPECT_THAT(Log(m_dialogs), ElementsAre("font dialog at Arial 10", "font dialog at Arial 10"));
+}
+
+TEST_F(LookCommands, RestoreDefaultsGivesItsLookWithTheRowColoursReversed)
+{
+    Trigger("MenuItemAutoresize");
+    Trigger("MenuItemToggleToolBar");
+    m_form.State().OpenFilterIndex = 4;
+    QFont odd(QStringLiteral("DejaVu Serif"), 20);
+    odd.setItalic(true);
+    Grid().SetCellFont(odd);
+    Grid().SetFontColor(grid::clRed);
+    Grid().SetFixedColor(grid::clRed);
+
+    Trigger("MenuItemRestoreDefaults");
+    EXPECT_FALSE(Checked("MenuItemAutoresize"));
+    EXPECT_FALSE(Grid().AutoFillColumns());
+    EXPECT_TRUE(Checked("MenuItemToggleLabel"));
+    EXPECT_EQ(Table().FixedRows(), 1);
+    EXPECT_EQ(Grid().CellFont().family(), "Arial");
+    EXPECT_EQ(Grid().CellFont().pointSize(), 10);
+    EXPECT_FALSE(Grid().CellFont().italic());
+    EXPECT_EQ(Grid().FontColor(), grid::clBlack);
+    EXPECT_EQ(Grid().Color(), grid::clWhite);
+    EXPECT_EQ(Grid().AlternateColor(), grid::PaleRowColor);
+    EXPECT_EQ(Grid().FixedColor(), grid::clBtnFace);
+    EXPECT_TRUE(Checked("MenuItemSaveOnExit"));
+    // Left as they were.
+    EXPECT_FALSE(Checked("MenuItemToggleToolBar"));
+    EXPECT_TRUE(m_form.ToolBar1()->isHidden());
+    EXPECT_EQ(m_form.State().OpenFilterIndex, 4);
+    EXPECT_THAT(Log(m_dialogs), IsEmpty());
+}
+
+TEST_F(LookCommands, RestoreDefaultsOnAGridWithoutRowsStopsAtTheHeaderRow)
+{
+    Trigger("MenuItemAutoresize");
+    Grid().SetColor(grid::clRed);
+    Table().SetRowCount(0);
+
+    Trigger("MenuItemRestoreDefaults");
+    EXPECT_THAT(Log(m_dialogs), ElementsAre(Error(QStringLiteral("FixedRows can't be >= RowCount"))));
+    EXPECT_FALSE(Checked("MenuItemAutoresize"));
+    EXPECT_FALSE(Grid().AutoFillColumns());
+    EXPECT_TRUE(Checked("MenuItemToggleLabel"));
+    EXPECT_EQ(Table().FixedRows(), 0);
+    EXPECT_EQ(Grid().Color(), grid::clRed);
+    EXPECT_FALSE(Checked("MenuItemSaveOnExit"));
+}
+
+TEST_F(ShownLook, PanelZeroShowsTheCurrentRowAndColumnCountedFromOne)
+{
+    Paint();
+    EXPECT_EQ(Panel(TStatusPanels::CellPanel), "X:1  Y:1");
+    Trigger("MenuItemToggleLabel");
+    Paint();
+    EXPECT_EQ(Panel(TStatusPanels::CellPanel), "X:2  Y:1");
+    QTest::keyClick(&Grid(), Qt::Key_Down);
+    QTest::keyClick(&Grid(), Qt::Key_Right);
+    QTest::keyClick(&Grid(), Qt::Key_Right);
+    Paint();
+    EXPECT_EQ(Panel(TStatusPanels::CellPanel), "X:3  Y:3");
+
+    // Hidden and shown again, the status bar keeps its texts.
+    Trigger("MenuItemToggleStatusBar");
+    Trigger("MenuItemToggleStatusBar");
+    EXPECT_EQ(Panel(TStatusPanels::CellPanel), "X:3  Y:3");
+}
+
+TEST_F(ShownLook, AFindHitIsMarkedYellowFollowsTheCurrentCellAndEndsOnAClick)
+{
+    Table().SetCells(1, 1, "found");
+    Grid().SetCurrentRow(1);
+    Grid().SetCurrentCol(1);
+    m_form.State().FoundCellHighlight = true;
+    Paint();
+    EXPECT_TRUE(MarkedYellow(1, 1));
+    EXPECT_FALSE(MarkedYellow(2, 1));
+
+    QTest::keyClick(&Grid(), Qt::Key_Right);
+    Paint();
+    EXPECT_FALSE(MarkedYellow(1, 1));
+    EXPECT_TRUE(MarkedYellow(2, 1));
+
+    QTest::mouseClick(Grid().viewport(), Qt::LeftButton, Qt::NoModifier, CentreOf(0, 4));
+    EXPECT_FALSE(m_form.State().FoundCellHighlight);
+    Paint();
+    EXPECT_FALSE(MarkedYellow(2, 1));
+    EXPECT_FALSE(MarkedYellow(0, 4));
+}
+
+} // namespace
+} // namespace quillon::ui
