@@ -105,6 +105,7 @@ private:
     // Makes the current cell the first (or last) cell and extends the selection to it.
     void ExtendSelectionToCorner(bool last);
     void ShowFixedRows();
+    void SetLookColor(grid::TColor& slot, grid::TColor color);
     void ApplyColors();
     void FitRowHeight();
     void FillColumns();

@@ -30,25 +30,27 @@ void TStringGrid::FitRowHeight()
 
 void TStringGrid::SetColor(grid::TColor color)
 {
-    m_color = color;
-    ApplyColors();
+    SetLookColor(m_color, color);
 }
 
 void TStringGrid::SetAlternateColor(grid::TColor color)
 {
-    m_alternateColor = color;
-    ApplyColors();
+    SetLookColor(m_alternateColor, color);
 }
 
 void TStringGrid::SetFixedColor(grid::TColor color)
 {
-    m_fixedColor = color;
-    ApplyColors();
+    SetLookColor(m_fixedColor, color);
 }
 
 void TStringGrid::SetFontColor(grid::TColor color)
 {
-    m_fontColor = color;
+    SetLookColor(m_fontColor, color);
+}
+
+void TStringGrid::SetLookColor(grid::TColor& slot, grid::TColor color)
+{
+    slot = color;
     ApplyColors();
 }
 

@@ -20,17 +20,8 @@ using ::testing::IsEmpty;
 
 QString SaveChanges(const QString& name) { return QStringLiteral("Save changes to \"%1\"?").arg(name); }
 
-class ShownForm : public FormTest {
+class ShownForm : public ShownFormTest {
 protected:
-    void SetUp() override
-    {
-        FormTest::SetUp();
-        m_form.show();
-        QApplication::setActiveWindow(&m_form);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&m_form));
-        m_form.StringGrid1().setFocus();
-    }
-
     // Opens the cell's editor with F2 and types `text` after what it holds, without Enter.
     void TypeInto(int col, int row, const QString& text)
     {

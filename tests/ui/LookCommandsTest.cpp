@@ -18,22 +18,13 @@ using ::testing::IsEmpty;
 
 class LookCommands : public FormTest {
 protected:
-    void Trigger(const char* item) { m_form.Action(QString::fromLatin1(item))->trigger(); }
-    [[nodiscard]] bool Checked(const char* item) { return m_form.Action(QString::fromLatin1(item))->isChecked(); }
     view::TStringGrid& Grid() { return m_form.StringGrid1(); }
 };
 
 // A window on screen, for what is painted.
-class ShownLook : public LookCommands {
+class ShownLook : public ShownFormTest {
 protected:
-    void SetUp() override
-    {
-        LookCommands::SetUp();
-        m_form.show();
-        QApplication::setActiveWindow(&m_form);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&m_form));
-        Grid().setFocus();
-    }
+    view::TStringGrid& Grid() { return m_form.StringGrid1(); }
     void Paint() { Grid().viewport()->repaint(); }
     [[nodiscard]] QPoint CentreOf(int col, int row)
     {

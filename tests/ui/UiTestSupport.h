@@ -14,8 +14,11 @@
 #include <string_view>
 #include <vector>
 
+#include <QAction>
+#include <QApplication>
 #include <QString>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestFiles.h"
@@ -150,6 +153,9 @@ protected:
     // Unsaved changes: the history is away from where the last load, save or New left it.
     [[nodiscard]] bool Modified() { return !History().IsClean(); }
     [[nodiscard]] QString Panel(int panel) { return m_form.StatusBar1().PanelText(panel); }
+    // Chooses a menu item as the user does: a checkable one flips its mark first.
+    void Trigger(const char* item) { m_form.Action(QString::fromLatin1(item))->trigger(); }
+    [[nodiscard]] bool Checked(const char* item) { return m_form.Action(QString::fromLatin1(item))->isChecked(); }
 
     [[nodiscard]] TCells Cells()
     {
@@ -203,6 +209,19 @@ protected:
     // The window reads and writes its settings in the temporary folder.
     [[nodiscard]] QString SettingsPath() const { return PathOf(QStringLiteral("settings.ini")); }
     TFormMain m_form{m_dialogs, SettingsPath()};
+};
+
+// The window on screen (offscreen), active, with the grid focused.
+class ShownFormTest : public FormTest {
+protected:
+    void SetUp() override
+    {
+        FormTest::SetUp();
+        m_form.show();
+        QApplication::setActiveWindow(&m_form);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&m_form));
+        m_form.StringGrid1().setFocus();
+    }
 };
 
 } // namespace quillon::ui::testing_support
