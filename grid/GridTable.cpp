@@ -182,6 +182,18 @@ void TGridTable::InsertLines(TAxis axis, int index, int count)
           axis == TAxis::Columns ? StepNames::InsertColumns : StepNames::InsertRows);
 }
 
+void TGridTable::DuplicateLine(TAxis axis, int source, int index)
+{
+    const int lines = LineCount(axis);
+    if (!SpanInside(source, 1, lines) || !SpanInside(index, 0, lines) || lines == std::numeric_limits<int>::max())
+        OutOfRange();
+    if (axis == TAxis::Rows)
+        Apply(TLinesChange::InsertionOf(index, {m_content.Rows[static_cast<std::size_t>(source)]}),
+              StepNames::InsertRows);
+    else
+        Apply(TLinesChange::InsertionOf(index, 1, CopyColumns(source, 1)), StepNames::InsertColumns);
+}
+
 void TGridTable::DeleteLines(TAxis axis, int first, int count)
 {
     if (!SpanInside(first, count, LineCount(axis)))

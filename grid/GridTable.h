@@ -64,6 +64,8 @@ public:
     // `count` empty lines before `index` (0 to LineCount).
     void InsertLines(TAxis axis, int index, int count);
     void DeleteLines(TAxis axis, int first, int count);
+    // A copy of line `source` put in before `index` (0 to LineCount).
+    void DuplicateLine(TAxis axis, int source, int index);
     // Moves the span so that its first line lands at `to`; the lines it passes shift over.
     void MoveLines(TAxis axis, int first, int count, int to);
     // Reorders rows first .. first + order.size() - 1: row first + i receives the row that was
@@ -127,6 +129,8 @@ private:
     void SwapCells(const TCellRange& range, csv::TCSVRow& texts);
     std::vector<csv::TCSVRow> TakeRows(int first, int count, int fixedAfter);
     void PutRows(int index, std::vector<csv::TCSVRow>&& rows, int fixedAfter);
+    // The span's cells of every row, row by row, in one block sized once.
+    [[nodiscard]] csv::TCSVRow CopyColumns(int first, int count) const;
     csv::TCSVRow TakeColumns(int first, int count);
     // An empty `cells` puts empty columns.
     void PutColumns(int index, int count, csv::TCSVRow&& cells);

@@ -112,14 +112,20 @@ void TGridTable::PutRows(int index, std::vector<csv::TCSVRow>&& rows, int fixedA
         HeaderRowsTouched(fixed);
 }
 
+csv::TCSVRow TGridTable::CopyColumns(int first, int count) const
+{
+    // Grown cell by cell, the block would be moved dozens of times.
+    std::size_t bytes = 0;
+    ForEachRow(m_content.Rows, [&](std::size_t, const csv::TCSVRow& row) { bytes += row.SpanBytes(first, count); });
+    csv::TCSVRow copy;
+    copy.ReserveMore(m_content.Rows.size() * static_cast<std::size_t>(count), bytes);
+    ForEachRow(m_content.Rows, [&](std::size_t, const csv::TCSVRow& row) { copy.AppendCellsFrom(row, first, count); });
+    return copy;
+}
+
 csv::TCSVRow TGridTable::TakeColumns(int first, int count)
 {
-    // The block is sized once: grown cell by cell it would be moved dozens of times.
-    std::size_t bytes = 0;
-    ForEachRow(std::as_const(m_content.Rows), [&](std::size_t, const csv::TCSVRow& row) { bytes += row.SpanBytes(first, count); });
-    csv::TCSVRow taken;
-    taken.ReserveMore(m_content.Rows.size() * static_cast<std::size_t>(count), bytes);
-    ForEachRow(std::as_const(m_content.Rows), [&](std::size_t, const csv::TCSVRow& row) { taken.AppendCellsFrom(row, first, count); });
+    csv::TCSVRow taken = CopyColumns(first, count);
     ShapeChangeBegins();
     beginRemoveColumns({}, first, first + count - 1);
     ForEachRow(m_content.Rows, [&](std::size_t, csv::TCSVRow& row) { row.EraseCells(first, count); });

@@ -23,6 +23,23 @@ std::unique_ptr<TLinesChange> TLinesChange::Insertion(TAxis axis, int index, int
     return change;
 }
 
+std::unique_ptr<TLinesChange> TLinesChange::InsertionOf(int index, std::vector<csv::TCSVRow> rows)
+{
+    const int count = static_cast<int>(rows.size());
+    std::unique_ptr<TLinesChange> change(new TLinesChange(TAxis::Rows, index, count, true));
+    change->m_rows = std::move(rows);
+    change->m_heldBytes = csv::RowsMemoryBytes(change->m_rows);
+    return change;
+}
+
+std::unique_ptr<TLinesChange> TLinesChange::InsertionOf(int index, int count, csv::TCSVRow cells)
+{
+    std::unique_ptr<TLinesChange> change(new TLinesChange(TAxis::Columns, index, count, true));
+    change->m_cells = std::move(cells);
+    change->m_heldBytes = change->m_cells.HeapBytes();
+    return change;
+}
+
 std::unique_ptr<TLinesChange> TLinesChange::Removal(TAxis axis, int first, int count)
 {
     return std::unique_ptr<TLinesChange>(new TLinesChange(axis, first, count, false));

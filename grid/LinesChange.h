@@ -17,6 +17,10 @@ class TLinesChange final : public TTableChange {
 public:
     // `count` empty lines before `index`; rows are `colCount` cells wide.
     [[nodiscard]] static std::unique_ptr<TLinesChange> Insertion(TAxis axis, int index, int count, int colCount);
+    // The rows `rows` before row `index`.
+    [[nodiscard]] static std::unique_ptr<TLinesChange> InsertionOf(int index, std::vector<csv::TCSVRow> rows);
+    // `count` columns before column `index`, their cells given row by row in `cells`.
+    [[nodiscard]] static std::unique_ptr<TLinesChange> InsertionOf(int index, int count, csv::TCSVRow cells);
     // Lines first .. first + count - 1.
     [[nodiscard]] static std::unique_ptr<TLinesChange> Removal(TAxis axis, int first, int count);
 

@@ -34,6 +34,7 @@ TFormMain::TFormMain(IDialogs& dialogs, const QString& settingsPath, QWidget* pa
       m_grid(new view::TStringGrid(this)),
       m_statusBar(new TStatusPanels(this)),
       m_fileCommands(*m_grid, m_state, dialogs, *m_statusBar),
+      m_lineCommands(*m_grid, dialogs),
       m_settingsPath(settingsPath)
 {
     setObjectName(QStringLiteral("FormMain"));

@@ -9,6 +9,7 @@
 #include "view/StringGrid.h"
 #include "ui/Dialogs.h"
 #include "ui/FileCommands.h"
+#include "ui/LineCommands.h"
 #include "ui/LookCommands.h"
 #include "ui/MainState.h"
 #include "ui/SettingsFile.h"
@@ -38,6 +39,7 @@ public:
     // The action of a menu item by its name ("MenuItemSave"); null for an unknown name.
     [[nodiscard]] QAction* Action(const QString& name) const;
     [[nodiscard]] TLookCommands& Look() { return *m_look; }
+    [[nodiscard]] TLineCommands& Lines() { return m_lineCommands; }
 
     // Runs a command: first stores what is typed in an open cell editor, as Enter would,
     // then the handler; an error is shown and the window goes on.
@@ -78,6 +80,7 @@ private:
     QMenu* m_popupMenu = nullptr;
     std::map<QString, QAction*> m_actions;
     TFileCommands m_fileCommands;
+    TLineCommands m_lineCommands;
     std::unique_ptr<TLookCommands> m_look;     // made once the menu items exist
     std::unique_ptr<TSettingsFile> m_settings;
     QString m_settingsPath;

@@ -33,11 +33,28 @@ void Window(TFormMain& form)
     (form.*Command)();
 }
 
+// A command of the controller that the window's `Controller` gives.
+template <auto Controller, auto Command>
+void Run(TFormMain& form)
+{
+    form.RunCommand([&form] { ((form.*Controller)().*Command)(); });
+}
+
 template <void (TLookCommands::*Command)()>
 void Look(TFormMain& form)
 {
-    form.RunCommand([&form] { (form.Look().*Command)(); });
+    Run<&TFormMain::Look, Command>(form);
 }
+
+// A row or column command.
+template <void (TLineCommands::*Command)(grid::TAxis), grid::TAxis Axis>
+void Lines(TFormMain& form)
+{
+    form.RunCommand([&form] { (form.Lines().*Command)(Axis); });
+}
+
+constexpr grid::TAxis Cols = grid::TAxis::Columns;
+constexpr grid::TAxis Rows = grid::TAxis::Rows;
 
 // Items without a handler belong to commands that are not built yet: shown, but disabled.
 const TActionEntry ActionEntries[] = {
@@ -53,26 +70,26 @@ const TActionEntry ActionEntries[] = {
     {"MenuItemRedo", "Redo", "Ctrl+Y|Ctrl+Shift+Z", "edit-redo", "Redo", &Window<&TFormMain::MenuItemRedoClick>},
     {"MenuItemCopyCell", "Copy", "Ctrl+C", "edit-copy", "Copy", nullptr},
     {"MenuItemPasteCell", "Paste", "Ctrl+V", "edit-paste", "Paste", nullptr},
-    {"MenuItemAddCol", "Add", "Shift+Ins", "list-add", "Add colum", nullptr},
-    {"MenuItemDuplicateCol", "Duplicate", "Shift+F8", "edit-copy", "Duplicate column", nullptr},
-    {"MenuItemRemoveCols", "Remove", "Shift+Del", "list-remove", "Remove column(s)", nullptr},
-    {"MenuItemMoveStartCol", "Start", "Shift+F1", "go-first", "Move column to start", nullptr},
-    {"MenuItemMoveLeftCol", "Left", "Shift+F2", "go-previous", "Move column to left", nullptr},
-    {"MenuItemMoveRightCol", "Right", "Shift+F3", "go-next", "Move column to right", nullptr},
-    {"MenuItemMoveEndCol", "End", "Shift+F4", "go-last", "Move column to end", nullptr},
-    {"MenuItemMoveLeftToRightCol", "Left -> right", "Shift+F5", "media-seek-forward", "Move column from left to right", nullptr},
-    {"MenuItemMoveRightToLeftCol", "Right -> left", "Shift+F6", "media-seek-backward", "Move column from right to left", nullptr},
-    {"MenuItemSwapColumns", "Swap", "Shift+F7", "view-refresh", "Swap columns", nullptr},
-    {"MenuItemAddRow", "Add", "Ctrl+Ins", "list-add", "Add row", nullptr},
-    {"MenuItemDuplicateRow", "Duplicate", "Ctrl+F8", "edit-copy", "Duplicate row", nullptr},
-    {"MenuItemRemoveRows", "Remove", "Ctrl+Del", "list-remove", "Remove row(s)", nullptr},
-    {"MenuItemMoveTopRow", "To top", "Ctrl+F1", "go-top", "Move row to top", nullptr},
-    {"MenuItemMoveUpRow", "Up", "Ctrl+F2", "go-up", "Move row up", nullptr},
-    {"MenuItemMoveDownRow", "Down", "Ctrl+F3", "go-down", "Move row down", nullptr},
-    {"MenuItemMoveBottomRow", "To bottom", "Ctrl+F4", "go-bottom", "Move row to bottom", nullptr},
-    {"MenuItemTopToBottomRow", "Top -> bottom", "Ctrl+F5", "media-skip-forward", "Move row from top to botttom", nullptr},
-    {"MenuItemBottomToTopRow", "Bottom -> top", "Ctrl+F6", "media-skip-backward", "Move row from bottom to top", nullptr},
-    {"MenuItemSwapRows", "Swap", "Ctrl+F7", "view-refresh", "Swap rows", nullptr},
+    {"MenuItemAddCol", "Add", "Shift+Ins", "list-add", "Add colum", &Lines<&TLineCommands::Add, Cols>},
+    {"MenuItemDuplicateCol", "Duplicate", "Shift+F8", "edit-copy", "Duplicate column", &Lines<&TLineCommands::Duplicate, Cols>},
+    {"MenuItemRemoveCols", "Remove", "Shift+Del", "list-remove", "Remove column(s)", &Lines<&TLineCommands::Remove, Cols>},
+    {"MenuItemMoveStartCol", "Start", "Shift+F1", "go-first", "Move column to start", &Lines<&TLineCommands::MoveToStart, Cols>},
+    {"MenuItemMoveLeftCol", "Left", "Shift+F2", "go-previous", "Move column to left", &Lines<&TLineCommands::MoveBack, Cols>},
+    {"MenuItemMoveRightCol", "Right", "Shift+F3", "go-next", "Move column to right", &Lines<&TLineCommands::MoveOn, Cols>},
+    {"MenuItemMoveEndCol", "End", "Shift+F4", "go-last", "Move column to end", &Lines<&TLineCommands::MoveToEnd, Cols>},
+    {"MenuItemMoveLeftToRightCol", "Left -> right", "Shift+F5", "media-seek-forward", "Move column from left to right", &Lines<&TLineCommands::MoveFirstToLast, Cols>},
+    {"MenuItemMoveRightToLeftCol", "Right -> left", "Shift+F6", "media-seek-backward", "Move column from right to left", &Lines<&TLineCommands::MoveLastToFirst, Cols>},
+    {"MenuItemSwapColumns", "Swap", "Shift+F7", "view-refresh", "Swap columns", &Lines<&TLineCommands::SwapEnds, Cols>},
+    {"MenuItemAddRow", "Add", "Ctrl+Ins", "list-add", "Add row", &Lines<&TLineCommands::Add, Rows>},
+    {"MenuItemDuplicateRow", "Duplicate", "Ctrl+F8", "edit-copy", "Duplicate row", &Lines<&TLineCommands::Duplicate, Rows>},
+    {"MenuItemRemoveRows", "Remove", "Ctrl+Del", "list-remove", "Remove row(s)", &Lines<&TLineCommands::Remove, Rows>},
+    {"MenuItemMoveTopRow", "To top", "Ctrl+F1", "go-top", "Move row to top", &Lines<&TLineCommands::MoveToStart, Rows>},
+    {"MenuItemMoveUpRow", "Up", "Ctrl+F2", "go-up", "Move row up", &Lines<&TLineCommands::MoveBack, Rows>},
+    {"MenuItemMoveDownRow", "Down", "Ctrl+F3", "go-down", "Move row down", &Lines<&TLineCommands::MoveOn, Rows>},
+    {"MenuItemMoveBottomRow", "To bottom", "Ctrl+F4", "go-bottom", "Move row to bottom", &Lines<&TLineCommands::MoveToEnd, Rows>},
+    {"MenuItemTopToBottomRow", "Top -> bottom", "Ctrl+F5", "media-skip-forward", "Move row from top to botttom", &Lines<&TLineCommands::MoveFirstToLast, Rows>},
+    {"MenuItemBottomToTopRow", "Bottom -> top", "Ctrl+F6", "media-skip-backward", "Move row from bottom to top", &Lines<&TLineCommands::MoveLastToFirst, Rows>},
+    {"MenuItemSwapRows", "Swap", "Ctrl+F7", "view-refresh", "Swap rows", &Lines<&TLineCommands::SwapEnds, Rows>},
     {"MenuItemSortColumn", "Sort by selected column (inc)", nullptr, "view-sort-ascending|go-up", "Order (inc)", nullptr},
     {"MenuItemSortColumnDec", "Sort by selected column (dec)", nullptr, "view-sort-descending|go-down", "Order (dec)", nullptr},
     {"MenuItemSearch", "Find", "Ctrl+F", "edit-find", "Search", nullptr},

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "grid/Axis.h"
+
 // The texts the main window shows, in one place.
 namespace quillon::ui::Messages {
 
@@ -30,6 +32,28 @@ inline QString WithStep(const QString& command, const QString& step)
 inline const QString ColorDialogTitle = QStringLiteral("Select color");
 // Status-bar panel 0: the current cell's row and column, counted from 1.
 inline QString CellPosition(int row, int col) { return QStringLiteral("X:%1  Y:%2").arg(row + 1).arg(col + 1); }
+inline const QString ApplicationCaption = QStringLiteral("Quillon");
+
+// The row and column commands: texts that differ only in the axis.
+inline QString LineWord(grid::TAxis axis, const char* column, const char* row)
+{
+    return QString::fromLatin1(axis == grid::TAxis::Columns ? column : row);
+}
+inline QString RemoveLinesQuestion(grid::TAxis axis, int first, int last)
+{
+    return QStringLiteral("Are you sure to delete from #%1 to #%2%3").arg(first).arg(last).arg(LineWord(axis, "column(s)", "row(s)"));
+}
+inline QString SelectOnlyOneLine(grid::TAxis axis) { return LineWord(axis, "Please select only one column", "Please select only one row"); }
+inline QString SelectRangeToMove(grid::TAxis axis) { return LineWord(axis, "Please select a range of columns", "Please select a range of rows"); }
+inline QString SelectRangeToSwap(grid::TAxis axis) { return LineWord(axis, "Select a range of columns", "Select a range of rows"); }
+// Step names, after the commands: "Undo Remove rows".
+inline QString AddLineStep(grid::TAxis axis) { return LineWord(axis, "Add column", "Add row"); }
+inline QString DuplicateLineStep(grid::TAxis axis) { return LineWord(axis, "Duplicate column", "Duplicate row"); }
+inline QString RemoveLinesStep(grid::TAxis axis) { return LineWord(axis, "Remove columns", "Remove rows"); }
+inline QString MoveLineStep(grid::TAxis axis) { return LineWord(axis, "Move column", "Move row"); }
+inline QString SwapLinesStep(grid::TAxis axis) { return LineWord(axis, "Swap columns", "Swap rows"); }
+inline const QString SortStep = QStringLiteral("Sort");
+inline const QString PasteStep = QStringLiteral("Paste");
 inline const QString UnknownError = QStringLiteral("An unknown error occurred.");
 
 } // namespace quillon::ui::Messages
