@@ -1,0 +1,128 @@
+// The row order of the Sort command on the 100 MB file of bench/data (1,000,001 rows: the
+// header line and 1,000,000 records, 10 columns), loaded once into a TGridTable. The header
+// row stays out of the order, as the window sorts the rows below the fixed ones.
+//
+//   BM_SortedRowOrder/<column>/<direction>   SortedRowOrder of one column
+//   BM_PlainStableSort/<column>/<direction>  std::stable_sort of row indices with
+//                                            CompareTextAscii, for comparison
+//
+// Columns: first_name (1; short names, many alike), comment (8; words, many sharing their
+// first eight bytes), id (0) and price (4), numbers compared as texts. `same` is 1 when
+// both ways give the same order.
+//
+//   build/bench_sort --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <numeric>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "BenchSupport.h"
+#include "grid/GridFile.h"
+#include "grid/GridTable.h"
+#include "grid/RowSort.h"
+
+using namespace quillon;
+using namespace quillon::bench;
+
+namespace {
+
+constexpr const char* BigFile = "rows-1m.csv";
+
+// The big file's table, loaded on first use; null, and the benchmark skipped, when the file
+// is missing.
+grid::TGridTable* SharedTable(benchmark::State& state)
+{
+    static std::unique_ptr<grid::TGridTable> table;
+    const std::string path = DataFile(BigFile);
+    std::int64_t size = 0;
+    if (!RequireDataFile(state, path, size))
+        return nullptr;
+    if (!table) {
+        table = std::make_unique<grid::TGridTable>();
+        grid::LoadGridFromFile(*table, path, ',');
+    }
+    return table.get();
+}
+
+// The sort below the header row.
+constexpr int FirstRow = 1;
+
+std::vector<int> PlainStableSort(const std::vector<csv::TCSVRow>& rows, int col, bool ascending)
+{
+    std::vector<int> order(rows.size() - FirstRow);
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        const int compared = grid::CompareTextAscii(rows[static_cast<std::size_t>(FirstRow + a)].TextView(col),
+                                                    rows[static_cast<std::size_t>(FirstRow + b)].TextView(col));
+        return ascending ? compared < 0 : compared > 0;
+    });
+    return order;
+}
+
+// The order each way gives, kept to compare them; the first benchmark of a column and
+// direction to run leaves its order here.
+std::map<std::pair<int, bool>, std::vector<int>>& Orders()
+{
+    static std::map<std::pair<int, bool>, std::vector<int>> orders;
+    return orders;
+}
+
+template <typename Sort>
+void RunSort(benchmark::State& state, int col, bool ascending, Sort&& sort)
+{
+    grid::TGridTable* table = SharedTable(state);
+    if (table == nullptr)
+        return;
+    std::vector<int> order;
+    for (auto _ : state) {
+        order = sort(table->Rows(), col, ascending);
+        benchmark::DoNotOptimize(order.data());
+    }
+    std::vector<int>& kept = Orders()[{col, ascending}];
+    if (kept.empty())
+        kept = order;
+    state.counters["same"] = kept == order ? 1 : 0;
+    state.counters["rows"] = static_cast<double>(order.size());
+}
+
+void BM_SortedRowOrder(benchmark::State& state, int col, bool ascending)
+{
+    RunSort(state, col, ascending, [](const std::vector<csv::TCSVRow>& rows, int column, bool up) {
+        return grid::SortedRowOrder(rows, FirstRow, column, up);
+    });
+}
+
+void BM_PlainStableSort(benchmark::State& state, int col, bool ascending)
+{
+    RunSort(state, col, ascending, PlainStableSort);
+}
+
+void Sorts(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(BM_SortedRowOrder, first_name/ascending, 1, true)->Apply(Sorts);
+BENCHMARK_CAPTURE(BM_SortedRowOrder, first_name/descending, 1, false)->Apply(Sorts);
+BENCHMARK_CAPTURE(BM_SortedRowOrder, comment/ascending, 8, true)->Apply(Sorts);
+BENCHMARK_CAPTURE(BM_SortedRowOrder, comment/descending, 8, false)->Apply(Sorts);
+BENCHMARK_CAPTURE(BM_SortedRowOrder, id/ascending, 0, true)->Apply(Sorts);
+BENCHMARK_CAPTURE(BM_SortedRowOrder, price/ascending, 4, true)->Apply(Sorts);
+BENCHMARK_CAPTURE(BM_SortedRowOrder, price/descending, 4, false)->Apply(Sorts);
+BENCHMARK_CAPTURE(BM_PlainStableSort, first_name/ascending, 1, true)->Apply(Sorts);
+BENCHMARK_CAPTURE(BM_PlainStableSort, comment/ascending, 8, true)->Apply(Sorts);
+BENCHMARK_CAPTURE(BM_PlainStableSort, price/ascending, 4, true)->Apply(Sorts);
+
+int main(int argc, char** argv)
+{
+    return quillon::bench::RunInEditorProcessSetup(argc, argv);
+}

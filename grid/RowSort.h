@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "csv/CSVRow.h"
+
+namespace quillon::grid {
+
+// The order of the Sort command: cell texts as bytes, with only a-z folded onto A-Z, so that
+// the order is the same whatever the locale and whether or not the text is UTF-8.
+
+// Compares two texts byte by byte, a-z compared as A-Z and every other byte by its unsigned
+// value; when one text is a prefix of the other the shorter comes first. Negative, zero or
+// positive as `a` sorts before, with or after `b`.
+[[nodiscard]] int CompareTextAscii(std::string_view a, std::string_view b);
+
+// The stable order that sorts rows first .. rows.size() - 1 by the text of column `col`,
+// ascending or descending by CompareTextAscii; rows with equal texts keep their order in
+// both directions, and a row narrower than `col` + 1 sorts as an empty text. Element i is
+// the offset from `first` of the row that goes to place first + i, as TGridTable::PermuteRows
+// takes it.
+[[nodiscard]] std::vector<int> SortedRowOrder(const std::vector<csv::TCSVRow>& rows, int first, int col, bool ascending);
+
+} // namespace quillon::grid
