@@ -1,0 +1,26 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "csv/CSVRow.h"
+#include "grid/CellMatcher.h"
+
+namespace quillon::grid {
+
+struct TCellPosition {
+    int Col = 0;
+    int Row = 0;
+
+    friend bool operator==(const TCellPosition&, const TCellPosition&) = default;
+};
+
+// The first cell, row by row from (startCol, startRow), that the matcher matches: in the start
+// row from startCol, in every later row from column 0, each up to column colCount - 1. The
+// start cell itself counts, so Find Next passes the cell after the current one. There is no
+// wrapping round: none when the last cell is passed. A startCol >= colCount leaves nothing of
+// the start row; a row narrower than colCount reads as empty cells beyond its end.
+[[nodiscard]] std::optional<TCellPosition> FindNextCell(const std::vector<csv::TCSVRow>& rows, int colCount,
+                                                        const TCellMatcher& matcher, int startCol, int startRow);
+
+} // namespace quillon::grid
