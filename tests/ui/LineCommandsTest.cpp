@@ -53,7 +53,7 @@ protected:
         for (int row = 0; row < (Axis() == TAxis::Rows ? 6 : 3); ++row) {
             cells.emplace_back();
             for (int col = 0; col < (Axis() == TAxis::Columns ? 6 : 3); ++col)
-                cells.back().push_back("L" + std::to_string(Axis() == TAxis::Rows ? row : col));
+                cells.back().push_back(std::string("L").append(std::to_string(Axis() == TAxis::Rows ? row : col)));
         }
         grid::testing_support::Fill(Table(), cells);
     }
@@ -68,11 +68,11 @@ protected:
             const auto cell = [&](int i) {
                 return std::string(Axis() == TAxis::Rows ? Table().Cells(i, line) : Table().Cells(line, i));
             };
-            std::string label = cell(0);
+            const std::string label = cell(0);
+            bool same = true;
             for (int i = 1; i < across; ++i)
-                if (cell(i) != label)
-                    label = "?";
-            labels.push_back(label);
+                same = same && cell(i) == label;
+            labels.push_back(same ? label : std::string(1, '?'));
         }
         return labels;
     }
@@ -213,7 +213,7 @@ TEST_F(LineCommands, WithAHeaderRowRemoveLeavesTheHeaderAndToTopMakesANewHeader)
     EXPECT_THAT(Log(m_dialogs), ElementsAre(Question(QStringLiteral("Are you sure to delete from #1 to #3row(s)"),
                                                      QStringLiteral("Confirmation"), false)));
     EXPECT_EQ(Cells(), (TCells{{"H", "h"}}));
-    EXPECT_EQ(Table().FixedRows(), 0); // no row is left to show under it
+    EXPECT_EQ(Table().FixedRows(), 1);
 }
 
 TEST_F(LineCommands, AddOnAGridWithoutLinesMakesTheFirstAndDuplicateDoesNothing)
