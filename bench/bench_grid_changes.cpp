@@ -184,6 +184,21 @@ void BM_PermuteRows(benchmark::State& state, TPart part)
         });
 }
 
+// The Duplicate command on a column in the middle: a copy of its cells put in after it.
+void BM_DuplicateColumn(benchmark::State& state, TPart part)
+{
+    RunChange(state, part, [](grid::TGridTable& table) {
+        const int col = table.ColCount() / 2;
+        table.DuplicateLine(grid::TAxis::Columns, col, col + 1);
+    });
+}
+
+// The "Start" column move on the last column.
+void BM_MoveColumnToStart(benchmark::State& state, TPart part)
+{
+    RunChange(state, part, [](grid::TGridTable& table) { table.MoveColumn(table.ColCount() - 1, 0); });
+}
+
 // Opens the big file three times into one table with its history, as Open does in the
 // window, and reports the peak (VmHWM) and current (VmRSS) resident sizes after each
 // load, and their growth against the first. The shared table is freed first, so that these
@@ -250,6 +265,12 @@ BENCHMARK_CAPTURE(BM_InsertRows, Redo, TPart::Redo)->Apply(Changes);
 BENCHMARK_CAPTURE(BM_PermuteRows, Do, TPart::Do)->Apply(Changes);
 BENCHMARK_CAPTURE(BM_PermuteRows, Undo, TPart::Undo)->Apply(Changes);
 BENCHMARK_CAPTURE(BM_PermuteRows, Redo, TPart::Redo)->Apply(Changes);
+BENCHMARK_CAPTURE(BM_DuplicateColumn, Do, TPart::Do)->Apply(Changes);
+BENCHMARK_CAPTURE(BM_DuplicateColumn, Undo, TPart::Undo)->Apply(Changes);
+BENCHMARK_CAPTURE(BM_DuplicateColumn, Redo, TPart::Redo)->Apply(Changes);
+BENCHMARK_CAPTURE(BM_MoveColumnToStart, Do, TPart::Do)->Apply(Changes);
+BENCHMARK_CAPTURE(BM_MoveColumnToStart, Undo, TPart::Undo)->Apply(Changes);
+BENCHMARK_CAPTURE(BM_MoveColumnToStart, Redo, TPart::Redo)->Apply(Changes);
 BENCHMARK(BM_Reopen)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 int main(int argc, char** argv)

@@ -302,6 +302,30 @@ void TCSVRow::ReplaceCellsFrom(int first, int count, const TCSVRow& source, int 
         ends[i] = static_cast<std::uint32_t>(ends[i] + delta);
 }
 
+namespace {
+
+// std::rotate on bytes swaps them one at a time; a move of a column through a million rows
+// is dominated by it. Copying the shorter part aside and moving the rest in one piece is not.
+void RotateBytes(char* begin, char* middle, char* end)
+{
+    const std::size_t left = static_cast<std::size_t>(middle - begin);
+    const std::size_t right = static_cast<std::size_t>(end - middle);
+    if (left == 0 || right == 0)
+        return;
+    thread_local std::vector<char> aside;
+    if (left <= right) {
+        aside.assign(begin, middle);
+        std::memmove(begin, middle, right);
+        std::memcpy(begin + right, aside.data(), left);
+    } else {
+        aside.assign(middle, end);
+        std::memmove(begin + right, begin, left);
+        std::memcpy(begin, aside.data(), right);
+    }
+}
+
+} // namespace
+
 void TCSVRow::MoveCells(int first, int count, int to)
 {
     if (count <= 0 || first == to || !CellInRange(first) || !CellInRange(first + count - 1) || !CellInRange(to)
@@ -322,11 +346,11 @@ void TCSVRow::MoveCells(int first, int count, int to)
     if (to < first) {
         appendLengths(first, count);
         appendLengths(passedFirst, passedCount);
-        std::rotate(text + Start(low), text + Start(first), text + Ends()[high - 1]);
+        RotateBytes(text + Start(low), text + Start(first), text + Ends()[high - 1]);
     } else {
         appendLengths(passedFirst, passedCount);
         appendLengths(first, count);
-        std::rotate(text + Start(low), text + Start(passedFirst), text + Ends()[high - 1]);
+        RotateBytes(text + Start(low), text + Start(passedFirst), text + Ends()[high - 1]);
     }
     std::uint32_t end = Start(low);
     for (std::size_t k = 0; k < lengths.size(); ++k) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include <QColor>
@@ -14,6 +15,12 @@ enum class TAnswer { Yes, No, Cancel };
 struct TFileChoice {
     QString FileName;
     int FilterIndex = 0;
+};
+
+// What the find dialog asks for when its Find button is pressed.
+struct TFindRequest {
+    QString Text;
+    bool MatchCase = false;
 };
 
 // Every question, message and dialog the main window shows goes through here, so that
@@ -39,6 +46,9 @@ public:
     [[nodiscard]] virtual std::optional<QColor> ChooseColor() = 0;
     // The font dialog, starting at `initial`; empty when cancelled.
     [[nodiscard]] virtual std::optional<QFont> ChooseFont(const QFont& initial) = 0;
+    // The find dialog, shown without waiting and left open; each press of its Find button
+    // calls `find`. Shown again, the one dialog comes to the front with what it holds.
+    virtual void ShowFindDialog(std::function<void(const TFindRequest&)> find) = 0;
 };
 
 } // namespace quillon::ui

@@ -35,6 +35,9 @@ TFormMain::TFormMain(IDialogs& dialogs, const QString& settingsPath, QWidget* pa
       m_statusBar(new TStatusPanels(this)),
       m_fileCommands(*m_grid, m_state, dialogs, *m_statusBar),
       m_lineCommands(*m_grid, dialogs),
+      m_sortCommands(*m_grid),
+      m_clipboardCommands(*m_grid),
+      m_findCommands(*m_grid, m_state),
       m_settingsPath(settingsPath)
 {
     setObjectName(QStringLiteral("FormMain"));
@@ -80,6 +83,16 @@ void TFormMain::FormDestroy()
 {
     m_grid->SetOnDrawCell({});
     RunGuarded(m_dialogs, [this] { m_settings->Write(); });
+}
+
+void TFormMain::MenuItemSearchClick()
+{
+    RunCommand([this] { m_dialogs.ShowFindDialog([this](const TFindRequest& request) { FindDialog1Find(request); }); });
+}
+
+void TFormMain::FindDialog1Find(const TFindRequest& request)
+{
+    RunCommand([&] { m_findCommands.FindNext(request); });
 }
 
 void TFormMain::StringGrid1DrawCell(view::TCellDrawing& cell)

@@ -8,11 +8,14 @@
 
 #include "view/StringGrid.h"
 #include "ui/Dialogs.h"
+#include "ui/ClipboardCommands.h"
 #include "ui/FileCommands.h"
+#include "ui/FindCommands.h"
 #include "ui/LineCommands.h"
 #include "ui/LookCommands.h"
 #include "ui/MainState.h"
 #include "ui/SettingsFile.h"
+#include "ui/SortCommands.h"
 #include "ui/StatusPanels.h"
 
 class QMenu;
@@ -40,6 +43,8 @@ public:
     [[nodiscard]] QAction* Action(const QString& name) const;
     [[nodiscard]] TLookCommands& Look() { return *m_look; }
     [[nodiscard]] TLineCommands& Lines() { return m_lineCommands; }
+    [[nodiscard]] TSortCommands& Sorting() { return m_sortCommands; }
+    [[nodiscard]] TClipboardCommands& Clipboard() { return m_clipboardCommands; }
 
     // Runs a command: first stores what is typed in an open cell editor, as Enter would,
     // then the handler; an error is shown and the window goes on.
@@ -54,6 +59,8 @@ public:
     void MenuItemRedoClick();
     void FormDropFiles(const QStringList& fileNames);
     void OpenFromCommandLine(const QString& fileName);
+    void MenuItemSearchClick();
+    void FindDialog1Find(const TFindRequest& request);
     void StringGrid1DrawCell(view::TCellDrawing& cell);
     void StringGrid1Click();
 
@@ -81,6 +88,9 @@ private:
     std::map<QString, QAction*> m_actions;
     TFileCommands m_fileCommands;
     TLineCommands m_lineCommands;
+    TSortCommands m_sortCommands;
+    TClipboardCommands m_clipboardCommands;
+    TFindCommands m_findCommands;
     std::unique_ptr<TLookCommands> m_look;     // made once the menu items exist
     std::unique_ptr<TSettingsFile> m_settings;
     QString m_settingsPath;

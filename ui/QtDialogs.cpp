@@ -8,6 +8,7 @@
 #include <QMessageBox>
 
 #include "ui/FileFilters.h"
+#include "ui/FindDialog.h"
 #include "ui/Messages.h"
 
 namespace quillon::ui {
@@ -73,6 +74,21 @@ std::optional<QFont> TQtDialogs::ChooseFont(const QFont& initial)
     if (!chosen)
         return std::nullopt;
     return FontFromDialog(font);
+}
+
+void TQtDialogs::ShowFindDialog(std::function<void(const TFindRequest&)> find)
+{
+    m_find = std::move(find);
+    if (m_findDialog == nullptr) {
+        m_findDialog = new TFindDialog(m_owner);
+        QObject::connect(m_findDialog, &TFindDialog::FindPressed, m_findDialog, [this] {
+            if (m_find)
+                m_find({m_findDialog->Text(), m_findDialog->MatchCase()});
+        });
+    }
+    m_findDialog->show();
+    m_findDialog->raise();
+    m_findDialog->activateWindow();
 }
 
 std::unique_ptr<QFileDialog> CreateFileDialog(QWidget* owner, const QString& filter, int filterIndex,

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include <QFileDialog>
+#include <QPointer>
 
 #include "ui/Dialogs.h"
 
@@ -23,9 +24,12 @@ public:
                                                       const QString& defaultExt) override;
     [[nodiscard]] std::optional<QColor> ChooseColor() override;
     [[nodiscard]] std::optional<QFont> ChooseFont(const QFont& initial) override;
+    void ShowFindDialog(std::function<void(const TFindRequest&)> find) override;
 
 private:
     QWidget* m_owner;
+    QPointer<class TFindDialog> m_findDialog;
+    std::function<void(const TFindRequest&)> m_find;
 };
 
 // A file dialog that shows the entries of `filter` exactly as written and filters by their

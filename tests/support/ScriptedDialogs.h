@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -18,7 +19,7 @@ namespace quillon::testing {
 // test, and every text, caption and dialog request is recorded in order.
 class TScriptedDialogs final : public ui::IDialogs {
 public:
-    enum class TKind { Message, Question, Error, OpenFile, SaveFile, Color, Font };
+    enum class TKind { Message, Question, Error, OpenFile, SaveFile, Color, Font, Find };
 
     struct TRecord {
         TKind Kind;
@@ -85,6 +86,19 @@ public:
         return Next(m_fonts, "font dialog");
     }
 
+    void ShowFindDialog(std::function<void(const ui::TFindRequest&)> find) override
+    {
+        m_records.push_back({TKind::Find, QString(), QString()});
+        m_find = std::move(find);
+    }
+    // The user presses Find in the dialog that was shown.
+    void PressFind(const QString& text, bool matchCase)
+    {
+        if (!m_find)
+            throw std::logic_error("find dialog not shown");
+        m_find({text, matchCase});
+    }
+
 private:
     template <typename T>
     static T Next(std::deque<T>& planned, const char* what)
@@ -100,6 +114,7 @@ private:
     std::deque<std::optional<ui::TFileChoice>> m_files;
     std::deque<std::optional<QColor>> m_colors;
     std::deque<std::optional<QFont>> m_fonts;
+    std::function<void(const ui::TFindRequest&)> m_find;
     std::vector<TRecord> m_records;
 };
 

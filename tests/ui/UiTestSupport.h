@@ -96,6 +96,9 @@ inline std::vector<std::string> Log(const TScriptedDialogs& dialogs)
         case TKind::Color:
             lines.push_back("colour dialog");
             break;
+        case TKind::Find:
+            lines.push_back("find dialog");
+            break;
         case TKind::Font:
             lines.push_back("font dialog at " + record.InitialFont.family().toStdString() + " "
                             + std::to_string(record.InitialFont.pointSize()));

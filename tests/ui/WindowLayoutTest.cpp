@@ -19,7 +19,7 @@ namespace {
 using namespace testing_support;
 using ::testing::IsEmpty;
 
-// One line per entry, indented by submenu depth: "Caption  Shortcut  [x]  (disabled)",
+// One line per entry, indented by submenu depth: "Caption  Shortcut  [x]",
 // "-" for a separator and "Caption >" for a submenu, whose entries follow.
 void Walk(const QList<QAction*>& actions, int depth, std::vector<std::string>& lines)
 {
@@ -55,31 +55,31 @@ std::vector<std::string> ColumnsAndRows(const std::string& indent)
 {
     const std::vector<std::string> lines = {
         "Columns >",
-        "  Add  Shift+Ins  (disabled)",
-        "  Duplicate  Shift+F8  (disabled)",
-        "  Remove  Shift+Del  (disabled)",
+        "  Add  Shift+Ins",
+        "  Duplicate  Shift+F8",
+        "  Remove  Shift+Del",
         "  Move >",
-        "    Start  Shift+F1  (disabled)",
-        "    Left  Shift+F2  (disabled)",
-        "    Right  Shift+F3  (disabled)",
-        "    End  Shift+F4  (disabled)",
+        "    Start  Shift+F1",
+        "    Left  Shift+F2",
+        "    Right  Shift+F3",
+        "    End  Shift+F4",
         "    -",
-        "    Left -> right  Shift+F5  (disabled)",
-        "    Right -> left  Shift+F6  (disabled)",
-        "  Swap  Shift+F7  (disabled)",
+        "    Left -> right  Shift+F5",
+        "    Right -> left  Shift+F6",
+        "  Swap  Shift+F7",
         "Rows >",
-        "  Add  Ctrl+Ins  (disabled)",
-        "  Duplicate  Ctrl+F8  (disabled)",
-        "  Remove  Ctrl+Del  (disabled)",
+        "  Add  Ctrl+Ins",
+        "  Duplicate  Ctrl+F8",
+        "  Remove  Ctrl+Del",
         "  Move >",
-        "    To top  Ctrl+F1  (disabled)",
-        "    Up  Ctrl+F2  (disabled)",
-        "    Down  Ctrl+F3  (disabled)",
-        "    To bottom  Ctrl+F4  (disabled)",
+        "    To top  Ctrl+F1",
+        "    Up  Ctrl+F2",
+        "    Down  Ctrl+F3",
+        "    To bottom  Ctrl+F4",
         "    -",
-        "    Top -> bottom  Ctrl+F5  (disabled)",
-        "    Bottom -> top  Ctrl+F6  (disabled)",
-        "  Swap  Ctrl+F7  (disabled)",
+        "    Top -> bottom  Ctrl+F5",
+        "    Bottom -> top  Ctrl+F6",
+        "  Swap  Ctrl+F7",
     };
     std::vector<std::string> indented;
     for (const std::string& line : lines)
@@ -106,18 +106,18 @@ std::vector<std::string> ExpectedMenuBar()
         "  Undo  Ctrl+Z  (disabled)",
         "  Redo  Ctrl+Y  (disabled)",
         "  -",
-        "  Copy  Ctrl+C  (disabled)",
-        "  Paste  Ctrl+V  (disabled)",
+        "  Copy  Ctrl+C",
+        "  Paste  Ctrl+V",
         "  -",
     };
     for (const std::string& line : ColumnsAndRows("  "))
         lines.push_back(line);
     const std::vector<std::string> rest = {
         "  -",
-        "  Sort by selected column (inc)  (disabled)",
-        "  Sort by selected column (dec)  (disabled)",
+        "  Sort by selected column (inc)",
+        "  Sort by selected column (dec)",
         "Search >",
-        "  Find  Ctrl+F  (disabled)",
+        "  Find  Ctrl+F",
         "  Search Online  Ctrl+I  (disabled)",
         "View >",
         "  Toolbar  F4  [x]",
@@ -214,7 +214,7 @@ TEST_F(MainWindow, PopupMenuRepeatsUndoRedoCopyPasteColumnsAndRows)
     QMenu* popup = m_form.PopupMenu1();
     ASSERT_NE(popup, nullptr);
     std::vector<std::string> expected = {"Undo  Ctrl+Z  (disabled)", "Redo  Ctrl+Y  (disabled)", "-",
-                                         "Copy  Ctrl+C  (disabled)", "Paste  Ctrl+V  (disabled)", "-"};
+                                         "Copy  Ctrl+C", "Paste  Ctrl+V", "-"};
     for (const std::string& line : ColumnsAndRows(""))
         expected.push_back(line);
     EXPECT_EQ(Walk(popup->actions()), expected);

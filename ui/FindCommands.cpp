@@ -1,0 +1,29 @@
+#include "ui/FindCommands.h"
+
+#include "grid/CellFinder.h"
+#include "grid/CellMatcher.h"
+
+namespace quillon::ui {
+
+void TFindCommands::FindNext(const TFindRequest& request)
+{
+    if (request.Text.isEmpty())
+        return;
+    const grid::TGridTable& table = m_grid.Table();
+    const grid::TCellRange selection = m_grid.Selection();
+    const QByteArray text = request.Text.toUtf8();
+    const grid::TCellMatcher matcher(std::string_view(text.constData(), text.size()), request.MatchCase);
+    const std::optional<grid::TCellPosition> hit =
+        grid::FindNextCell(table.Rows(), table.ColCount(), matcher, selection.Left + 1, selection.Top);
+    if (!hit)
+        return;
+    m_state.FoundCellHighlight = true;
+    m_grid.SetCurrentRow(hit->Row);
+    m_grid.SetCurrentCol(hit->Col);
+    m_grid.SetSelection({hit->Col, hit->Row, hit->Col, hit->Row});
+    m_grid.activateWindow();
+    m_grid.FocusGrid();
+    m_grid.Redraw();
+}
+
+} // namespace quillon::ui

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "ui/Dialogs.h"
+#include "ui/MainState.h"
+#include "view/StringGrid.h"
+
+namespace quillon::ui {
+
+// The find dialog's search: from the cell after the selection's top left corner, row
+// by row to the end, without wrapping. A hit becomes the current cell and is marked.
+class TFindCommands {
+public:
+    TFindCommands(view::TStringGrid& grid, TMainState& state) : m_grid(grid), m_state(state) {}
+
+    // Finds the next cell holding the text; says nothing when there is none.
+    void FindNext(const TFindRequest& request);
+
+private:
+    view::TStringGrid& m_grid;
+    TMainState& m_state;
+};
+
+} // namespace quillon::ui
