@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quillon::exports {
+
+// How cell texts go into a page or a document: "&", "<" and ">" escaped, and every line
+// break (CR LF, LF or CR) written as CR LF, like the lines around it.
+enum class TMarkup {
+    Html, // every other byte as it is
+    Xml,  // also whatever XML 1.0 cannot carry (control bytes other than tab, LF and CR,
+          // bytes that are not UTF-8, U+FFFE and U+FFFF) as U+FFFD, so the file stays well-formed
+};
+
+void AppendMarkupText(std::string& out, std::string_view text, TMarkup markup);
+
+} // namespace quillon::exports
