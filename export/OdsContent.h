@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "grid/ReadOnlyTable.h"
+
+namespace quillon::exports {
+
+// The content.xml of a spreadsheet holding the table on one sheet, "Worksheet", every cell
+// a text cell. The XML is made a few rows at a time as it is read, never whole.
+class TOdsContent {
+public:
+    // The table must stay unchanged while the content is read.
+    explicit TOdsContent(const grid::IReadOnlyTable& table);
+
+    // Puts the next bytes of the XML, at most `length` of them, at `out` and returns how
+    // many; 0 once everything was read.
+    [[nodiscard]] std::size_t Read(char* out, std::size_t length);
+
+private:
+    enum class TPart { Start, Rows, End, Done };
+
+    void Refill();
+    void AppendStart();
+    void AppendRow(int row);
+
+    const grid::IReadOnlyTable& m_table;
+    std::string m_buffer;
+    std::size_t m_offset = 0;
+    TPart m_part = TPart::Start;
+    int m_nextRow = 0;
+};
+
+} // namespace quillon::exports

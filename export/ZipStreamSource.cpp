@@ -1,0 +1,88 @@
+#include "export/ZipStreamSource.h"
+
+#include <new>
+#include <utility>
+
+namespace quillon::exports {
+
+TZipStreamSource::TZipStreamSource(TProducer produce)
+    : m_produce(std::move(produce)), m_time(std::time(nullptr))
+{
+    zip_error_init(&m_error);
+}
+
+TZipStreamSource::~TZipStreamSource()
+{
+    zip_error_fini(&m_error);
+}
+
+zip_int64_t TZipStreamSource::AddTo(zip_t* archive, const char* name)
+{
+    zip_source_t* source = zip_source_function(archive, &TZipStreamSource::Callback, this);
+    if (source == nullptr)
+        return -1;
+    const zip_int64_t index = zip_file_add(archive, name, source, ZIP_FL_ENC_GUESS);
+    if (index < 0)
+        zip_source_free(source);
+    return index;
+}
+
+void TZipStreamSource::RethrowFailure() const
+{
+    if (m_failure)
+        std::rethrow_exception(m_failure);
+}
+
+zip_int64_t TZipStreamSource::Callback(void* self, void* data, zip_uint64_t length, zip_source_cmd_t command)
+{
+    auto& source = *static_cast<TZipStreamSource*>(self);
+    switch (command) {
+    case ZIP_SOURCE_OPEN:
+        // The bytes can be made once only: a second reading would silently give nothing.
+        if (source.m_opened) {
+            zip_error_set(&source.m_error, ZIP_ER_INTERNAL, 0);
+            return -1;
+        }
+        source.m_opened = true;
+        return 0;
+    case ZIP_SOURCE_READ:
+        return source.Read(data, length);
+    case ZIP_SOURCE_CLOSE:
+    case ZIP_SOURCE_FREE:
+        return 0;
+    case ZIP_SOURCE_STAT: {
+        auto* stat = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, &source.m_error);
+        if (stat == nullptr)
+            return -1;
+        zip_stat_init(stat);
+        stat->valid = ZIP_STAT_MTIME;
+        stat->mtime = source.m_time;
+        return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&source.m_error, data, length);
+    case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
+                                              ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+    default:
+        zip_error_set(&source.m_error, ZIP_ER_OPNOTSUPP, 0);
+        return -1;
+    }
+}
+
+zip_int64_t TZipStreamSource::Read(void* data, zip_uint64_t length)
+{
+    // No exception may cross libzip's C frames: it is kept and thrown again after zip_close.
+    try {
+        return static_cast<zip_int64_t>(m_produce(static_cast<char*>(data), static_cast<std::size_t>(length)));
+    } catch (const std::bad_alloc&) {
+        m_failure = std::current_exception();
+        zip_error_set(&m_error, ZIP_ER_MEMORY, 0);
+    } catch (...) {
+        m_failure = std::current_exception();
+        zip_error_set(&m_error, ZIP_ER_INTERNAL, 0);
+    }
+    return -1;
+}
+
+} // namespace quillon::exports
