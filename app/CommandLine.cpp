@@ -41,6 +41,29 @@ std::optional<char> DelimiterFromName(const std::string& name)
     return std::nullopt;
 }
 
+std::optional<TCommandLine::TFormat> FormatFromName(const std::string& name)
+{
+    using F = TCommandLine::TFormat;
+    static const std::pair<const char*, F> Names[] = {
+        {"csv", F::Csv}, {"html", F::Html}, {"htm", F::Html}, {"xml", F::Xml}, {"ods", F::Ods}, {"xls", F::Xls}};
+    for (const auto& [text, format] : Names)
+        if (name == text)
+            return format;
+    return std::nullopt;
+}
+
+TCommandLine::TFormat FormatOfFile(const std::string& fileName)
+{
+    const std::size_t dot = fileName.find_last_of('.');
+    const std::size_t slash = fileName.find_last_of('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return TCommandLine::TFormat::Csv;
+    std::string extension = fileName.substr(dot + 1);
+    for (char& c : extension)
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return FormatFromName(extension).value_or(TCommandLine::TFormat::Csv);
+}
+
 TCommandLine ParseCommandLine(const std::vector<std::string>& arguments)
 {
     TCommandLine command;
@@ -61,6 +84,12 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments)
             if (!command.Delimiter)
                 throw ECommandLineError("unknown delimiter \"" + Printable(arguments[i])
                                         + "\" (use comma, semicolon, pipe, asterisk, colon, dollar, tab or one character)");
+        } else if (argument == "--to") {
+            if (i + 1 >= arguments.size())
+                throw ECommandLineError("--to needs a value");
+            command.Format = FormatFromName(arguments[++i]);
+            if (!command.Format)
+                throw ECommandLineError("unknown format \"" + Printable(arguments[i]) + "\" (use html, xml, ods, xls or csv)");
         } else if (argument.size() > 1 && argument[0] == '-' && argument != "--") {
             throw ECommandLineError("unknown option \"" + Printable(argument) + "\" (see --help)");
         } else {
@@ -77,6 +106,10 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments)
                                                                              : "give at most one FILE to open");
     if (command.Mode == TCommandLine::TMode::Editor && command.Delimiter)
         throw ECommandLineError("--delimiter goes with --dump or --convert");
+    if (command.Mode != TCommandLine::TMode::Convert && command.Format)
+        throw ECommandLineError("--to goes with --convert");
+    if (command.Mode == TCommandLine::TMode::Convert && !command.Format)
+        command.Format = FormatOfFile(command.Files[1]);
     return command;
 }
 
@@ -84,7 +117,7 @@ const char* HelpText()
 {
     return "Usage: quillon [FILE]\n"
            "       quillon --dump FILE [--delimiter D]\n"
-           "       quillon --convert IN OUT [--delimiter D]\n"
+           "       quillon --convert IN OUT [--delimiter D] [--to FORMAT]\n"
            "\n"
            "Quillon edits delimiter-separated text tables (.csv, .tab, .tsv, .txt).\n"
            "\n"
@@ -92,7 +125,9 @@ const char* HelpText()
            "  --dump FILE          print the table as read, one JSON array of cell texts per row\n"
            "                       (delimiter: --delimiter, default comma; no byte-order mark handling)\n"
            "  --convert IN OUT     load IN as the editor does (delimiter recognised) and save it as OUT\n"
-           "                       with --delimiter D (default: the delimiter IN was read with)\n"
+           "                       with --delimiter D (default: the delimiter IN was read with), or\n"
+           "                       exported as FORMAT: html, xml, ods, xls or csv (default: by OUT's\n"
+           "                       extension; the page's look comes from settings.ini beside quillon)\n"
            "  --delimiter D        comma, semicolon, pipe, asterisk, colon, dollar, tab, or one character\n"
            "  --help               show this text\n"
            "\n"

@@ -10,9 +10,11 @@ namespace quillon::app {
 // What the command line asks for.
 struct TCommandLine {
     enum class TMode { Editor, Help, Dump, Convert };
+    enum class TFormat { Csv, Html, Xml, Ods, Xls };
     TMode Mode = TMode::Editor;
     std::vector<std::string> Files; // Editor: at most one; Dump: one; Convert: two
     std::optional<char> Delimiter;
+    std::optional<TFormat> Format;  // Convert: --to, else by the output file's extension
 };
 
 // Thrown for a command line that cannot be carried out; the text is the one line shown.
@@ -25,6 +27,11 @@ public:
 
 // comma, semicolon, pipe, asterisk, colon, dollar, tab, or the one character itself.
 [[nodiscard]] std::optional<char> DelimiterFromName(const std::string& name);
+
+// html, xml, ods, xls or csv.
+[[nodiscard]] std::optional<TCommandLine::TFormat> FormatFromName(const std::string& name);
+// The format a file's extension names (.html, .htm, .xml, .ods, .xls, any letter case); CSV else.
+[[nodiscard]] TCommandLine::TFormat FormatOfFile(const std::string& fileName);
 
 [[nodiscard]] const char* HelpText();
 

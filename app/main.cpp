@@ -7,6 +7,7 @@
 #include "app/Commands.h"
 #include "app/HeapTuning.h"
 #include "ui/Application.h"
+#include "ui/HtmlLookSettings.h"
 
 namespace {
 
@@ -34,7 +35,12 @@ int main(int argc, char* argv[])
             return std::cout ? 0 : Fail("cannot write the output");
         case TCommandLine::TMode::Convert: {
             const char* delimiter = command.Delimiter ? &*command.Delimiter : nullptr;
-            quillon::app::RunConvert(command.Files[0], command.Files[1], delimiter);
+            // Only a page takes a look, from the settings beside the program.
+            const auto format = *command.Format;
+            const quillon::exports::THtmlLook look = format == TCommandLine::TFormat::Html
+                                                         ? quillon::ui::HtmlLookFromSettings(quillon::ui::SettingsBesideProgram())
+                                                         : quillon::exports::THtmlLook();
+            quillon::app::RunConvert(command.Files[0], command.Files[1], delimiter, format, look);
             return 0;
         }
         case TCommandLine::TMode::Editor:

@@ -40,7 +40,7 @@ public:
     // patterns of one entry separated by ";"; `filterIndex` is 1-based (0: the first entry).
     [[nodiscard]] virtual std::optional<TFileChoice> OpenFile(const QString& filter, int filterIndex) = 0;
     [[nodiscard]] virtual std::optional<TFileChoice> SaveFile(const QString& filter, int filterIndex,
-                                                              const QString& defaultExt) = 0;
+                                                              const QString& defaultExt, const QString& title) = 0;
 
     // The colour dialog, titled "Select color" and starting at black; empty when cancelled.
     [[nodiscard]] virtual std::optional<QColor> ChooseColor() = 0;

@@ -114,7 +114,8 @@ bool TFileCommands::Save()
 
 bool TFileCommands::SaveAs()
 {
-    const auto choice = m_dialogs.SaveFile(FileFilters::Save, m_state.SaveFilterIndex, FileFilters::SaveDefaultExt);
+    const auto choice = m_dialogs.SaveFile(FileFilters::Save, m_state.SaveFilterIndex, FileFilters::SaveDefaultExt,
+                                           Messages::SaveDialogTitle);
     if (!choice)
         return false;
     m_state.SaveFilterIndex = choice->FilterIndex;

@@ -38,6 +38,7 @@ TFormMain::TFormMain(IDialogs& dialogs, const QString& settingsPath, QWidget* pa
       m_sortCommands(*m_grid),
       m_clipboardCommands(*m_grid),
       m_findCommands(*m_grid, m_state),
+      m_exportCommands(*m_grid, m_state, dialogs),
       m_settingsPath(settingsPath)
 {
     setObjectName(QStringLiteral("FormMain"));

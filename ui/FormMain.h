@@ -9,6 +9,7 @@
 #include "view/StringGrid.h"
 #include "ui/Dialogs.h"
 #include "ui/ClipboardCommands.h"
+#include "ui/ExportCommands.h"
 #include "ui/FileCommands.h"
 #include "ui/FindCommands.h"
 #include "ui/LineCommands.h"
@@ -45,6 +46,7 @@ public:
     [[nodiscard]] TLineCommands& Lines() { return m_lineCommands; }
     [[nodiscard]] TSortCommands& Sorting() { return m_sortCommands; }
     [[nodiscard]] TClipboardCommands& Clipboard() { return m_clipboardCommands; }
+    [[nodiscard]] TExportCommands& Exports() { return m_exportCommands; }
 
     // Runs a command: first stores what is typed in an open cell editor, as Enter would,
     // then the handler; an error is shown and the window goes on.
@@ -91,6 +93,7 @@ private:
     TSortCommands m_sortCommands;
     TClipboardCommands m_clipboardCommands;
     TFindCommands m_findCommands;
+    TExportCommands m_exportCommands;
     std::unique_ptr<TLookCommands> m_look;     // made once the menu items exist
     std::unique_ptr<TSettingsFile> m_settings;
     QString m_settingsPath;

@@ -62,7 +62,7 @@ const TActionEntry ActionEntries[] = {
     {"MenuItemOpenCSV", "Open...", "Ctrl+O", "document-open", "Open", &Window<&TFormMain::MenuItemOpenCSVClick>},
     {"MenuItemSave", "Save", "Ctrl+S", "document-save", "Save", &Window<&TFormMain::MenuItemSaveClick>},
     {"MenuItemSaveAs", "Save as...", nullptr, "document-save-as", "Save as", &Window<&TFormMain::MenuItemSaveAsClick>},
-    {"MenuItemExport", "Export...", "Ctrl+E", "mail-forward", "Export", nullptr},
+    {"MenuItemExport", "Export...", "Ctrl+E", "mail-forward", "Export", &Run<&TFormMain::Exports, &TExportCommands::Export>},
     {"MenuItemTakeSnapshot", "Snapshot", "F9", "camera-photo", "Take a snapshot", nullptr},
     {"MenuItemPrint", "Print", "Ctrl+P", "document-print", "Print", nullptr},
     {"MenuItemQuit", "Exit", "Ctrl+X", "system-log-out", nullptr, &Window<&TFormMain::MenuItemQuitClick>},

@@ -20,6 +20,11 @@ inline const QString UntitledName = QStringLiteral("Untitled");
 inline const QString TabDelimiterName = QStringLiteral("Tab");
 inline const QString OpenDialogTitle = QStringLiteral("Open existing file");
 inline const QString SaveDialogTitle = QStringLiteral("Save file as");
+inline const QString ExportDialogTitle = QStringLiteral("Export");
+inline const QString ExportFilter = QStringLiteral(
+    "Html documents (*.html)|*.html|Open document spreadsheet (*.ods)|*.ods|Excel format 8.0 (*.xls)|*.xls|"
+    "Xml format (*.xml)|*.xml");
+inline const QString ExportDefaultExt = QStringLiteral(".*.html|.*.ods|.*.xls|.*.xml");
 inline const QString ErrorCaption = QStringLiteral("Error");
 inline const QString NewStepName = QStringLiteral("New");
 inline const QString UndoCaption = QStringLiteral("Undo");

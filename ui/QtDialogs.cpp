@@ -154,10 +154,12 @@ std::optional<TFileChoice> TQtDialogs::OpenFile(const QString& filter, int filte
     return RunFileDialog(*dialog);
 }
 
-std::optional<TFileChoice> TQtDialogs::SaveFile(const QString& filter, int filterIndex, const QString&)
+std::optional<TFileChoice> TQtDialogs::SaveFile(const QString& filter, int filterIndex, const QString&,
+                                                const QString& title)
 {
     // The chosen type's own extension is what a name without one gets (see CreateFileDialog).
     const auto dialog = CreateFileDialog(m_owner, filter, filterIndex, QFileDialog::AcceptSave);
+    dialog->setWindowTitle(title);
     return RunFileDialog(*dialog);
 }
 

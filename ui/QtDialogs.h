@@ -21,7 +21,7 @@ public:
     void ShowError(const QString& text) override;
     [[nodiscard]] std::optional<TFileChoice> OpenFile(const QString& filter, int filterIndex) override;
     [[nodiscard]] std::optional<TFileChoice> SaveFile(const QString& filter, int filterIndex,
-                                                      const QString& defaultExt) override;
+                                                      const QString& defaultExt, const QString& title) override;
     [[nodiscard]] std::optional<QColor> ChooseColor() override;
     [[nodiscard]] std::optional<QFont> ChooseFont(const QFont& initial) override;
     void ShowFindDialog(std::function<void(const TFindRequest&)> find) override;

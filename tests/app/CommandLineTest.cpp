@@ -110,6 +110,23 @@ INSTANTIATE_TEST_SUITE_P(
                       RefuseCase{"DelimiterForTheEditor", {"a.csv", "--delimiter", "tab"}}),
     [](const ::testing::TestParamInfo<RefuseCase>& info) { return std::string(info.param.name); });
 
+TEST(CommandLineFormat, ChosenByToOrElseByTheOutputsExtension)
+{
+    using F = TCommandLine::TFormat;
+    const auto format = [](std::vector<std::string> arguments) { return ParseCommandLine(arguments).Format; };
+    EXPECT_EQ(format({"--convert", "in.csv", "out.XLS"}), F::Xls);
+    EXPECT_EQ(format({"--convert", "in.csv", "out.htm"}), F::Html);
+    EXPECT_EQ(format({"--convert", "in.csv", "out.ods"}), F::Ods);
+    EXPECT_EQ(format({"--convert", "in.csv", "a.b/out"}), F::Csv);
+    EXPECT_EQ(format({"--convert", "in.csv", "out.txt"}), F::Csv);
+    EXPECT_EQ(format({"--convert", "in.csv", "out.xls", "--to", "xml"}), F::Xml);
+    EXPECT_EQ(format({"--convert", "in.csv", "out.xml", "--to", "csv"}), F::Csv);
+    EXPECT_EQ(format({"--dump", "in.csv"}), std::nullopt);
+    EXPECT_THROW((void)ParseCommandLine({"--convert", "a", "b", "--to", "pdf"}), ECommandLineError);
+    EXPECT_THROW((void)ParseCommandLine({"--dump", "a", "--to", "xml"}), ECommandLineError);
+    EXPECT_THROW((void)ParseCommandLine({"--convert", "a", "b", "--to"}), ECommandLineError);
+}
+
 TEST(CommandLineMessages, NameTheOffendingArgument)
 {
     const auto message = [](const Args& arguments) {

@@ -4,6 +4,7 @@
 // display at all.
 
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <ostream>
 #include <stdexcept>
@@ -150,6 +151,35 @@ TEST(ConvertOutput, ReplacesAnExistingFile)
     const RunResult run = RunQuillon({"--convert", dir.File("in.csv"), dir.File("out.csv"), "--delimiter", "tab"}, dir);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(ReadWholeFile(dir.File("out.csv")), "a\tb\r\n");
+}
+
+// Every export from the command line, read back by an independent reader where there is one.
+TEST(ConvertOutput, ExportsByTheOutputsExtensionWithoutADisplay)
+{
+    TempFolder dir;
+    WriteWholeFile(dir.File("in.csv"), "Name,Qty\r\nM\xC3\xBCller,007\r\n");
+    for (const char* out : {"out.xls", "out.ods", "out.xml", "out.html"}) {
+        const RunResult run = RunQuillon({"--convert", dir.File("in.csv"), dir.File(out)}, dir);
+        EXPECT_EQ(run.status, 0) << out << ": " << run.err;
+    }
+    const std::string script = std::string(
+        "import sys, xlrd, json\n"
+        "from odf.opendocument import load\n"
+        "from odf.table import TableRow, TableCell\n"
+        "from odf import teletype\n"
+        "book = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
+        "xls = [[book.cell_value(r, c) for c in range(book.ncols)] for r in range(book.nrows)]\n"
+        "doc = load(sys.argv[2])\n"
+        "ods = [[teletype.extractText(c) for c in r.getElementsByType(TableCell)] for r in doc.spreadsheet.getElementsByType(TableRow)]\n"
+        "print(json.dumps([xls, ods]))\n");
+    WriteWholeFile(dir.File("read.py"), script);
+    const std::string command = std::string("/usr/bin/python3 ") + dir.File("read.py") + " " + dir.File("out.xls") + " "
+        + dir.File("out.ods") + " > " + dir.File("read.txt") + " 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << ReadWholeFile(dir.File("read.txt"));
+    EXPECT_EQ(ReadWholeFile(dir.File("read.txt")),
+              "[[[\"Name\", \"Qty\"], [\"M\\u00fcller\", \"007\"]], [[\"Name\", \"Qty\"], [\"M\\u00fcller\", \"007\"]]]\n");
+    EXPECT_EQ(std::system(std::string("xmllint --noout ").append(dir.File("out.xml")).c_str()), 0);
+    EXPECT_NE(ReadWholeFile(dir.File("out.html")).find("<title>Quillon v1.0 export: in.csv</title>"), std::string::npos);
 }
 
 // --- refused runs --------------------------------------------------------------------------

@@ -28,6 +28,7 @@ public:
         int FilterIndex = 0;
         bool WithCancel = false;
         QFont InitialFont = QFont(); // what the font dialog started at
+        QString Title = QString();   // the save dialog's
     };
 
     // Planned answers, used in order. Running out of them fails the test loudly.
@@ -68,9 +69,10 @@ public:
         return Next(m_files, "file dialog");
     }
 
-    std::optional<ui::TFileChoice> SaveFile(const QString& filter, int filterIndex, const QString& defaultExt) override
+    std::optional<ui::TFileChoice> SaveFile(const QString& filter, int filterIndex, const QString& defaultExt,
+                                            const QString& title) override
     {
-        m_records.push_back({TKind::SaveFile, filter, defaultExt, filterIndex});
+        m_records.push_back({TKind::SaveFile, filter, defaultExt, filterIndex, false, QFont(), title});
         return Next(m_files, "file dialog");
     }
 

@@ -96,7 +96,7 @@ std::vector<std::string> ExpectedMenuBar()
         "  -",
         "  Save  Ctrl+S",
         "  Save as...",
-        "  Export...  Ctrl+E  (disabled)",
+        "  Export...  Ctrl+E",
         "  Snapshot  F9  (disabled)",
         "  -",
         "  Print  Ctrl+P  (disabled)",

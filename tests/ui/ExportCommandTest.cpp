@@ -1,0 +1,112 @@
+// The Export command through the scripted dialogs: the dialog's texts and remembered type,
+// each type writing its own format whatever the extension, the question before an existing
+// file is replaced (Yes and No), cancelling, and the page's look taken from the window.
+
+#include <QFile>
+
+#include "UiTestSupport.h"
+#include "tests/grid/GridTestSupport.h"
+
+namespace quillon::ui {
+namespace {
+
+using namespace testing_support;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+const QString ExportFilterText = QStringLiteral(
+    "Html documents (*.html)|*.html|Open document spreadsheet (*.ods)|*.ods|Excel format 8.0 (*.xls)|*.xls|"
+    "Xml format (*.xml)|*.xml");
+
+class ExportCommand : public FormTest {
+protected:
+    void SetUp() override
+    {
+        FormTest::SetUp();
+        grid::testing_support::Fill(Table(), {{"Name", "Qty"}, {"Pen", "3"}});
+    }
+    void Export() { Trigger("MenuItemExport"); }
+    std::string Beginning(const QString& path, std::size_t bytes) { return ReadBytes(path).substr(0, bytes); }
+};
+
+TEST_F(ExportCommand, TheTypeChosenDecidesTheFormatWhateverTheName)
+{
+    struct TType {
+        int Index;
+        std::string Signature; // how the file begins
+    };
+    const TType types[] = {{1, "<!DOCTYPE HTML"}, {2, "PK\x03\x04"}, {3, "\xD0\xCF\x11\xE0"}, {4, "<?xml"}};
+    for (const TType& type : types) {
+        const QString path = PathOf(QStringLiteral("table%1.html").arg(type.Index));
+        m_dialogs.PlanFile(path, type.Index);
+        Export();
+        EXPECT_EQ(Beginning(path, type.Signature.size()), type.Signature) << "type " << type.Index;
+        EXPECT_EQ(m_form.State().ExportFilterIndex, type.Index);
+    }
+    const auto& records = m_dialogs.Records();
+    ASSERT_EQ(records.size(), 4U);
+    EXPECT_EQ(records[0].Text, ExportFilterText);
+    EXPECT_EQ(records[0].Caption, ".*.html|.*.ods|.*.xls|.*.xml");
+    EXPECT_EQ(records[0].Title, "Export");
+    EXPECT_EQ(records[0].FilterIndex, 0);
+    EXPECT_EQ(records[3].FilterIndex, 3); // the type chosen the time before
+}
+
+TEST_F(ExportCommand, AnExistingFileIsReplacedOnlyAfterYes)
+{
+    const QString path = MakeFile(QStringLiteral("out.xml"), "old");
+    m_dialogs.PlanFile(path, 4);
+    m_dialogs.PlanAnswer(TAnswer::No);
+    Export();
+    EXPECT_EQ(ReadBytes(path), "old");
+    EXPECT_EQ(m_form.State().ExportFilterIndex, 4); // remembered after No as well
+
+    m_dialogs.PlanFile(path, 4);
+    m_dialogs.PlanAnswer(TAnswer::Yes);
+    Export();
+    EXPECT_EQ(Beginning(path, 5), "<?xml");
+    const std::string question = Question(QStringLiteral("%1 exists. Overwrite this file?").arg(path),
+                                          QStringLiteral("Save as..."), false);
+    EXPECT_THAT(Log(m_dialogs), ElementsAre(SaveDialog(0), question, SaveDialog(4), question));
+}
+
+TEST_F(ExportCommand, CancellingChangesNothingAndAnUnknownTypeWritesNothing)
+{
+    m_form.State().ExportFilterIndex = 2;
+    m_dialogs.PlanFileCancel();
+    Export();
+    EXPECT_EQ(m_form.State().ExportFilterIndex, 2);
+
+    const QString path = PathOf(QStringLiteral("x.dat"));
+    m_dialogs.PlanFile(path, 7);
+    Export();
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(m_form.State().ExportFilterIndex, 7);
+    EXPECT_THAT(Log(m_dialogs), ElementsAre(SaveDialog(2), SaveDialog(2)));
+}
+
+TEST_F(ExportCommand, ThePageTakesTheWindowsLookAndFileName)
+{
+    Load(MakeFile(QStringLiteral("stock.csv"), "Name,Qty\r\nPen,3\r\n"));
+    Trigger("MenuItemToggleLabel");
+    m_form.StringGrid1().SetColor(grid::clRed);
+    m_form.StringGrid1().SetColWidths(0, 70);
+    const QString path = PathOf(QStringLiteral("page.html"));
+    m_dialogs.PlanFile(path, 1);
+    Export();
+    const std::string page = ReadBytes(path);
+    for (const char* part : {"<title>Quillon v1.0 export: stock.csv</title>", ".bg1 {background-color: red;}",
+                             "<tr class=\"fix\">", "width: 120px;\">Name</td>", "font-size: 10pt; color: black;"})
+        EXPECT_NE(page.find(part), std::string::npos) << part;
+}
+
+TEST_F(ExportCommand, AFailureIsReportedAndTheWindowGoesOn)
+{
+    const QString path = PathOf(QStringLiteral("missing/out.html"));
+    m_dialogs.PlanFile(path, 1);
+    Export();
+    EXPECT_THAT(Log(m_dialogs), ElementsAre(SaveDialog(0), Error(QStringLiteral("Unable to create file \"%1\"").arg(path))));
+}
+
+} // namespace
+} // namespace quillon::ui
