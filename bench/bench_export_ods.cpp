@@ -26,7 +26,7 @@
 
 #include <zip.h>
 
-#include "BenchSupport.h"
+#include "BigTable.h"
 #include "export/OdsContent.h"
 #include "export/OdsWriter.h"
 #include "export/ZipStreamSource.h"
@@ -38,8 +38,6 @@ using namespace quillon::bench;
 
 namespace {
 
-constexpr const char* BigFile = "rows-1m.csv";
-
 double Megabytes(double bytes)
 {
     return bytes / 1e6;
@@ -50,25 +48,10 @@ std::string OutputFile(const std::string& stem)
     return std::filesystem::path(TempFile(stem)).replace_extension(".ods").string();
 }
 
-// The big file's table, loaded on first use; null, and the benchmark skipped, when the file
-// is missing. `size` is the CSV file's size.
-const grid::TGridTable* SharedTable(benchmark::State& state, std::int64_t& size)
-{
-    static std::unique_ptr<grid::TGridTable> table;
-    const std::string path = DataFile(BigFile);
-    if (!RequireDataFile(state, path, size))
-        return nullptr;
-    if (!table) {
-        table = std::make_unique<grid::TGridTable>();
-        grid::LoadGridFromFile(*table, path, ',');
-    }
-    return table.get();
-}
-
 void BM_ExportOds(benchmark::State& state)
 {
     std::int64_t size = 0;
-    const grid::TGridTable* table = SharedTable(state, size);
+    const grid::TGridTable* table = BigTable(state, size);
     if (table == nullptr)
         return;
     const std::string out = OutputFile("export-ods");
@@ -96,7 +79,7 @@ void BM_ExportOds(benchmark::State& state)
 void BM_ContentXml(benchmark::State& state)
 {
     std::int64_t size = 0;
-    const grid::TGridTable* table = SharedTable(state, size);
+    const grid::TGridTable* table = BigTable(state, size);
     if (table == nullptr)
         return;
     std::vector<char> buffer(64 * 1024);
@@ -115,7 +98,7 @@ void BM_ContentXml(benchmark::State& state)
 void BM_ContentXmlDeflate(benchmark::State& state)
 {
     std::int64_t size = 0;
-    const grid::TGridTable* table = SharedTable(state, size);
+    const grid::TGridTable* table = BigTable(state, size);
     if (table == nullptr)
         return;
     const auto level = static_cast<zip_uint32_t>(state.range(0));

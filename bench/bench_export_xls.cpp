@@ -17,7 +17,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "BenchSupport.h"
+#include "BigTable.h"
 #include "export/XlsWriter.h"
 #include "grid/GridFile.h"
 #include "grid/GridTable.h"
@@ -27,7 +27,6 @@ using namespace quillon::bench;
 
 namespace {
 
-constexpr const char* BigFile = "rows-1m.csv";
 constexpr int ExportedRows = 65'536;
 
 double Megabytes(double bytes)
@@ -53,15 +52,9 @@ private:
 
 void BM_ExportXls(benchmark::State& state)
 {
-    const std::string path = DataFile(BigFile);
-    std::int64_t size = 0;
-    if (!RequireDataFile(state, path, size))
+    const grid::TGridTable* table = BigTable(state);
+    if (table == nullptr)
         return;
-    static std::unique_ptr<grid::TGridTable> table;
-    if (!table) {
-        table = std::make_unique<grid::TGridTable>();
-        grid::LoadGridFromFile(*table, path, ',');
-    }
     const TFirstRows rows(*table, ExportedRows);
     const std::string target = std::filesystem::path(TempFile("export")).replace_extension(".xls").string();
     double peak = 0;

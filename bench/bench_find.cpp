@@ -18,7 +18,7 @@
 #include <optional>
 #include <string>
 
-#include "BenchSupport.h"
+#include "BigTable.h"
 #include "grid/CellFinder.h"
 #include "grid/CellMatcher.h"
 #include "grid/GridFile.h"
@@ -29,27 +29,9 @@ using namespace quillon::bench;
 
 namespace {
 
-constexpr const char* BigFile = "rows-1m.csv";
-
-// The big file's table, loaded on first use; null, and the benchmark skipped, when the file is
-// missing.
-const grid::TGridTable* SharedTable(benchmark::State& state)
-{
-    const std::string path = DataFile(BigFile);
-    std::int64_t size = 0;
-    if (!RequireDataFile(state, path, size))
-        return nullptr;
-    static std::unique_ptr<grid::TGridTable> table;
-    if (!table) {
-        table = std::make_unique<grid::TGridTable>();
-        grid::LoadGridFromFile(*table, path, ',');
-    }
-    return table.get();
-}
-
 void BM_FindNowhere(benchmark::State& state, const char* needle, bool matchCase)
 {
-    const grid::TGridTable* table = SharedTable(state);
+    const grid::TGridTable* table = BigTable(state);
     if (table == nullptr)
         return;
     std::optional<grid::TCellPosition> found;

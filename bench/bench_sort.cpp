@@ -23,7 +23,7 @@
 #include <utility>
 #include <vector>
 
-#include "BenchSupport.h"
+#include "BigTable.h"
 #include "grid/GridFile.h"
 #include "grid/GridTable.h"
 #include "grid/RowSort.h"
@@ -32,24 +32,6 @@ using namespace quillon;
 using namespace quillon::bench;
 
 namespace {
-
-constexpr const char* BigFile = "rows-1m.csv";
-
-// The big file's table, loaded on first use; null, and the benchmark skipped, when the file
-// is missing.
-grid::TGridTable* SharedTable(benchmark::State& state)
-{
-    static std::unique_ptr<grid::TGridTable> table;
-    const std::string path = DataFile(BigFile);
-    std::int64_t size = 0;
-    if (!RequireDataFile(state, path, size))
-        return nullptr;
-    if (!table) {
-        table = std::make_unique<grid::TGridTable>();
-        grid::LoadGridFromFile(*table, path, ',');
-    }
-    return table.get();
-}
 
 // The sort below the header row.
 constexpr int FirstRow = 1;
@@ -77,7 +59,7 @@ std::map<std::pair<int, bool>, std::vector<int>>& Orders()
 template <typename Sort>
 void RunSort(benchmark::State& state, int col, bool ascending, Sort&& sort)
 {
-    grid::TGridTable* table = SharedTable(state);
+    grid::TGridTable* table = BigTable(state);
     if (table == nullptr)
         return;
     std::vector<int> order;

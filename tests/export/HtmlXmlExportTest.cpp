@@ -11,6 +11,7 @@
 
 #include "export/HtmlExport.h"
 #include "export/XmlExport.h"
+#include "TextTable.h"
 #include "tests/support/TestFiles.h"
 
 namespace quillon::exports {
@@ -19,25 +20,9 @@ namespace {
 using quillon::testing::ReadWholeFile;
 using quillon::testing::TempFolder;
 using quillon::testing::WriteWholeFile;
-using TRows = std::vector<std::vector<std::string>>;
+using testing_support::TRows;
 
-// A table over rows of texts, as the writers read the grid.
-class TTextTable : public grid::IReadOnlyTable {
-public:
-    TTextTable(TRows rows, int colCount, int fixedRows = 0)
-        : m_rows(std::move(rows)), m_colCount(colCount), m_fixedRows(fixedRows)
-    {
-    }
-    int ColCount() const override { return m_colCount; }
-    int RowCount() const override { return static_cast<int>(m_rows.size()); }
-    int FixedRows() const override { return m_fixedRows; }
-    std::string_view Cells(int col, int row) const override { return m_rows.at(row).at(col); }
-
-private:
-    TRows m_rows;
-    int m_colCount;
-    int m_fixedRows;
-};
+using testing_support::TTextTable;
 
 std::string Lines(const std::vector<std::string>& lines)
 {
@@ -248,10 +233,19 @@ TEST(Exports, AFileThatCannotBeCreatedIsReportedAndAnOldFileStays)
     } catch (const std::exception& error) {
         EXPECT_EQ(std::string(error.what()), "Unable to create file \"" + missing + "\"");
     }
-    // A table that cannot be read halfway (an index out of range) leaves the old page.
+    // A table that cannot be read halfway leaves the old page.
+    struct TFailingTable : TTextTable {
+        using TTextTable::TTextTable;
+        std::string_view Cells(int col, int row) const override
+        {
+            if (row == 1)
+                throw std::runtime_error("unreadable");
+            return TTextTable::Cells(col, row);
+        }
+    };
     const std::string page = folder.File("page.html");
     WriteWholeFile(page, "old");
-    EXPECT_ANY_THROW(ExportHtml(TTextTable({{"a"}, {}}, 1), THtmlLook(), "t", page));
+    EXPECT_ANY_THROW(ExportHtml(TFailingTable({{"a"}, {"b"}}), THtmlLook(), "t", page));
     EXPECT_EQ(ReadWholeFile(page), "old");
 }
 

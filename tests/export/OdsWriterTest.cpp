@@ -28,7 +28,7 @@
 #include <vector>
 
 #include "export/OdsWriter.h"
-#include "grid/ReadOnlyTable.h"
+#include "TextTable.h"
 #include "tests/support/TestFiles.h"
 
 namespace quillon::exports {
@@ -46,27 +46,7 @@ using ::testing::Pair;
 
 using TCells = std::vector<std::vector<std::string>>;
 
-// The table given as rows of cells, `colCount` wide whatever the rows hold.
-class TCellsTable : public grid::IReadOnlyTable {
-public:
-    TCellsTable(TCells rows, int colCount) : m_rows(std::move(rows)), m_colCount(colCount) {}
-    explicit TCellsTable(TCells rows)
-        : TCellsTable(rows, rows.empty() ? 0 : static_cast<int>(rows.front().size())) {}
-
-    [[nodiscard]] int ColCount() const override { return m_colCount; }
-    [[nodiscard]] int RowCount() const override { return static_cast<int>(m_rows.size()); }
-    [[nodiscard]] int FixedRows() const override { return 1; }
-    [[nodiscard]] std::string_view Cells(int col, int row) const override
-    {
-        const auto& cells = m_rows.at(static_cast<std::size_t>(row));
-        return static_cast<std::size_t>(col) < cells.size() ? std::string_view(cells[static_cast<std::size_t>(col)])
-                                                            : std::string_view();
-    }
-
-private:
-    TCells m_rows;
-    int m_colCount;
-};
+using TCellsTable = testing_support::TTextTable;
 
 // Prints the sheets as JSON: [{"name", "columns", "rows": [[[value-type, teletype text,
 // collapsed text], ...], ...]}]. Paragraphs are joined with "\n".

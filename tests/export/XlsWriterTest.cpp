@@ -27,7 +27,7 @@
 
 #include "export/ExportErrors.h"
 #include "export/XlsWriter.h"
-#include "grid/ReadOnlyTable.h"
+#include "TextTable.h"
 #include "tests/support/TestFiles.h"
 
 namespace quillon::exports {
@@ -41,25 +41,7 @@ using quillon::testing::WriteWholeFile;
 
 using Rows = std::vector<std::vector<std::string>>;
 
-// A table over rows of texts, every row `columns` wide.
-class TRowsTable : public grid::IReadOnlyTable {
-public:
-    explicit TRowsTable(Rows rows)
-        : m_rows(std::move(rows)), m_columns(m_rows.empty() ? 0 : static_cast<int>(m_rows[0].size())) {}
-    TRowsTable(Rows rows, int columns) : m_rows(std::move(rows)), m_columns(columns) {}
-
-    [[nodiscard]] int ColCount() const override { return m_columns; }
-    [[nodiscard]] int RowCount() const override { return static_cast<int>(m_rows.size()); }
-    [[nodiscard]] int FixedRows() const override { return 1; }
-    [[nodiscard]] std::string_view Cells(int col, int row) const override
-    {
-        return m_rows.at(static_cast<std::size_t>(row)).at(static_cast<std::size_t>(col));
-    }
-
-private:
-    Rows m_rows;
-    int m_columns;
-};
+using TRowsTable = testing_support::TTextTable;
 
 // What xlrd reads: the sheet names, each cell's text row by row, how many cells are not
 // text cells, how many strings the shared string table holds; in the "Workbook" stream, the
