@@ -22,7 +22,7 @@ import tempfile
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from compare_python import SOURCE_DIR, DEFAULT_DATA, file_size, run_timed  # noqa: E402
 
-XLS_ROWS = 65536
+XLS_ROWS = 65536  # rows in all, the header line included
 QUILLON = os.path.join(SOURCE_DIR, "build", "quillon")
 
 
@@ -65,7 +65,7 @@ def main():
         for fmt in args.only.split(","):
             source = data
             if fmt == "xls":
-                first_lines(data, small, XLS_ROWS + 1)
+                first_lines(data, small, XLS_ROWS)
                 source = small
             size_mb = file_size(source) / 1e6
             out = os.path.join(work_dir, "quillon." + fmt)
