@@ -49,6 +49,8 @@ public:
     // The find dialog, shown without waiting and left open; each press of its Find button
     // calls `find`. Shown again, the one dialog comes to the front with what it holds.
     virtual void ShowFindDialog(std::function<void(const TFindRequest&)> find) = 0;
+    // The about box, made anew and shown modally.
+    virtual void ShowAboutBox() = 0;
 };
 
 } // namespace quillon::ui

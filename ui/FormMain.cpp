@@ -28,7 +28,13 @@ QStringList DroppedFiles(const QMimeData* data)
 
 } // namespace
 
-TFormMain::TFormMain(IDialogs& dialogs, const QString& settingsPath, QWidget* parent)
+IUrlOpener& TFormMain::DesktopBrowser()
+{
+    static TDesktopUrlOpener browser;
+    return browser;
+}
+
+TFormMain::TFormMain(IDialogs& dialogs, const QString& settingsPath, IUrlOpener& urlOpener, QWidget* parent)
     : QMainWindow(parent),
       m_dialogs(dialogs),
       m_grid(new view::TStringGrid(this)),
@@ -39,6 +45,8 @@ TFormMain::TFormMain(IDialogs& dialogs, const QString& settingsPath, QWidget* pa
       m_clipboardCommands(*m_grid),
       m_findCommands(*m_grid, m_state),
       m_exportCommands(*m_grid, m_state, dialogs),
+      m_snapshotCommands(*this, dialogs),
+      m_webCommands(*m_grid, urlOpener),
       m_settingsPath(settingsPath)
 {
     setObjectName(QStringLiteral("FormMain"));
@@ -89,6 +97,11 @@ void TFormMain::FormDestroy()
 void TFormMain::MenuItemSearchClick()
 {
     RunCommand([this] { m_dialogs.ShowFindDialog([this](const TFindRequest& request) { FindDialog1Find(request); }); });
+}
+
+void TFormMain::MenuItemAboutClick()
+{
+    RunCommand([this] { m_dialogs.ShowAboutBox(); });
 }
 
 void TFormMain::FindDialog1Find(const TFindRequest& request)

@@ -16,7 +16,10 @@
 #include "ui/LookCommands.h"
 #include "ui/MainState.h"
 #include "ui/SettingsFile.h"
+#include "ui/SnapshotCommands.h"
 #include "ui/SortCommands.h"
+#include "ui/UrlOpener.h"
+#include "ui/WebCommands.h"
 #include "ui/StatusPanels.h"
 
 class QMenu;
@@ -32,7 +35,10 @@ class TFormMain : public QMainWindow {
 public:
     // Reads its look from the settings file at `settingsPath` and writes it back there when
     // it goes.
-    TFormMain(IDialogs& dialogs, const QString& settingsPath, QWidget* parent = nullptr);
+    TFormMain(IDialogs& dialogs, const QString& settingsPath, IUrlOpener& urlOpener = DesktopBrowser(),
+              QWidget* parent = nullptr);
+    // The browser the program opens addresses in.
+    [[nodiscard]] static IUrlOpener& DesktopBrowser();
     ~TFormMain() override;
 
     [[nodiscard]] view::TStringGrid& StringGrid1() { return *m_grid; }
@@ -47,6 +53,8 @@ public:
     [[nodiscard]] TSortCommands& Sorting() { return m_sortCommands; }
     [[nodiscard]] TClipboardCommands& Clipboard() { return m_clipboardCommands; }
     [[nodiscard]] TExportCommands& Exports() { return m_exportCommands; }
+    [[nodiscard]] TSnapshotCommands& Snapshots() { return m_snapshotCommands; }
+    [[nodiscard]] TWebCommands& Web() { return m_webCommands; }
 
     // Runs a command: first stores what is typed in an open cell editor, as Enter would,
     // then the handler; an error is shown and the window goes on.
@@ -62,6 +70,7 @@ public:
     void FormDropFiles(const QStringList& fileNames);
     void OpenFromCommandLine(const QString& fileName);
     void MenuItemSearchClick();
+    void MenuItemAboutClick();
     void FindDialog1Find(const TFindRequest& request);
     void StringGrid1DrawCell(view::TCellDrawing& cell);
     void StringGrid1Click();
@@ -94,6 +103,8 @@ private:
     TClipboardCommands m_clipboardCommands;
     TFindCommands m_findCommands;
     TExportCommands m_exportCommands;
+    TSnapshotCommands m_snapshotCommands;
+    TWebCommands m_webCommands;
     std::unique_ptr<TLookCommands> m_look;     // made once the menu items exist
     std::unique_ptr<TSettingsFile> m_settings;
     QString m_settingsPath;

@@ -63,7 +63,7 @@ const TActionEntry ActionEntries[] = {
     {"MenuItemSave", "Save", "Ctrl+S", "document-save", "Save", &Window<&TFormMain::MenuItemSaveClick>},
     {"MenuItemSaveAs", "Save as...", nullptr, "document-save-as", "Save as", &Window<&TFormMain::MenuItemSaveAsClick>},
     {"MenuItemExport", "Export...", "Ctrl+E", "mail-forward", "Export", &Run<&TFormMain::Exports, &TExportCommands::Export>},
-    {"MenuItemTakeSnapshot", "Snapshot", "F9", "camera-photo", "Take a snapshot", nullptr},
+    {"MenuItemTakeSnapshot", "Snapshot", "F9", "camera-photo", "Take a snapshot", &Run<&TFormMain::Snapshots, &TSnapshotCommands::TakeSnapshot>},
     {"MenuItemPrint", "Print", "Ctrl+P", "document-print", "Print", nullptr},
     {"MenuItemQuit", "Exit", "Ctrl+X", "system-log-out", nullptr, &Window<&TFormMain::MenuItemQuitClick>},
     {"MenuItemUndo", "Undo", "Ctrl+Z", "edit-undo", "Undo", &Window<&TFormMain::MenuItemUndoClick>},
@@ -93,7 +93,7 @@ const TActionEntry ActionEntries[] = {
     {"MenuItemSortColumn", "Sort by selected column (inc)", nullptr, "view-sort-ascending|go-up", "Order (inc)", &Run<&TFormMain::Sorting, &TSortCommands::SortAscending>},
     {"MenuItemSortColumnDec", "Sort by selected column (dec)", nullptr, "view-sort-descending|go-down", "Order (dec)", &Run<&TFormMain::Sorting, &TSortCommands::SortDescending>},
     {"MenuItemSearch", "Find", "Ctrl+F", "edit-find", "Search", &Window<&TFormMain::MenuItemSearchClick>},
-    {"MenuItemSearchOnline", "Search Online", "Ctrl+I", "system-search", "Search cell on Google", nullptr},
+    {"MenuItemSearchOnline", "Search Online", "Ctrl+I", "system-search", "Search cell on Google", &Run<&TFormMain::Web, &TWebCommands::SearchOnline>},
     {"MenuItemToggleToolBar", "Toolbar", "F4", nullptr, nullptr, &Look<&TLookCommands::ToggleToolBar>, true, true},
     {"MenuItemToggleStatusBar", "Statusbar", "F5", nullptr, nullptr, &Look<&TLookCommands::ToggleStatusBar>, true, true},
     {"MenuItemAutoresize", "Autoresize", "Ctrl+R", nullptr, nullptr, &Look<&TLookCommands::ToggleAutoresize>, true},
@@ -104,10 +104,10 @@ const TActionEntry ActionEntries[] = {
     {"MenuItemColorLabel", "Label", nullptr, nullptr, nullptr, &Look<&TLookCommands::ChooseLabelColor>},
     {"MenuItemSaveOnExit", "Save Settings when Exit", nullptr, nullptr, nullptr, &Look<&TLookCommands::ToggleSaveOnExit>, true, false, false},
     {"MenuItemRestoreDefaults", "Restore defaults", nullptr, "edit-undo", nullptr, &Look<&TLookCommands::RestoreDefaults>},
-    {"MenuItemAbout", "About...", nullptr, "help-browser", nullptr, nullptr},
-    {"MenuItemWebpage", "Webpage", nullptr, "go-home", nullptr, nullptr},
-    {"MenuItemDonate", "PayPal - Veltrane", nullptr, nullptr, nullptr, nullptr},
-    {"MenuItemDonate2", "PayPal - Rasmund (Ambercove)", nullptr, nullptr, nullptr, nullptr},
+    {"MenuItemAbout", "About...", nullptr, "help-browser", nullptr, &Window<&TFormMain::MenuItemAboutClick>},
+    {"MenuItemWebpage", "Webpage", nullptr, "go-home", nullptr, &Run<&TFormMain::Web, &TWebCommands::OpenWebpage>},
+    {"MenuItemDonate", "PayPal - Veltrane", nullptr, nullptr, nullptr, &Run<&TFormMain::Web, &TWebCommands::DonateToMaker>},
+    {"MenuItemDonate2", "PayPal - Rasmund (Ambercove)", nullptr, nullptr, nullptr, &Run<&TFormMain::Web, &TWebCommands::DonateToOriginalAuthor>},
 };
 
 // A menu laid out as item names; "-" is a separator, ">Caption" opens a submenu and "<"
@@ -185,6 +185,14 @@ void TFormMain::BuildActions()
         }
         m_actions[action->objectName()] = action;
     }
+    // An address the build leaves unset is not offered, rather than made up.
+    using TLink = TWebCommands::TLink;
+    const std::pair<const char*, TLink> links[] = {{"MenuItemSearchOnline", TLink::Search},
+                                                   {"MenuItemWebpage", TLink::Webpage},
+                                                   {"MenuItemDonate", TLink::DonateMaker},
+                                                   {"MenuItemDonate2", TLink::DonateOriginal}};
+    for (const auto& [name, link] : links)
+        Action(QString::fromLatin1(name))->setEnabled(TWebCommands::Offered(link));
 }
 
 void TFormMain::BuildMenus()

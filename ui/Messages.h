@@ -21,6 +21,9 @@ inline const QString TabDelimiterName = QStringLiteral("Tab");
 inline const QString OpenDialogTitle = QStringLiteral("Open existing file");
 inline const QString SaveDialogTitle = QStringLiteral("Save file as");
 inline const QString ExportDialogTitle = QStringLiteral("Export");
+inline const QString SnapshotDialogTitle = QStringLiteral("Screenshot");
+inline const QString SnapshotFilter = QStringLiteral("Jpeg format (*.jpg)|*.jpg|Bitmap format (*.bmp)|*.bmp");
+inline const QString SnapshotDefaultExt = QStringLiteral(".*.jpg|.*.bmp");
 inline const QString ExportFilter = QStringLiteral(
     "Html documents (*.html)|*.html|Open document spreadsheet (*.ods)|*.ods|Excel format 8.0 (*.xls)|*.xls|"
     "Xml format (*.xml)|*.xml");

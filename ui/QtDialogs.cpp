@@ -7,6 +7,7 @@
 #include <QFileSystemModel>
 #include <QMessageBox>
 
+#include "ui/AboutBox.h"
 #include "ui/FileFilters.h"
 #include "ui/FindDialog.h"
 #include "ui/Messages.h"
@@ -89,6 +90,12 @@ void TQtDialogs::ShowFindDialog(std::function<void(const TFindRequest&)> find)
     m_findDialog->show();
     m_findDialog->raise();
     m_findDialog->activateWindow();
+}
+
+void TQtDialogs::ShowAboutBox()
+{
+    TAboutBox box(m_owner);
+    box.exec();
 }
 
 std::unique_ptr<QFileDialog> CreateFileDialog(QWidget* owner, const QString& filter, int filterIndex,

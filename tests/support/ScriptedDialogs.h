@@ -19,7 +19,7 @@ namespace quillon::testing {
 // test, and every text, caption and dialog request is recorded in order.
 class TScriptedDialogs final : public ui::IDialogs {
 public:
-    enum class TKind { Message, Question, Error, OpenFile, SaveFile, Color, Font, Find };
+    enum class TKind { Message, Question, Error, OpenFile, SaveFile, Color, Font, Find, About };
 
     struct TRecord {
         TKind Kind;
@@ -93,6 +93,8 @@ public:
         m_records.push_back({TKind::Find, QString(), QString()});
         m_find = std::move(find);
     }
+    void ShowAboutBox() override { m_records.push_back({TKind::About, QString(), QString()}); }
+
     // The user presses Find in the dialog that was shown.
     void PressFind(const QString& text, bool matchCase)
     {

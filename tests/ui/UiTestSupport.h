@@ -99,6 +99,9 @@ inline std::vector<std::string> Log(const TScriptedDialogs& dialogs)
         case TKind::Find:
             lines.push_back("find dialog");
             break;
+        case TKind::About:
+            lines.push_back("about box");
+            break;
         case TKind::Font:
             lines.push_back("font dialog at " + record.InitialFont.family().toStdString() + " "
                             + std::to_string(record.InitialFont.pointSize()));

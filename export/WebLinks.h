@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quillon::exports {
+
+// The addresses the Search Online, Webpage and Donate commands open. Hosts and donation
+// button identifiers are build settings; an address whose setting is empty is empty, and
+// its command is not offered.
+
+// The text's UTF-8 bytes with every byte but A-Z, a-z, 0-9, "-", ".", "_" and "~" written
+// as "%" and two upper-case hexadecimal digits.
+[[nodiscard]] std::string PercentEncoded(std::string_view text);
+
+struct TLinkSettings {
+    std::string SearchHost;
+    std::string MakerPage;
+    std::string DonationHost;
+    std::string MakerButton;
+    std::string OriginalButton;
+};
+// The settings this program was built with.
+[[nodiscard]] TLinkSettings BuiltLinkSettings();
+
+// http://<search host>/search?q=<the text, percent-encoded>
+[[nodiscard]] std::string SearchAddress(std::string_view text, const TLinkSettings& settings = BuiltLinkSettings());
+// The maker's home page.
+[[nodiscard]] std::string MakerPageAddress(const TLinkSettings& settings = BuiltLinkSettings());
+// The donation page for the maker ("...&lc=US") or for the author of the program this one is
+// based on.
+[[nodiscard]] std::string DonationAddress(bool forMaker, const TLinkSettings& settings = BuiltLinkSettings());
+
+} // namespace quillon::exports

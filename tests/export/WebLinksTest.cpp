@@ -1,0 +1,43 @@
+// The addresses of the web commands: the search text's UTF-8 bytes percent-encoded, the
+// donation queries in their order, and no address where a build setting is empty.
+
+#include <gtest/gtest.h>
+
+#include "export/WebLinks.h"
+
+namespace quillon::exports {
+namespace {
+
+TEST(WebLinks, SearchTextIsPercentEncodedByteByByte)
+{
+    const TLinkSettings settings{"www.google.com", "", "", "", ""};
+    EXPECT_EQ(SearchAddress("fish & chips", settings), "http://www.google.com/search?q=fish%20%26%20chips");
+    EXPECT_EQ(SearchAddress("\xC3\xA9", settings), "http://www.google.com/search?q=%C3%A9");
+    EXPECT_EQ(SearchAddress("", settings), "http://www.google.com/search?q=");
+    EXPECT_EQ(PercentEncoded("Az09-._~ /?#%+\n\xFF"), "Az09-._~%20%2F%3F%23%25%2B%0A%FF");
+}
+
+TEST(WebLinks, DonationQueriesInTheirOrder)
+{
+    const TLinkSettings settings{"", "http://maker.example/", "www.paypal.com", "MAKER1", "ORIGINAL2"};
+    EXPECT_EQ(DonationAddress(true, settings),
+              "https://www.paypal.com/cgi-bin/webscr?cmd=_s-xclick&hosted_button_id=MAKER1&lc=US");
+    EXPECT_EQ(DonationAddress(false, settings),
+              "https://www.paypal.com/cgi-bin/webscr?cmd=_s-xclick&hosted_button_id=ORIGINAL2");
+    EXPECT_EQ(MakerPageAddress(settings), "http://maker.example/");
+}
+
+TEST(WebLinks, AnEmptySettingGivesNoAddress)
+{
+    const TLinkSettings none{"", "", "", "", ""};
+    EXPECT_EQ(SearchAddress("x", none), "");
+    EXPECT_EQ(MakerPageAddress(none), "");
+    EXPECT_EQ(DonationAddress(true, {"", "", "www.paypal.com", "", "B"}), "");
+    EXPECT_EQ(DonationAddress(false, {"", "", "", "A", "B"}), "");
+    // As built by default: the search host only.
+    EXPECT_EQ(SearchAddress("a").rfind("http://www.google.com/search?q=a", 0), 0U);
+    EXPECT_EQ(DonationAddress(true), "");
+}
+
+} // namespace
+} // namespace quillon::exports
