@@ -7,6 +7,8 @@
 #include <QFont>
 #include <QString>
 
+class QPrinter;
+
 namespace quillon::ui {
 
 enum class TAnswer { Yes, No, Cancel };
@@ -49,6 +51,9 @@ public:
     // The find dialog, shown without waiting and left open; each press of its Find button
     // calls `find`. Shown again, the one dialog comes to the front with what it holds.
     virtual void ShowFindDialog(std::function<void(const TFindRequest&)> find) = 0;
+    // The print dialog on `printer`, which it sets up as the user chooses (a printer, or a
+    // file); false when cancelled.
+    [[nodiscard]] virtual bool ChoosePrinter(QPrinter& printer) = 0;
     // The about box, made anew and shown modally.
     virtual void ShowAboutBox() = 0;
 };

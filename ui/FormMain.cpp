@@ -46,6 +46,7 @@ TFormMain::TFormMain(IDialogs& dialogs, const QString& settingsPath, IUrlOpener&
       m_findCommands(*m_grid, m_state),
       m_exportCommands(*m_grid, m_state, dialogs),
       m_snapshotCommands(*this, dialogs),
+      m_printCommands(*m_grid, m_state, dialogs),
       m_webCommands(*m_grid, urlOpener),
       m_settingsPath(settingsPath)
 {

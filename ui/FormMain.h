@@ -16,6 +16,7 @@
 #include "ui/LookCommands.h"
 #include "ui/MainState.h"
 #include "ui/SettingsFile.h"
+#include "ui/PrintCommands.h"
 #include "ui/SnapshotCommands.h"
 #include "ui/SortCommands.h"
 #include "ui/UrlOpener.h"
@@ -54,6 +55,7 @@ public:
     [[nodiscard]] TClipboardCommands& Clipboard() { return m_clipboardCommands; }
     [[nodiscard]] TExportCommands& Exports() { return m_exportCommands; }
     [[nodiscard]] TSnapshotCommands& Snapshots() { return m_snapshotCommands; }
+    [[nodiscard]] TPrintCommands& Printing() { return m_printCommands; }
     [[nodiscard]] TWebCommands& Web() { return m_webCommands; }
 
     // Runs a command: first stores what is typed in an open cell editor, as Enter would,
@@ -104,6 +106,7 @@ private:
     TFindCommands m_findCommands;
     TExportCommands m_exportCommands;
     TSnapshotCommands m_snapshotCommands;
+    TPrintCommands m_printCommands;
     TWebCommands m_webCommands;
     std::unique_ptr<TLookCommands> m_look;     // made once the menu items exist
     std::unique_ptr<TSettingsFile> m_settings;

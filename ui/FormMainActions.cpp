@@ -64,7 +64,7 @@ const TActionEntry ActionEntries[] = {
     {"MenuItemSaveAs", "Save as...", nullptr, "document-save-as", "Save as", &Window<&TFormMain::MenuItemSaveAsClick>},
     {"MenuItemExport", "Export...", "Ctrl+E", "mail-forward", "Export", &Run<&TFormMain::Exports, &TExportCommands::Export>},
     {"MenuItemTakeSnapshot", "Snapshot", "F9", "camera-photo", "Take a snapshot", &Run<&TFormMain::Snapshots, &TSnapshotCommands::TakeSnapshot>},
-    {"MenuItemPrint", "Print", "Ctrl+P", "document-print", "Print", nullptr},
+    {"MenuItemPrint", "Print", "Ctrl+P", "document-print", "Print", &Run<&TFormMain::Printing, &TPrintCommands::Print>},
     {"MenuItemQuit", "Exit", "Ctrl+X", "system-log-out", nullptr, &Window<&TFormMain::MenuItemQuitClick>},
     {"MenuItemUndo", "Undo", "Ctrl+Z", "edit-undo", "Undo", &Window<&TFormMain::MenuItemUndoClick>},
     {"MenuItemRedo", "Redo", "Ctrl+Y|Ctrl+Shift+Z", "edit-redo", "Redo", &Window<&TFormMain::MenuItemRedoClick>},

@@ -6,6 +6,7 @@
 #include <QFontInfo>
 #include <QFileSystemModel>
 #include <QMessageBox>
+#include <QPrintDialog>
 
 #include "ui/AboutBox.h"
 #include "ui/FileFilters.h"
@@ -90,6 +91,13 @@ void TQtDialogs::ShowFindDialog(std::function<void(const TFindRequest&)> find)
     m_findDialog->show();
     m_findDialog->raise();
     m_findDialog->activateWindow();
+}
+
+bool TQtDialogs::ChoosePrinter(QPrinter& printer)
+{
+    QPrintDialog dialog(&printer, m_owner);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 void TQtDialogs::ShowAboutBox()

@@ -25,6 +25,7 @@ public:
     [[nodiscard]] std::optional<QColor> ChooseColor() override;
     [[nodiscard]] std::optional<QFont> ChooseFont(const QFont& initial) override;
     void ShowFindDialog(std::function<void(const TFindRequest&)> find) override;
+    [[nodiscard]] bool ChoosePrinter(QPrinter& printer) override;
     void ShowAboutBox() override;
 
 private:

@@ -9,6 +9,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPrinter>
 #include <QString>
 
 #include "ui/Dialogs.h"
@@ -19,7 +20,7 @@ namespace quillon::testing {
 // test, and every text, caption and dialog request is recorded in order.
 class TScriptedDialogs final : public ui::IDialogs {
 public:
-    enum class TKind { Message, Question, Error, OpenFile, SaveFile, Color, Font, Find, About };
+    enum class TKind { Message, Question, Error, OpenFile, SaveFile, Color, Font, Find, About, Print };
 
     struct TRecord {
         TKind Kind;
@@ -93,6 +94,20 @@ public:
         m_records.push_back({TKind::Find, QString(), QString()});
         m_find = std::move(find);
     }
+    // The print dialog: the printer the test planned prints to a PDF file; a planned cancel
+    // (an empty file name) ends the command.
+    void PlanPrintToFile(const QString& pdfFile) { m_printFiles.push_back(pdfFile); }
+    bool ChoosePrinter(QPrinter& printer) override
+    {
+        m_records.push_back({TKind::Print, QString(), QString()});
+        const QString file = Next(m_printFiles, "print dialog");
+        if (file.isEmpty())
+            return false;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+        return true;
+    }
+
     void ShowAboutBox() override { m_records.push_back({TKind::About, QString(), QString()}); }
 
     // The user presses Find in the dialog that was shown.
@@ -119,6 +134,7 @@ private:
     std::deque<std::optional<QColor>> m_colors;
     std::deque<std::optional<QFont>> m_fonts;
     std::function<void(const ui::TFindRequest&)> m_find;
+    std::deque<QString> m_printFiles;
     std::vector<TRecord> m_records;
 };
 

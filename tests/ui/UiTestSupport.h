@@ -102,6 +102,9 @@ inline std::vector<std::string> Log(const TScriptedDialogs& dialogs)
         case TKind::About:
             lines.push_back("about box");
             break;
+        case TKind::Print:
+            lines.push_back("print dialog");
+            break;
         case TKind::Font:
             lines.push_back("font dialog at " + record.InitialFont.family().toStdString() + " "
                             + std::to_string(record.InitialFont.pointSize()));

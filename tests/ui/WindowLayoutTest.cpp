@@ -99,7 +99,7 @@ std::vector<std::string> ExpectedMenuBar()
         "  Export...  Ctrl+E",
         "  Snapshot  F9",
         "  -",
-        "  Print  Ctrl+P  (disabled)",
+        "  Print  Ctrl+P",
         "  -",
         "  Exit  Ctrl+X",
         "Edit >",

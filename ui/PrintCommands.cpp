@@ -1,0 +1,25 @@
+#include "ui/PrintCommands.h"
+
+#include <QPrinter>
+
+#include "export/GridPrinter.h"
+#include "export/HtmlExport.h"
+
+namespace quillon::ui {
+
+void TPrintCommands::Print()
+{
+    QPrinter printer;
+    exports::PreparePrinter(printer);
+    if (!m_dialogs.ChoosePrinter(printer))
+        return;
+    exports::TPrintJob job;
+    job.Table = &m_grid.Table();
+    for (int col = 0; col < m_grid.Table().ColCount(); ++col)
+        job.ColWidths.push_back(m_grid.ColWidths(col));
+    job.Font = m_grid.CellFont();
+    job.Title = QString::fromStdString(std::string(exports::NamePart(m_state.CurrentFileName.toStdString())));
+    exports::PrintGrid(printer, job);
+}
+
+} // namespace quillon::ui
