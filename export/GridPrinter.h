@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+#include <vector>
+
+#include "grid/ReadOnlyTable.h"
+
+class QPrinter;
+
+namespace quillon::exports {
+
+// The printer's dots per inch. The layout below is in dots; at 480 dpi a dot is a fifth of a
+// 96-dpi screen pixel, so a column takes on paper the width it has on screen, and the 80-dot
+// line step (12 pt) holds a 10-point line (78 dots in DejaVu Sans) without rows overlapping.
+// At 600 dpi the same line needs 97 dots and the rows run into each other.
+constexpr int PrintResolution = 480;
+
+// What is printed and how it looks: the table, its columns' widths in screen pixels, and the
+// grid's font.
+struct TPrintJob {
+    const grid::IReadOnlyTable* Table = nullptr;
+    std::vector<int> ColWidths; // a column without one is 100
+    QFont Font;                 // name and point size are used; the style is set per row
+    QString Title;              // the job's title (the name part of the open file)
+};
+
+// Sets the resolution the layout is measured in; called before the print dialog so that the
+// dialog's choices and PrintGrid work on the same printer settings.
+void PreparePrinter(QPrinter& printer);
+
+// Prints the job on `printer` (a printer, or a PDF file): row after row from the page's top,
+// the header row bold, a new page when the next row would come too close to the page's end.
+// Throws std::runtime_error naming the file or printer when printing cannot start.
+void PrintGrid(QPrinter& printer, const TPrintJob& job);
+
+} // namespace quillon::exports
