@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "export/ColumnWidths.h"
+
 namespace quillon::exports {
 
 namespace {
@@ -20,7 +22,6 @@ constexpr int DotsPerPixel = 5;
 // Room a row needs below its top before the page's end; with less a new page starts.
 constexpr int PageReserve = 250;
 
-constexpr int DefaultColWidth = 100;
 
 std::runtime_error UnableToPrint(const QPrinter& printer)
 {
@@ -31,7 +32,7 @@ std::runtime_error UnableToPrint(const QPrinter& printer)
 int ColStep(const TPrintJob& job, int col)
 {
     const auto at = static_cast<std::size_t>(col);
-    return (at < job.ColWidths.size() ? job.ColWidths[at] : DefaultColWidth) * DotsPerPixel;
+    return ColumnWidth(job.ColWidths, at) * DotsPerPixel;
 }
 
 // Row 0 of a table with a header is bold; any other row is plain whatever the grid's font

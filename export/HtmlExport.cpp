@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "export/ColumnWidths.h"
 #include "export/LineWriter.h"
 #include "export/MarkupText.h"
 
@@ -9,7 +10,6 @@ namespace quillon::exports {
 
 namespace {
 
-constexpr int DefaultColWidth = 100;
 constexpr int WidthAllowance = 50; // a page column is this much wider than the grid's
 
 // The home pages the footer names are build settings; without one the footer writes the
@@ -89,7 +89,7 @@ void ExportHtml(const grid::IReadOnlyTable& table, const THtmlLook& look, std::s
 
     std::vector<std::string> widthParts(static_cast<std::size_t>(std::max(table.ColCount(), 0)));
     for (std::size_t col = 0; col < widthParts.size(); ++col) {
-        const int width = col < look.ColWidths.size() ? look.ColWidths[col] : DefaultColWidth;
+        const int width = ColumnWidth(look.ColWidths, col);
         widthParts[col] = " width: " + std::to_string(width + WidthAllowance) + "px;";
     }
     for (int row = 0; row < table.RowCount(); ++row) {
