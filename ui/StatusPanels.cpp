@@ -16,6 +16,11 @@ TStatusPanels::TStatusPanels(QWidget* parent) : QStatusBar(parent)
         if (last) {
             label->setMinimumWidth(Widths[i]);
             label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        } else if (i == CellPanel) {
+            // The current cell of a million-row table ("X:1000001  Y:10") is wider than the
+            // panel: it grows to show the whole position rather than cut it.
+            label->setMinimumWidth(Widths[i]);
+            label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
         } else {
             label->setFixedWidth(Widths[i]);
         }

@@ -340,6 +340,15 @@ TEST_F(MainWindow, StatusBarPanelsAreFixedExceptTheFileNameWhichStretches)
     const int narrow = panels[2]->width();
     EXPECT_GT(narrow, 50);
 
+    // A position too long for the cell panel widens it instead of being cut.
+    bar.SetPanelText(TStatusPanels::CellPanel, QStringLiteral("X:1000001  Y:10"));
+    QApplication::processEvents();
+    EXPECT_GE(panels[0]->width(), panels[0]->fontMetrics().horizontalAdvance(QStringLiteral("X:1000001  Y:10")));
+    EXPECT_GT(panels[0]->width(), 100);
+    bar.SetPanelText(TStatusPanels::CellPanel, texts[0]);
+    QApplication::processEvents();
+    EXPECT_EQ(panels[0]->width(), 100);
+
     m_form.resize(m_form.width() + 200, m_form.height());
     bar.SetPanelText(TStatusPanels::FileNamePanel, QString(300, QLatin1Char('x'))); // a long path
     QApplication::processEvents();
