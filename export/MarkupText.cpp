@@ -2,11 +2,6 @@
 
 namespace quillon::exports {
 
-namespace {
-
-constexpr std::string_view Replacement = "\xEF\xBF\xBD"; // U+FFFD
-
-// The length of the well-formed UTF-8 sequence at `at` whose code point XML 1.0 allows, or 0.
 std::size_t XmlCharLength(std::string_view text, std::size_t at)
 {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
@@ -39,8 +34,6 @@ std::size_t XmlCharLength(std::string_view text, std::size_t at)
     return length;
 }
 
-} // namespace
-
 void AppendMarkupText(std::string& out, std::string_view text, TMarkup markup)
 {
     for (std::size_t at = 0; at < text.size();) {
@@ -72,7 +65,7 @@ void AppendMarkupText(std::string& out, std::string_view text, TMarkup markup)
                 at += length;
                 continue;
             } else {
-                out += Replacement;
+                out += XmlReplacement;
             }
         }
         ++at;

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "export/MarkupText.h"
+
 namespace quillon::exports {
 
 namespace {
@@ -33,7 +35,6 @@ constexpr std::string_view CellEnd = "</table:table-cell>";
 constexpr std::string_view EmptyCell = "<table:table-cell office:value-type=\"string\"/>";
 constexpr std::string_view ParagraphStart = "<text:p>";
 constexpr std::string_view ParagraphEnd = "</text:p>";
-constexpr std::string_view Replacement = "\xEF\xBF\xBD";
 
 // How a byte of a cell is written.
 enum TByteKind : unsigned char { Plain, Space, Tab, LineBreak, Markup, Control, NonAscii };
@@ -56,42 +57,6 @@ constexpr std::array<TByteKind, 256> ByteKinds = [] {
 TByteKind KindOf(char c)
 {
     return ByteKinds[static_cast<unsigned char>(c)];
-}
-
-// The length of the UTF-8 sequence of two or more bytes at `p` when it encodes a character
-// XML 1.0 allows, else 0. XML leaves out U+FFFE and U+FFFF, which UTF-8 can encode.
-std::size_t XmlCharacterLength(const char* p, const char* end)
-{
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(p[k]); };
-    const unsigned char lead = byte(0);
-    std::size_t length = 0;
-    unsigned minimum = 0;
-    unsigned code = 0;
-    if (lead >= 0xC0 && lead < 0xE0) {
-        length = 2;
-        minimum = 0x80;
-        code = lead & 0x1Fu;
-    } else if (lead >= 0xE0 && lead < 0xF0) {
-        length = 3;
-        minimum = 0x800;
-        code = lead & 0x0Fu;
-    } else if (lead >= 0xF0 && lead < 0xF5) {
-        length = 4;
-        minimum = 0x10000;
-        code = lead & 0x07u;
-    } else {
-        return 0;
-    }
-    if (static_cast<std::size_t>(end - p) < length)
-        return 0;
-    for (std::size_t k = 1; k < length; ++k) {
-        if ((byte(k) & 0xC0u) != 0x80u)
-            return 0;
-        code = (code << 6) | (byte(k) & 0x3Fu);
-    }
-    const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
-    const bool allowed = code >= minimum && code <= 0x10FFFF && !surrogate && code != 0xFFFE && code != 0xFFFF;
-    return allowed ? length : 0;
 }
 
 // `count` spaces as the element that keeps them: the reader collapses literal ones.
@@ -181,14 +146,14 @@ void AppendParagraphs(std::string& xml, std::string_view cell)
             afterText = true;
             break;
         case Control:
-            xml += Replacement;
+            xml += XmlReplacement;
             ++p;
             afterText = true;
             break;
         case NonAscii: {
-            const std::size_t length = XmlCharacterLength(p, end);
+            const std::size_t length = XmlCharLength(std::string_view(p, static_cast<std::size_t>(end - p)), 0);
             if (length == 0) {
-                xml += Replacement;
+                xml += XmlReplacement;
                 ++p;
             } else {
                 xml.append(p, length);
