@@ -27,8 +27,7 @@ exports::THtmlLook TExportCommands::HtmlLook() const
     look.Line1 = m_grid.Color();
     look.Line2 = m_grid.AlternateColor();
     look.Label = m_grid.FixedColor();
-    for (int col = 0; col < m_grid.Table().ColCount(); ++col)
-        look.ColWidths.push_back(m_grid.ColWidths(col));
+    look.ColWidths = m_grid.AllColWidths();
     return look;
 }
 

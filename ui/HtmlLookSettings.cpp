@@ -22,21 +22,16 @@ exports::THtmlLook HtmlLookFromSettings(const QString& path)
     exports::THtmlLook look;
     try {
         const TIniFile file(path);
-        const auto colour = [&](const char* key, grid::TColor& into) {
-            if (const std::optional<std::string> text = file.Read("Settings", key))
-                into = grid::TextToColor(*text);
-        };
-        colour("Line1", look.Line1);
-        colour("Line2", look.Line2);
-        colour("FontColor", look.FontColor);
-        if (const std::optional<std::string> size = file.Read("Settings", "FontSize")) {
-            const std::optional<std::int32_t> points = grid::ParseInteger(*size);
-            if (!points)
-                return look;
-            if (*points > 0)
-                look.FontSize = *points;
-        }
-        colour("labelc", look.Label);
+        const auto colour = [&](const char* key) { return grid::TextToColor(SettingText(file, key)); };
+        look.Line1 = colour("Line1");
+        look.Line2 = colour("Line2");
+        look.FontColor = colour("FontColor");
+        const std::optional<std::int32_t> points = grid::ParseInteger(SettingText(file, "FontSize"));
+        if (!points)
+            return look;
+        if (*points > 0)
+            look.FontSize = *points;
+        look.Label = colour("labelc");
     } catch (const std::exception&) {
         // As at the window's start: what was read stays, the rest keeps the first start's look.
     }

@@ -15,8 +15,7 @@ void TPrintCommands::Print()
         return;
     exports::TPrintJob job;
     job.Table = &m_grid.Table();
-    for (int col = 0; col < m_grid.Table().ColCount(); ++col)
-        job.ColWidths.push_back(m_grid.ColWidths(col));
+    job.ColWidths = m_grid.AllColWidths();
     job.Font = m_grid.CellFont();
     job.Title = QString::fromStdString(std::string(exports::NamePart(m_state.CurrentFileName.toStdString())));
     exports::PrintGrid(printer, job);

@@ -145,6 +145,12 @@ const TSetting& SettingNamed(const char* key)
 
 } // namespace
 
+std::string SettingText(const TIniFile& file, const char* key)
+{
+    const TSetting& setting = SettingNamed(key);
+    return file.Read(setting.Section, setting.Key).value_or(setting.Default != nullptr ? setting.Default : "");
+}
+
 QString SettingsPathIn(const QString& folder)
 {
     return QDir(folder).filePath(QStringLiteral("settings.ini"));

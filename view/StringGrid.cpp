@@ -376,10 +376,17 @@ TViewState TStringGrid::CaptureViewState() const
     }
     state.HasSelection = selectionModel()->hasSelection();
     state.Selection = Selection();
-    state.Widths.reserve(static_cast<std::size_t>(horizontalHeader()->count()));
-    for (int col = 0; col < horizontalHeader()->count(); ++col)
-        state.Widths.push_back(columnWidth(col));
+    state.Widths = AllColWidths();
     return state;
+}
+
+std::vector<int> TStringGrid::AllColWidths() const
+{
+    std::vector<int> widths;
+    widths.reserve(static_cast<std::size_t>(horizontalHeader()->count()));
+    for (int col = 0; col < horizontalHeader()->count(); ++col)
+        widths.push_back(columnWidth(col));
+    return widths;
 }
 
 void TStringGrid::RestoreViewState(const TViewState& state)

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include <QTableView>
 
@@ -48,6 +49,8 @@ public:
 
     [[nodiscard]] int ColWidths(int col) const { return columnWidth(col); }
     void SetColWidths(int col, int width) { setColumnWidth(col, width); }
+    // Every column's width, in column order.
+    [[nodiscard]] std::vector<int> AllColWidths() const;
     [[nodiscard]] int DefaultColWidth() const { return m_defaultColWidth; }
     void SetDefaultColWidth(int width);
     [[nodiscard]] int DefaultRowHeight() const;

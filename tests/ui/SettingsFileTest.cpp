@@ -12,6 +12,7 @@
 #include <QToolBar>
 
 #include "UiTestSupport.h"
+#include "ui/HtmlLookSettings.h"
 
 namespace quillon::ui {
 namespace {
@@ -282,6 +283,30 @@ TEST_F(SettingsFile, ARestartBringsBackTheLookSavedAtExit)
     expected.replace(expected.find("SettingsSave=1"), 14, "SettingsSave=0");
     EXPECT_EQ(SettingsText(), expected);
     EXPECT_THAT(Log(m_dialogs), ElementsAre("colour dialog", "colour dialog", "font dialog at Arial 10"));
+}
+
+TEST_F(SettingsFile, APageFromTheCommandLineTakesTheLookTheWindowWouldRead)
+{
+    exports::THtmlLook look = HtmlLookFromSettings(Path()); // no file: the first start's look
+    EXPECT_EQ(look.Line1, grid::PaleRowColor);
+    EXPECT_EQ(look.Line2, grid::clWhite);
+    EXPECT_EQ(look.Label, grid::clBtnFace);
+    EXPECT_EQ(look.FontSize, 10);
+
+    WriteSettings("[Settings]\nLine1=clRed\nFontColor=$00112233\nFontSize=$0E\nlabelc=clYellow\n");
+    look = HtmlLookFromSettings(Path());
+    EXPECT_EQ(look.Line1, grid::clRed);
+    EXPECT_EQ(look.Line2, grid::clWhite);
+    EXPECT_EQ(look.FontColor, 0x112233);
+    EXPECT_EQ(look.FontSize, 14);
+    EXPECT_EQ(look.Label, grid::clYellow);
+
+    // A value that cannot be read stops the reading there, as at the window's start.
+    WriteSettings("[Settings]\nLine1=clRed\nFontSize=12pt\nlabelc=clYellow\n");
+    look = HtmlLookFromSettings(Path());
+    EXPECT_EQ(look.Line1, grid::clRed);
+    EXPECT_EQ(look.FontSize, 10);
+    EXPECT_EQ(look.Label, grid::clBtnFace);
 }
 
 } // namespace
