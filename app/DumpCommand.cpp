@@ -12,9 +12,10 @@ void RunDump(const std::string& fileName, char delimiter, std::ostream& out)
     document.SetSeparatorChar(delimiter);
     document.ReadFromFile(fileName);
     std::string line;
-    for (const csv::TCSVRow& row : document.Rows()) {
+    for (int index = 0; index < document.RowTotal(); ++index) {
+        const csv::TCSVRow& row = document.Rows()[static_cast<std::size_t>(index)];
         line.assign(1, '[');
-        for (int col = 0; col < row.Width(); ++col) {
+        for (int col = 0; col < document.RowWidth(index); ++col) {
             if (col > 0)
                 line.push_back(',');
             AppendJsonString(line, row.TextView(col));

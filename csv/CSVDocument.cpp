@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "csv/FileStream.h"
+#include "csv/RowCollector.h"
 
 namespace quillon::csv {
 
@@ -15,7 +16,7 @@ TCSVDocument::~TCSVDocument()
 
 int TCSVDocument::WidestRowWidth() const
 {
-    int widest = 0;
+    int widest = m_evenedRows > 0 ? m_evenedWidth : 0;
     for (const TCSVRow& row : m_rowList)
         widest = std::max(widest, row.Width());
     return widest;
@@ -43,6 +44,7 @@ void TCSVDocument::AppendNewRow(std::string_view text)
 void TCSVDocument::DropAllRows()
 {
     m_rowList.clear();
+    m_evenedRows = m_evenedWidth = 0;
 }
 
 void TCSVDocument::ReadFromFile(const std::string& fileName)
@@ -60,32 +62,29 @@ void TCSVDocument::ReadFromStream(TStream& stream)
     m_reader->OpenInput(stream);
     // The parser gives the cells in order, row by row, column by column. Each row is built
     // in `pending`, whose room is kept from row to row, and copied into the table when it is
-    // complete: one allocation of the exact size per row, and no regrowing.
+    // complete: one block of the exact size per row, and no regrowing.
+    TRowCollector rows;
     TCSVRow pending;
     int lastRow = -1;
     while (m_reader->StepToNextCell()) {
         const int row = m_reader->RowNo();
         if (row != lastRow) {
             if (lastRow >= 0) {
-                m_rowList.push_back(pending);
+                rows.Append(pending);
                 pending.Truncate(0);
             }
             // A text that starts with a line break has an empty first row.
-            GrowToRow(row - 1);
+            rows.GrowTo(static_cast<std::size_t>(row));
             lastRow = row;
         }
         pending.AppendNewCell(m_reader->CellValue());
     }
     if (lastRow >= 0)
-        m_rowList.push_back(pending);
+        rows.Append(pending);
+    rows.MoveInto(m_rowList);
     if (EvenRowWidths()) {
-        const int last = WidestRowWidth() - 1;
-        for (TCSVRow& row : m_rowList) {
-            if (row.Width() <= last) {
-                row.GrowToCell(last);
-                row.ShrinkToFit();
-            }
-        }
+        m_evenedRows = RowTotal();
+        m_evenedWidth = WidestRowWidth();
     }
 }
 
@@ -103,9 +102,10 @@ void TCSVDocument::WriteToStream(TStream& stream)
     m_writer->TakeSettings(*this);
     int last = EvenRowWidths() ? WidestRowWidth() - 1 : 0;
     m_writer->OpenOutput(stream);
-    for (const TCSVRow& row : m_rowList) {
+    for (int index = 0; index < RowTotal(); ++index) {
+        const TCSVRow& row = m_rowList[static_cast<std::size_t>(index)];
         if (!EvenRowWidths())
-            last = row.Width() - 1;
+            last = RowWidth(index) - 1;
         for (int col = 0; col <= last; ++col)
             m_writer->WriteCell(row.TextView(col));
         m_writer->EndRow();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,7 +15,10 @@
 namespace quillon::csv {
 
 // An in-memory table of rows of cells, loaded through a parser and saved through a builder
-// with the document's own dialect. Writing outside the table grows it.
+// with the document's own dialect. Writing outside the table grows it. Evening the row
+// widths after a load is a matter of reading: the loaded rows keep their own cells, report
+// the widest row's width, and read the missing cells as empty, so that a first line of a
+// hundred thousand delimiters does not make every short row below it that wide in memory.
 class TCSVDocument : public TCSVHandler {
 public:
     TCSVDocument() = default;
@@ -22,7 +26,13 @@ public:
 
     [[nodiscard]] int RowTotal() const { return static_cast<int>(m_rowList.size()); }
     [[nodiscard]] bool RowInRange(int row) const { return row >= 0 && row < RowTotal(); }
-    [[nodiscard]] int RowWidth(int row) const { return RowInRange(row) ? m_rowList[row].Width() : 0; }
+    [[nodiscard]] int RowWidth(int row) const
+    {
+        if (!RowInRange(row))
+            return 0;
+        const int own = m_rowList[row].Width();
+        return row < m_evenedRows ? std::max(own, m_evenedWidth) : own;
+    }
     [[nodiscard]] int WidestRowWidth() const;
 
     [[nodiscard]] std::string CellAt(int col, int row) const { return std::string(CellView(col, row)); }
@@ -46,6 +56,10 @@ public:
 
 private:
     std::vector<TCSVRow> m_rowList;
+    // The first m_evenedRows rows were loaded with EvenRowWidths on and read as at least
+    // m_evenedWidth cells wide.
+    int m_evenedRows = 0;
+    int m_evenedWidth = 0;
     std::unique_ptr<TCSVParser> m_reader;
     std::unique_ptr<TCSVBuilder> m_writer;
 };

@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "csv/RowBlocks.h"
+
 namespace quillon::csv {
 
 namespace {
@@ -16,7 +18,15 @@ constexpr std::size_t MaxRowBytes = std::numeric_limits<std::uint32_t>::max();
 
 TCSVRow::~TCSVRow()
 {
-    std::free(m_block);
+    FreeBlock();
+}
+
+void TCSVRow::FreeBlock() noexcept
+{
+    if (InBlocks())
+        RowBlocks::Release(m_block);
+    else
+        std::free(m_block);
 }
 
 TCSVRow::TCSVRow(const TCSVRow& other)
@@ -31,7 +41,7 @@ TCSVRow& TCSVRow::operator=(const TCSVRow& other)
     Clear();
     if (other.m_count == 0)
         return *this;
-    Reallocate(other.m_count, other.m_bytes);
+    Reallocate(other.m_count, other.m_bytes, true);
     std::memcpy(Ends(), other.Ends(), other.m_count * sizeof(std::uint32_t));
     std::memcpy(Text(), other.Text(), other.m_bytes);
     m_count = other.m_count;
@@ -50,7 +60,7 @@ TCSVRow::TCSVRow(TCSVRow&& other) noexcept
 TCSVRow& TCSVRow::operator=(TCSVRow&& other) noexcept
 {
     if (this != &other) {
-        std::free(m_block);
+        FreeBlock();
         m_block = other.m_block;
         m_count = other.m_count;
         m_capCells = other.m_capCells;
@@ -64,16 +74,32 @@ TCSVRow& TCSVRow::operator=(TCSVRow&& other) noexcept
 
 std::size_t TCSVRow::HeapBytes() const
 {
-    return m_capCells * sizeof(std::uint32_t) + m_capBytes;
+    return CapCells() * sizeof(std::uint32_t) + m_capBytes;
 }
 
-void TCSVRow::Reallocate(std::uint32_t capCells, std::uint32_t capBytes)
+void TCSVRow::Reallocate(std::uint32_t capCells, std::uint32_t capBytes, bool exact)
 {
-    const std::size_t size = capCells * sizeof(std::uint32_t) + capBytes;
+    const std::size_t size = std::size_t(capCells) * sizeof(std::uint32_t) + capBytes;
     if (size == 0) {
-        std::free(m_block);
+        FreeBlock();
         m_block = nullptr;
         m_capCells = m_capBytes = 0;
+        return;
+    }
+    char* cut = exact ? RowBlocks::Allocate(size) : nullptr;
+    if (cut != nullptr || InBlocks()) {
+        // A block of chunk storage cannot grow in place: the cells move to a new block.
+        char* block = cut != nullptr ? cut : static_cast<char*>(std::malloc(size));
+        if (block == nullptr)
+            throw std::bad_alloc();
+        if (m_block != nullptr) {
+            std::memcpy(block, m_block, m_count * sizeof(std::uint32_t));
+            std::memcpy(block + std::size_t(capCells) * sizeof(std::uint32_t), Text(), m_bytes);
+        }
+        FreeBlock();
+        m_block = block;
+        m_capCells = capCells | (cut != nullptr ? InBlocksFlag : 0);
+        m_capBytes = capBytes;
         return;
     }
     if (capCells >= m_capCells) {
@@ -99,26 +125,26 @@ void TCSVRow::Reserve(std::uint32_t cells, std::size_t bytes)
 {
     if (bytes > MaxRowBytes)
         throw std::length_error("A row of the table exceeds 4 GiB.");
-    if (cells <= m_capCells && bytes <= m_capBytes)
+    if (cells <= CapCells() && bytes <= m_capBytes)
         return;
-    std::uint32_t capCells = m_capCells;
+    std::uint32_t capCells = CapCells();
     if (cells > capCells)
         capCells = std::max<std::uint32_t>(cells, std::max<std::uint32_t>(4, capCells + capCells / 2));
     std::size_t capBytes = m_capBytes;
     if (bytes > capBytes)
         capBytes = std::min(MaxRowBytes, std::max<std::size_t>(bytes, std::max<std::size_t>(32, capBytes + capBytes / 2)));
-    Reallocate(capCells, static_cast<std::uint32_t>(capBytes));
+    Reallocate(capCells, static_cast<std::uint32_t>(capBytes), false);
 }
 
 void TCSVRow::ShrinkToFit()
 {
-    if (m_capCells != m_count || m_capBytes != m_bytes)
-        Reallocate(m_count, m_bytes);
+    if (CapCells() != m_count || m_capBytes != m_bytes)
+        Reallocate(m_count, m_bytes, true);
 }
 
 void TCSVRow::AppendNewCell(std::string_view text)
 {
-    if (m_count < m_capCells && text.size() <= m_capBytes - m_bytes) {
+    if (m_count < CapCells() && text.size() <= m_capBytes - m_bytes) {
         // Room enough: the block stays where it is, so `text` may even lie in it.
         if (!text.empty())
             std::memmove(Text() + m_bytes, text.data(), text.size());
@@ -185,9 +211,9 @@ void TCSVRow::ReserveExact(std::uint32_t cells, std::size_t bytes)
 {
     if (bytes > MaxRowBytes)
         throw std::length_error("A row of the table exceeds 4 GiB.");
-    if (cells <= m_capCells && bytes <= m_capBytes)
+    if (cells <= CapCells() && bytes <= m_capBytes)
         return;
-    Reallocate(std::max(cells, m_capCells), static_cast<std::uint32_t>(std::max<std::size_t>(bytes, m_capBytes)));
+    Reallocate(std::max(cells, CapCells()), static_cast<std::uint32_t>(std::max<std::size_t>(bytes, m_capBytes)), true);
 }
 
 void TCSVRow::ReserveMore(std::size_t cells, std::size_t bytes)
@@ -231,8 +257,9 @@ void TCSVRow::InsertCell(int index, std::string_view text)
 
 void TCSVRow::EraseCells(int first, int count)
 {
-    if (count <= 0 || !CellInRange(first) || !CellInRange(first + count - 1))
+    if (count <= 0 || !CellInRange(first))
         return;
+    count = std::min(count, Width() - first);
     const std::uint32_t begin = Start(first);
     const std::uint32_t end = Ends()[first + count - 1];
     Splice(begin, end, nullptr, 0);
@@ -272,13 +299,16 @@ void TCSVRow::AppendCellsFrom(const TCSVRow& source, int sourceFirst, int count)
 {
     if (count <= 0)
         return;
-    const std::uint32_t sourceBegin = source.Start(sourceFirst);
-    const std::uint32_t bytes = source.Ends()[sourceFirst + count - 1] - sourceBegin;
+    const int present = std::clamp(source.Width() - sourceFirst, 0, count);
+    const std::uint32_t sourceBegin = present > 0 ? source.Start(sourceFirst) : 0;
+    const std::uint32_t bytes = present > 0 ? source.Ends()[sourceFirst + present - 1] - sourceBegin : 0;
     Reserve(m_count + static_cast<std::uint32_t>(count), std::size_t(m_bytes) + bytes);
     if (bytes > 0)
         std::memcpy(Text() + m_bytes, source.Text() + sourceBegin, bytes);
-    for (int k = 0; k < count; ++k)
-        Ends()[m_count + k] = m_bytes + (source.Ends()[sourceFirst + k] - sourceBegin);
+    std::uint32_t* ends = Ends() + m_count;
+    for (int k = 0; k < present; ++k)
+        ends[k] = m_bytes + (source.Ends()[sourceFirst + k] - sourceBegin);
+    std::fill(ends + present, ends + count, m_bytes + bytes);
     m_count += static_cast<std::uint32_t>(count);
     m_bytes += bytes;
 }
@@ -372,9 +402,15 @@ void TCSVRow::Truncate(int width)
     m_bytes = Ends()[width - 1];
 }
 
+void TCSVRow::DropEmptyTail(int width)
+{
+    while (Width() > std::max(width, 0) && Ends()[m_count - 1] == Start(static_cast<int>(m_count) - 1))
+        --m_count;
+}
+
 void TCSVRow::Clear()
 {
-    std::free(m_block);
+    FreeBlock();
     m_block = nullptr;
     m_count = m_capCells = m_bytes = m_capBytes = 0;
 }

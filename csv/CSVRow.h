@@ -13,8 +13,10 @@ struct TCSVCell {
 };
 
 // A row of cells. The cells are packed into one block: the end offset of every cell,
-// then all their bytes. A table of millions of rows thus costs one allocation per row
-// and four bytes per cell on top of its text.
+// then all their bytes. A table of millions of rows thus costs one block per row and four
+// bytes per cell on top of its text. Blocks made at their final size (a loaded row, a copy,
+// a change through every row) are cut from large chunks (RowBlocks); blocks that grow
+// come from malloc.
 class TCSVRow {
 public:
     TCSVRow() = default;
@@ -47,18 +49,22 @@ public:
     void InsertCell(int index, std::string_view text);
     void DeleteCell(int index) { EraseCells(index, 1); }
     void MoveCell(int from, int to) { MoveCells(from, 1, to); }
+    // Erases the cells of the span that the row has.
     void EraseCells(int first, int count);
     // Inserts `count` empty cells, or `count` cells of `source` from `sourceFirst`, before
     // cell `index` (at most Width()). The row grows to exactly the room it needs.
     void InsertEmptyCells(int index, int count);
     void InsertCellsFrom(int index, const TCSVRow& source, int sourceFirst, int count);
-    // Appends `count` cells of `source` from `sourceFirst`, growing geometrically.
+    // Appends `count` cells of `source` from `sourceFirst`, growing geometrically. Cells
+    // beyond the end of `source` are appended empty.
     void AppendCellsFrom(const TCSVRow& source, int sourceFirst, int count);
     // Replaces the cells of the span by as many cells of `source` from `sourceFirst`.
     void ReplaceCellsFrom(int first, int count, const TCSVRow& source, int sourceFirst);
     // Moves the span so that its first cell lands at `to`; the cells between shift over.
     void MoveCells(int first, int count, int to);
     void Truncate(int width);
+    // Drops empty cells from the end, but keeps at least `width` cells.
+    void DropEmptyTail(int width);
     void Clear();
 
     // Makes room for exactly `cells` more cells and `bytes` more text bytes, so that inserting
@@ -67,16 +73,17 @@ public:
     // Gives back the spare room kept for appending.
     void ShrinkToFit();
 
-    // Bytes of text of the cells first .. first + count - 1.
+    // Bytes of text of the cells first .. first + count - 1; cells beyond the row have none.
     [[nodiscard]] std::size_t SpanBytes(int first, int count) const
     {
-        return count <= 0 ? 0 : Ends()[first + count - 1] - Start(first);
+        const int end = first + count < Width() ? first + count : Width();
+        return end <= first ? 0 : Ends()[end - 1] - Start(first);
     }
     // Asks the processor to fetch the row's storage, for loops that visit many rows.
     void Prefetch() const
     {
         __builtin_prefetch(m_block);
-        __builtin_prefetch(m_block + m_capCells * sizeof(std::uint32_t));
+        __builtin_prefetch(m_block + CapCells() * sizeof(std::uint32_t));
     }
     // Bytes of cell text, all cells together.
     [[nodiscard]] std::size_t TextBytes() const { return m_bytes; }
@@ -86,8 +93,13 @@ public:
 private:
     [[nodiscard]] const std::uint32_t* Ends() const { return reinterpret_cast<const std::uint32_t*>(m_block); }
     [[nodiscard]] std::uint32_t* Ends() { return reinterpret_cast<std::uint32_t*>(m_block); }
-    [[nodiscard]] const char* Text() const { return m_block + m_capCells * sizeof(std::uint32_t); }
-    [[nodiscard]] char* Text() { return m_block + m_capCells * sizeof(std::uint32_t); }
+    [[nodiscard]] const char* Text() const { return m_block + CapCells() * sizeof(std::uint32_t); }
+    [[nodiscard]] char* Text() { return m_block + CapCells() * sizeof(std::uint32_t); }
+    // The top bit of m_capCells tells a block cut from RowBlocks' chunks.
+    static constexpr std::uint32_t InBlocksFlag = 0x80000000u;
+    [[nodiscard]] std::uint32_t CapCells() const { return m_capCells & ~InBlocksFlag; }
+    [[nodiscard]] bool InBlocks() const { return (m_capCells & InBlocksFlag) != 0; }
+    void FreeBlock() noexcept;
     // Where the cell's text starts; Width() gives the end of the last cell.
     [[nodiscard]] std::uint32_t Start(int index) const { return index == 0 ? 0 : Ends()[index - 1]; }
 
@@ -100,7 +112,9 @@ private:
     // Opens `count` cells of `bytes` text bytes before cell `index`; their ends are the
     // caller's to write.
     void OpenGap(int index, std::uint32_t count, std::uint32_t bytes);
-    void Reallocate(std::uint32_t capCells, std::uint32_t capBytes);
+    // `exact` blocks are cut from RowBlocks where they fit; the others come from malloc and
+    // may grow in place.
+    void Reallocate(std::uint32_t capCells, std::uint32_t capBytes, bool exact);
     // Replaces the bytes [begin, end) of the text by `size` bytes from `data`.
     void Splice(std::uint32_t begin, std::uint32_t end, const char* data, std::uint32_t size);
 

@@ -178,7 +178,7 @@ void TGridTable::InsertLines(TAxis axis, int index, int count)
         OutOfRange();
     if (count == 0)
         return;
-    Apply(TLinesChange::Insertion(axis, index, count, ColCount()),
+    Apply(TLinesChange::Insertion(axis, index, count),
           axis == TAxis::Columns ? StepNames::InsertColumns : StepNames::InsertRows);
 }
 

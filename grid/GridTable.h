@@ -19,8 +19,9 @@ class TChangeStep;
 class TTableChange;
 
 // The table the grid shows and edits, and the one place it changes. Every operation checks
-// its indices, keeps every row exactly ColCount cells wide, becomes a change object that can
-// be undone, and tells the view with one notification pair. Changes made while a step is
+// its indices, becomes a change object that can be undone, and tells the view with one
+// notification pair. A row holds at most ColCount cells and reads the ones it lacks as
+// empty; it grows only where text is written beyond its end. Changes made while a step is
 // open (BeginStep) form one undo step; any other change is a step of its own. Finished steps
 // go to the recorder; without one they are dropped.
 // Rows below FixedRows are the model's rows; a fixed row 0 is the view's header.

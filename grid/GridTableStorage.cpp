@@ -45,6 +45,24 @@ void ForEachRow(Rows& rows, Work work)
     }
 }
 
+// Writes `width` cells of `source` from `sourceFirst` over the row's cells from `left`. A
+// row that ends before the span grows only as far as a text that is not empty needs: the
+// cells it lacks read as empty already.
+void WriteSpan(csv::TCSVRow& row, int left, int width, const csv::TCSVRow& source, int sourceFirst)
+{
+    int written = width;
+    if (left + width > row.Width()) {
+        int needed = width;
+        while (needed > 0 && source.TextView(sourceFirst + needed - 1).empty())
+            --needed;
+        written = std::max(row.Width() - left, needed);
+        if (written <= 0)
+            return;
+        row.GrowToCell(left + written - 1);
+    }
+    row.ReplaceCellsFrom(left, written, source, sourceFirst);
+}
+
 } // namespace
 
 void TGridTable::SwapCells(const TCellRange& range, csv::TCSVRow& texts)
@@ -60,12 +78,12 @@ void TGridTable::SwapCells(const TCellRange& range, csv::TCSVRow& texts)
         for (; row <= range.Bottom; ++row) {
             csv::TCSVRow& cells = m_content.Rows[row];
             old.AppendCellsFrom(cells, range.Left, width);
-            cells.ReplaceCellsFrom(range.Left, width, texts, (row - range.Top) * width);
+            WriteSpan(cells, range.Left, width, texts, (row - range.Top) * width);
         }
     } catch (...) {
         // Puts back the rows already written, so that the table is as it was.
         for (int done = range.Top; done < row; ++done)
-            m_content.Rows[done].ReplaceCellsFrom(range.Left, width, old, (done - range.Top) * width);
+            WriteSpan(m_content.Rows[done], range.Left, width, old, (done - range.Top) * width);
         throw;
     }
     texts = std::move(old);
@@ -137,12 +155,24 @@ csv::TCSVRow TGridTable::TakeColumns(int first, int count)
 void TGridTable::PutColumns(int index, int count, csv::TCSVRow&& cells)
 {
     const bool empty = cells.Width() == 0;
+    // A row that ends before `index` takes the new cells only when one of them holds text.
+    const auto textFor = [&](std::size_t row) {
+        return empty ? std::size_t(0) : cells.SpanBytes(static_cast<int>(row) * count, count);
+    };
+    const auto takes = [&](std::size_t row, const csv::TCSVRow& cellsOfRow) {
+        return index < cellsOfRow.Width() || textFor(row) > 0;
+    };
     ForEachRow(m_content.Rows, [&](std::size_t row, csv::TCSVRow& cellsOfRow) {
-        cellsOfRow.ReserveMore(count, empty ? 0 : cells.SpanBytes(static_cast<int>(row) * count, count));
+        if (takes(row, cellsOfRow))
+            cellsOfRow.ReserveMore(static_cast<std::size_t>(std::max(index - cellsOfRow.Width(), 0) + count), textFor(row));
     });
     ShapeChangeBegins();
     beginInsertColumns({}, index, index + count - 1);
     ForEachRow(m_content.Rows, [&](std::size_t row, csv::TCSVRow& cellsOfRow) {
+        if (!takes(row, cellsOfRow))
+            return;
+        if (index > 0)
+            cellsOfRow.GrowToCell(index - 1);
         if (empty)
             cellsOfRow.InsertEmptyCells(index, count);
         else
@@ -178,9 +208,31 @@ void TGridTable::ShiftRows(int first, int count, int to)
 
 void TGridTable::ShiftColumns(int first, int count, int to)
 {
+    // A row that ends inside the cells that trade places is widened for the move and loses
+    // the empty cells it gained at its end afterwards; one that ends before them has nothing
+    // to move.
+    const int low = std::min(first, to);
+    const int high = std::max(first, to) + count;
+    std::vector<int> widths;
+    ForEachRow(m_content.Rows, [&](std::size_t, csv::TCSVRow& row) {
+        if (row.Width() > low && row.Width() < high) {
+            widths.resize(m_content.Rows.size(), -1);
+            row.ReserveMore(static_cast<std::size_t>(high - row.Width()), 0);
+        }
+    });
     ShapeChangeBegins();
     beginMoveColumns({}, first, first + count - 1, {}, to > first ? to + count : to);
-    ForEachRow(m_content.Rows, [&](std::size_t, csv::TCSVRow& row) { row.MoveCells(first, count, to); });
+    ForEachRow(m_content.Rows, [&](std::size_t index, csv::TCSVRow& row) {
+        if (row.Width() <= low)
+            return;
+        if (row.Width() < high) {
+            widths[index] = row.Width();
+            row.GrowToCell(high - 1);
+        }
+        row.MoveCells(first, count, to);
+        if (!widths.empty() && widths[index] >= 0)
+            row.DropEmptyTail(widths[index]);
+    });
     endMoveColumns();
     if (FixedRows() > 0)
         emit headerDataChanged(Qt::Horizontal, std::min(first, to), std::max(first, to) + count - 1);

@@ -11,13 +11,12 @@ TLinesChange::TLinesChange(TAxis axis, int index, int count, bool insertion)
 {
 }
 
-std::unique_ptr<TLinesChange> TLinesChange::Insertion(TAxis axis, int index, int count, int colCount)
+std::unique_ptr<TLinesChange> TLinesChange::Insertion(TAxis axis, int index, int count)
 {
     std::unique_ptr<TLinesChange> change(new TLinesChange(axis, index, count, true));
     if (axis == TAxis::Rows) {
-        csv::TCSVRow empty;
-        empty.InsertEmptyCells(0, colCount);
-        change->m_rows.assign(static_cast<std::size_t>(count), empty);
+        // New rows hold no cells: the cells a row lacks read as empty.
+        change->m_rows.resize(static_cast<std::size_t>(count));
         change->m_heldBytes = csv::RowsMemoryBytes(change->m_rows);
     }
     return change;

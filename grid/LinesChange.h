@@ -15,8 +15,8 @@ namespace quillon::grid {
 // otherwise the change leaves the header row shown or hidden as the user has it.
 class TLinesChange final : public TTableChange {
 public:
-    // `count` empty lines before `index`; rows are `colCount` cells wide.
-    [[nodiscard]] static std::unique_ptr<TLinesChange> Insertion(TAxis axis, int index, int count, int colCount);
+    // `count` empty lines before `index`.
+    [[nodiscard]] static std::unique_ptr<TLinesChange> Insertion(TAxis axis, int index, int count);
     // The rows `rows` before row `index`.
     [[nodiscard]] static std::unique_ptr<TLinesChange> InsertionOf(int index, std::vector<csv::TCSVRow> rows);
     // `count` columns before column `index`, their cells given row by row in `cells`.

@@ -126,7 +126,12 @@ const TCSVRow kSource = MakeRow({"s0", "", "s22", kLong});
 const RowCase kSpans[] = {
     {"erase_middle_span", {"a", "bb", "c", "d"}, [](TCSVRow& r) { r.EraseCells(1, 2); }, {"a", "d"}},
     {"erase_to_end", {"a", "bb", "c"}, [](TCSVRow& r) { r.EraseCells(1, 2); }, {"a"}},
-    {"erase_past_end_does_nothing", {"a", "b"}, [](TCSVRow& r) { r.EraseCells(1, 2); }, {"a", "b"}},
+    {"erase_span_past_end_erases_what_the_row_has", {"a", "b"}, [](TCSVRow& r) { r.EraseCells(1, 2); }, {"a"}},
+    {"erase_beyond_end_does_nothing", {"a", "b"}, [](TCSVRow& r) { r.EraseCells(2, 3); }, {"a", "b"}},
+    {"append_span_past_source_end_pads_with_empty_cells", {"a"}, [](TCSVRow& r) { r.AppendCellsFrom(kSource, 3, 3); }, {"a", kLong, "", ""}},
+    {"append_span_beyond_source_end", {}, [](TCSVRow& r) { r.AppendCellsFrom(kSource, 9, 2); }, {"", ""}},
+    {"drop_empty_tail_keeps_the_given_width", {"a", "", "b", "", ""}, [](TCSVRow& r) { r.DropEmptyTail(4); }, {"a", "", "b", ""}},
+    {"drop_empty_tail_stops_at_text", {"a", "", "b", "", ""}, [](TCSVRow& r) { r.DropEmptyTail(0); }, {"a", "", "b"}},
     {"insert_empty_span_in_middle", {"a", "b"}, [](TCSVRow& r) { Full(r).InsertEmptyCells(1, 3); }, {"a", "", "", "", "b"}},
     {"insert_empty_span_at_end", {"a"}, [](TCSVRow& r) { r.InsertEmptyCells(1, 2); }, {"a", "", ""}},
     {"insert_empty_span_into_empty_row", {}, [](TCSVRow& r) { r.InsertEmptyCells(0, 2); }, {"", ""}},

@@ -1,0 +1,98 @@
+#include "csv/RowBlocks.h"
+
+#include <sys/mman.h>
+
+#include <atomic>
+#include <cstdint>
+#include <new>
+
+namespace quillon::csv::RowBlocks {
+
+namespace {
+
+// A chunk is aligned to its size, so that a block finds its chunk's header by masking its
+// address. 2 MiB matches a huge page.
+constexpr std::size_t ChunkSize = std::size_t(2) << 20;
+constexpr std::size_t BlockAlignment = alignof(std::uint32_t);
+
+struct TChunkHeader {
+    // Blocks cut from the chunk and not released, plus one while blocks are still cut from it.
+    std::atomic<std::uint32_t> Users;
+};
+constexpr std::size_t HeaderSize = 16;
+static_assert(sizeof(TChunkHeader) <= HeaderSize);
+
+TChunkHeader* HeaderOf(char* chunk)
+{
+    return reinterpret_cast<TChunkHeader*>(chunk);
+}
+
+char* NewChunk()
+{
+    // Over-map by one chunk and cut the unaligned ends off.
+    void* mapped = ::mmap(nullptr, 2 * ChunkSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+        throw std::bad_alloc();
+    const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+    const std::uintptr_t aligned = (start + ChunkSize - 1) & ~(ChunkSize - 1);
+    if (aligned > start)
+        ::munmap(mapped, aligned - start);
+    if (const std::uintptr_t tail = start + 2 * ChunkSize - (aligned + ChunkSize); tail > 0)
+        ::munmap(reinterpret_cast<void*>(aligned + ChunkSize), tail);
+    char* chunk = reinterpret_cast<char*>(aligned);
+    new (chunk) TChunkHeader{1};
+    return chunk;
+}
+
+void DropUser(char* chunk) noexcept
+{
+    if (HeaderOf(chunk)->Users.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        ::munmap(chunk, ChunkSize);
+}
+
+// The chunk blocks are cut from, one per thread; its own use ends when it is full.
+class TCursor {
+public:
+    ~TCursor()
+    {
+        if (m_chunk != nullptr)
+            DropUser(m_chunk);
+    }
+
+    char* Cut(std::size_t size)
+    {
+        if (m_chunk == nullptr || ChunkSize - m_used < size) {
+            char* chunk = NewChunk();
+            if (m_chunk != nullptr)
+                DropUser(m_chunk);
+            m_chunk = chunk;
+            m_used = HeaderSize;
+        }
+        char* block = m_chunk + m_used;
+        m_used += size;
+        HeaderOf(m_chunk)->Users.fetch_add(1, std::memory_order_relaxed);
+        return block;
+    }
+
+private:
+    char* m_chunk = nullptr;
+    std::size_t m_used = 0;
+};
+
+thread_local TCursor cursor;
+
+} // namespace
+
+char* Allocate(std::size_t size)
+{
+    if (size == 0 || size > MaxBlockSize)
+        return nullptr;
+    return cursor.Cut((size + BlockAlignment - 1) & ~(BlockAlignment - 1));
+}
+
+void Release(char* block) noexcept
+{
+    DropUser(reinterpret_cast<char*>(reinterpret_cast<std::uintptr_t>(block) & ~(ChunkSize - 1)));
+}
+
+} // namespace quillon::csv::RowBlocks
