@@ -6,6 +6,7 @@
 #include "csv/CSVDocument.h"
 #include "csv/FileStream.h"
 #include "csv/ReplacingFile.h"
+#include "grid/MemoryEstimate.h"
 
 namespace quillon::grid {
 
@@ -28,6 +29,7 @@ bool SkipByteOrderMark(csv::TFileStream& file)
 
 void LoadGridFromFile(TGridTable& table, const std::string& fileName, char delimiter)
 {
+    CheckMemoryForLoad(fileName, delimiter, MemoryAvailableToProcess());
     csv::TCSVDocument document;
     document.SetSeparatorChar(delimiter);
     const auto file = csv::TFileStream::OpenForReading(fileName);

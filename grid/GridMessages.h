@@ -13,6 +13,7 @@ public:
 
 namespace GridMessages {
 std::string CellIndexOutOfRange(int col, int row);
+std::string NotEnoughMemory(const std::string& fileName, const std::string& needed, const std::string& available);
 inline constexpr const char* GridIndexOutOfRange = "Grid index out of range.";
 inline constexpr const char* FixedRowsTooMany = "FixedRows can't be >= RowCount";
 inline constexpr const char* TextCountMismatch = "The number of texts does not match the cells.";

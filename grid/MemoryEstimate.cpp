@@ -1,0 +1,129 @@
+#include "grid/MemoryEstimate.h"
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <vector>
+
+#include "csv/CSVRow.h"
+#include "grid/GridMessages.h"
+
+namespace quillon::grid {
+
+namespace {
+
+constexpr std::size_t SampleBytes = 1 << 20;
+// A row's own share: its entry in the row list and the rounding of its block.
+constexpr std::uint64_t BytesPerRow = sizeof(csv::TCSVRow) + 8;
+constexpr std::uint64_t BytesPerCell = sizeof(std::uint32_t);
+// The load's passing needs (the row being parsed, the lists while they move) and what the
+// count in the sample may miss.
+constexpr double Margin = 1.25;
+constexpr std::uint64_t Unlimited = std::numeric_limits<std::uint64_t>::max();
+
+std::uint64_t FileSize(const std::string& fileName)
+{
+    std::ifstream file(fileName, std::ios::binary | std::ios::ate);
+    if (!file)
+        return 0;
+    const auto end = file.tellg();
+    return end < 0 ? 0 : static_cast<std::uint64_t>(end);
+}
+
+// A number from the start of a file such as /proc/meminfo's "MemAvailable:" line, in bytes.
+std::uint64_t FieldOf(const std::string& fileName, const std::string& field, std::uint64_t unit)
+{
+    std::ifstream file(fileName);
+    std::string line;
+    while (std::getline(file, line)) {
+        if (line.rfind(field, 0) != 0)
+            continue;
+        std::istringstream value(line.substr(field.size()));
+        std::uint64_t number = 0;
+        if (value >> number)
+            return number * unit;
+    }
+    return Unlimited;
+}
+
+// What the control group's memory limit leaves (cgroup v2), or Unlimited.
+std::uint64_t ControlGroupRoom()
+{
+    std::ifstream membership("/proc/self/cgroup");
+    std::string line;
+    while (std::getline(membership, line)) {
+        if (line.rfind("0::", 0) != 0)
+            continue;
+        const std::string folder = "/sys/fs/cgroup" + line.substr(3);
+        std::ifstream maxFile(folder + "/memory.max");
+        std::ifstream currentFile(folder + "/memory.current");
+        std::uint64_t max = 0;
+        std::uint64_t current = 0;
+        if (!(maxFile >> max) || !(currentFile >> current))
+            return Unlimited; // "max", or no memory controller
+        return max > current ? max - current : 0;
+    }
+    return Unlimited;
+}
+
+// What the address-space limit leaves, or Unlimited.
+std::uint64_t AddressSpaceRoom()
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return Unlimited;
+    std::ifstream statm("/proc/self/statm");
+    std::uint64_t pages = 0;
+    statm >> pages;
+    const std::uint64_t used = pages * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+    return limit.rlim_cur > used ? limit.rlim_cur - used : 0;
+}
+
+std::string Megabytes(std::uint64_t bytes)
+{
+    return std::to_string((bytes + 999999) / 1000000) + " MB";
+}
+
+} // namespace
+
+std::uint64_t EstimatedTableBytes(const std::string& fileName, char delimiter)
+{
+    const std::uint64_t size = FileSize(fileName);
+    if (size == 0)
+        return 0;
+    std::vector<char> sample(static_cast<std::size_t>(std::min<std::uint64_t>(size, SampleBytes)));
+    {
+        std::ifstream file(fileName, std::ios::binary);
+        file.read(sample.data(), static_cast<std::streamsize>(sample.size()));
+        sample.resize(static_cast<std::size_t>(std::max<std::streamsize>(file.gcount(), 0)));
+    }
+    if (sample.empty())
+        return 0;
+    std::uint64_t rows = 1;
+    std::uint64_t cells = 1;
+    for (const char c : sample) {
+        rows += c == '\n' ? 1 : 0;
+        cells += c == '\n' || c == delimiter ? 1 : 0;
+    }
+    const double scale = static_cast<double>(size) / static_cast<double>(sample.size());
+    const double bytes = static_cast<double>(size) + scale * static_cast<double>(cells * BytesPerCell + rows * BytesPerRow);
+    return static_cast<std::uint64_t>(bytes * Margin);
+}
+
+std::uint64_t MemoryAvailableToProcess()
+{
+    return std::min({FieldOf("/proc/meminfo", "MemAvailable:", 1024), AddressSpaceRoom(), ControlGroupRoom()});
+}
+
+void CheckMemoryForLoad(const std::string& fileName, char delimiter, std::uint64_t available)
+{
+    const std::uint64_t needed = EstimatedTableBytes(fileName, delimiter);
+    if (needed > available)
+        throw EGridError(GridMessages::NotEnoughMemory(fileName, Megabytes(needed), Megabytes(available)));
+}
+
+} // namespace quillon::grid
