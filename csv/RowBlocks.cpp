@@ -40,6 +40,9 @@ char* NewChunk()
     if (const std::uintptr_t tail = start + 2 * ChunkSize - (aligned + ChunkSize); tail > 0)
         ::munmap(reinterpret_cast<void*>(aligned + ChunkSize), tail);
     char* chunk = reinterpret_cast<char*>(aligned);
+    // One huge page where the system gives them on request: a walk through the rows of a
+    // sorted table then misses the address cache far less.
+    ::madvise(chunk, ChunkSize, MADV_HUGEPAGE);
     new (chunk) TChunkHeader{1};
     return chunk;
 }

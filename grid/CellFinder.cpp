@@ -3,23 +3,22 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "grid/RowWalk.h"
+
 namespace quillon::grid {
 
 std::optional<TCellPosition> FindNextCell(const std::vector<csv::TCSVRow>& rows, int colCount,
                                           const TCellMatcher& matcher, int startCol, int startRow)
 {
-    // The rows' blocks lie scattered over the heap: fetching some rows ahead keeps memory busy
-    // instead of waiting on it.
-    constexpr std::size_t Ahead = 8;
     const std::size_t first = static_cast<std::size_t>(std::max(startRow, 0));
-    for (std::size_t row = first; row < rows.size(); ++row) {
-        if (row + Ahead < rows.size())
-            rows[row + Ahead].Prefetch();
-        const int col = matcher.FirstMatchIn(rows[row], row == first ? startCol : 0, colCount);
+    std::optional<TCellPosition> found;
+    WalkRows(rows, first, [&](std::size_t row, const csv::TCSVRow& cells) {
+        const int col = matcher.FirstMatchIn(cells, row == first ? startCol : 0, colCount);
         if (col >= 0)
-            return TCellPosition{col, static_cast<int>(row)};
-    }
-    return std::nullopt;
+            found = TCellPosition{col, static_cast<int>(row)};
+        return col < 0;
+    });
+    return found;
 }
 
 } // namespace quillon::grid

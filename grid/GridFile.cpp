@@ -7,6 +7,7 @@
 #include "csv/FileStream.h"
 #include "csv/ReplacingFile.h"
 #include "grid/MemoryEstimate.h"
+#include "grid/RowWalk.h"
 
 namespace quillon::grid {
 
@@ -50,11 +51,12 @@ void SaveGridToFile(const TGridTable& table, char separator, const std::string& 
     // A table without columns has nothing to write, not a line per row.
     if (table.ColCount() > 0) {
         builder.OpenOutput(file.Stream());
-        for (const csv::TCSVRow& row : table.Rows()) {
+        WalkRows(table.Rows(), 0, [&](std::size_t, const csv::TCSVRow& row) {
             for (int col = 0; col < table.ColCount(); ++col)
                 builder.WriteCell(row.TextView(col));
             builder.EndRow();
-        }
+            return true;
+        });
     }
     file.Commit();
 }

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "grid/GridTable.h"
+#include "grid/RowWalk.h"
 
 namespace quillon::grid {
 
@@ -32,17 +33,14 @@ int IndexAfterMove(int line, int first, int count, int to)
     return line;
 }
 
-// Runs `work` on every row. A change of columns touches every row's block, scattered over the
-// heap; fetching the blocks some rows ahead keeps memory busy instead of waiting on it.
+// Runs `work` on every row.
 template <typename Rows, typename Work>
 void ForEachRow(Rows& rows, Work work)
 {
-    constexpr std::size_t Ahead = 8;
-    for (std::size_t row = 0; row < rows.size(); ++row) {
-        if (row + Ahead < rows.size())
-            rows[row + Ahead].Prefetch();
-        work(row, rows[row]);
-    }
+    WalkRows(rows, 0, [&](std::size_t index, auto& row) {
+        work(index, row);
+        return true;
+    });
 }
 
 // Writes `width` cells of `source` from `sourceFirst` over the row's cells from `left`. A
