@@ -1,5 +1,6 @@
 #include "grid/GridFile.h"
 
+#include <cstdint>
 #include <string_view>
 
 #include "csv/CSVBuilder.h"
@@ -26,18 +27,19 @@ bool SkipByteOrderMark(csv::TFileStream& file)
 
 } // namespace
 
-void LoadGridFromFile(TGridTable& table, const std::string& fileName, char delimiter)
+void LoadGridFromFile(TGridTable& table, const std::string& fileName, char delimiter, csv::IProgress& progress)
 {
     csv::TCSVDocument document;
     document.SetSeparatorChar(delimiter);
     const auto file = csv::TFileStream::OpenForReading(fileName);
+    file->SetReadProgress(progress);
     const bool byteOrderMark = SkipByteOrderMark(*file);
     document.ReadFromStream(*file);
     const int colCount = document.RowWidth(0);
     table.AdoptRows(std::move(document.Rows()), colCount, byteOrderMark);
 }
 
-void SaveGridToFile(const TGridTable& table, char separator, const std::string& fileName)
+void SaveGridToFile(const TGridTable& table, char separator, const std::string& fileName, csv::IProgress& progress)
 {
     csv::TCSVBuilder builder;
     builder.SetSeparatorChar(separator);
@@ -46,14 +48,18 @@ void SaveGridToFile(const TGridTable& table, char separator, const std::string& 
     if (table.HasByteOrderMark())
         file.Stream().WriteBuffer(ByteOrderMark);
     // A table without columns has nothing to write, not a line per row.
+    const auto rowCount = static_cast<std::uint64_t>(table.RowCount());
     if (table.ColCount() > 0) {
         builder.OpenOutput(file.Stream());
+        std::uint64_t done = 0;
         for (const csv::TCSVRow& row : table.Rows()) {
+            progress.AdvanceAtRow(done++, rowCount);
             for (int col = 0; col < table.ColCount(); ++col)
                 builder.WriteCell(row.TextView(col));
             builder.EndRow();
         }
     }
+    progress.Advance(rowCount, rowCount);
     file.Commit();
 }
 

@@ -1,6 +1,7 @@
 #include "grid/RowSort.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -73,6 +74,39 @@ struct TEntryOrder {
     }
 };
 
+// How far the first pass's std::sort has got, told from the comparisons it made: about
+// log2(count) + 1 for each entry. It lives in the caller's frame, since std::sort copies its
+// comparator.
+constexpr std::uint32_t ComparisonsPerReport = 1 << 16;
+
+struct TSortTally {
+    csv::IProgress& Progress;
+    std::uint64_t Count;    // the entries; reading their texts made the first Count units
+    std::uint64_t PerEntry; // comparisons
+    std::uint64_t Compared = 0;
+    std::uint32_t Countdown = ComparisonsPerReport;
+
+    [[gnu::noinline, gnu::cold]] void Report()
+    {
+        Compared += ComparisonsPerReport;
+        Countdown = ComparisonsPerReport;
+        Progress.Advance(Count + std::min(Compared / PerEntry, Count - 1), 2 * Count);
+    }
+};
+
+// TEntryOrder, counting its comparisons down to the next report.
+struct TReportingOrder {
+    TEntryOrder Order;
+    TSortTally* Tally;
+
+    bool operator()(const TSortEntry& a, const TSortEntry& b) const
+    {
+        if (--Tally->Countdown == 0)
+            Tally->Report();
+        return Order(a, b);
+    }
+};
+
 using TSpan = std::pair<std::size_t, std::size_t>;
 
 // Adds the runs of sorted entries in [begin, end) that this pass could not order: two or more
@@ -112,14 +146,17 @@ int CompareTextAscii(std::string_view a, std::string_view b)
     return a.size() < b.size() ? -1 : 1;
 }
 
-std::vector<int> SortedRowOrder(const std::vector<csv::TCSVRow>& rows, int first, int col, bool ascending)
+std::vector<int> SortedRowOrder(const std::vector<csv::TCSVRow>& rows, int first, int col, bool ascending,
+                                csv::IProgress& progress)
 {
     if (first < 0 || static_cast<std::size_t>(first) > rows.size())
         throw EGridError(GridMessages::GridIndexOutOfRange);
     const std::size_t count = rows.size() - static_cast<std::size_t>(first);
     const csv::TCSVRow* sorted = rows.data() + first;
+    const std::uint64_t total = 2 * static_cast<std::uint64_t>(count);
     std::vector<TSortEntry> entries(count);
     for (std::size_t i = 0; i < count; ++i) {
+        progress.AdvanceAtRow(i, total);
         if (i + Ahead < count)
             sorted[i + Ahead].Prefetch();
         const std::string_view text = sorted[i].TextView(col);
@@ -128,7 +165,8 @@ std::vector<int> SortedRowOrder(const std::vector<csv::TCSVRow>& rows, int first
         LoadKey(entry, ascending);
     }
     const TEntryOrder order{ascending};
-    std::sort(entries.begin(), entries.end(), order);
+    TSortTally tally{progress, count, static_cast<std::uint64_t>(std::bit_width(count)) + 1};
+    std::sort(entries.begin(), entries.end(), TReportingOrder{order, &tally});
 
     // The runs still undecided move on by KeyBytes together, one pass over all of them at a
     // time, so that the texts can be fetched ahead across the runs, which are mostly short.
@@ -139,6 +177,8 @@ std::vector<int> SortedRowOrder(const std::vector<csv::TCSVRow>& rows, int first
     std::vector<std::size_t> undecided;
     AddUndecidedRuns(entries, 0, count, runs);
     while (!runs.empty()) {
+        // The passes are few and the ordering's share of the work is nearly done.
+        progress.Advance(total - 1, total);
         undecided.clear();
         for (const auto& [begin, end] : runs)
             for (std::size_t i = begin; i < end; ++i)
@@ -162,6 +202,7 @@ std::vector<int> SortedRowOrder(const std::vector<csv::TCSVRow>& rows, int first
         runs.swap(nextRuns);
     }
 
+    progress.Advance(total, total);
     std::vector<int> result(count);
     for (std::size_t i = 0; i < count; ++i)
         result[i] = entries[i].Row;
