@@ -25,6 +25,9 @@ TProgressDialog::TProgressDialog(const QString& label, QWidget* owner)
     // The dialog goes when the command ends, not when a phase of the work reaches its total.
     setAutoReset(false);
     setAutoClose(false);
+    // Escape rejects a dialog, which for QProgressDialog only hides it: it cancels, as the
+    // button does.
+    connect(this, &QDialog::rejected, this, &QProgressDialog::cancel);
     // Starts the clock of minimumDuration.
     setValue(0);
 }

@@ -253,7 +253,15 @@ TEST_F(ProgressCommands, NoOtherCommandRunsWhileOneWorks)
     EXPECT_EQ(ReadBytes(m_form.State().CurrentFileName), saved.substr(0, second) + ",,\r\n" + saved.substr(second));
 }
 
-TEST(ProgressDialog, IsApplicationModalWithACancelButtonAndShowsAfterHalfASecond)
+// The user's ways to cancel in the dialog.
+struct CancelWayCase {
+    const char* Name;
+    std::function<void(QProgressDialog& dialog, QPushButton& cancel)> Cancel;
+};
+
+class ProgressDialogCancel : public ::testing::TestWithParam<CancelWayCase> {};
+
+TEST_P(ProgressDialogCancel, IsAnApplicationModalDialogShownAfterHalfASecondWhoseCancelStopsTheWork)
 {
     TQtDialogs dialogs;
     const std::unique_ptr<csv::IProgress> progress = dialogs.StartProgress(QStringLiteral("Loading big.csv"));
@@ -268,9 +276,18 @@ TEST(ProgressDialog, IsApplicationModalWithACancelButtonAndShowsAfterHalfASecond
     EXPECT_EQ(buttons.front()->text(), QStringLiteral("Cancel"));
 
     progress->Advance(1, 2);
-    buttons.front()->click();
+    dialog->show();
+    GetParam().Cancel(*dialog, *buttons.front());
     EXPECT_THROW(progress->Advance(2, 2), csv::ECancelled);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Ui, ProgressDialogCancel,
+    ::testing::Values(CancelWayCase{"CancelButton", [](QProgressDialog&, QPushButton& cancel) { cancel.click(); }},
+                      CancelWayCase{"Escape", [](QProgressDialog& dialog, QPushButton&) {
+                                        QTest::keyClick(&dialog, Qt::Key_Escape);
+                                    }}),
+    [](const ::testing::TestParamInfo<CancelWayCase>& info) { return info.param.Name; });
 
 } // namespace
 } // namespace quillon::ui
