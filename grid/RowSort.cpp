@@ -74,36 +74,47 @@ struct TEntryOrder {
     }
 };
 
-// How far the first pass's std::sort has got, told from the comparisons it made: about
-// log2(count) + 1 for each entry. It lives in the caller's frame, since std::sort copies its
-// comparator.
-constexpr std::uint32_t ComparisonsPerReport = 1 << 16;
+// The first pass sorts in parts, so that it can report between them: the top levels of a
+// quicksort split the entries around a median of three until a part holds at most
+// PartEntries, std::sort orders each part, and each part sorted is reported. A counter in the
+// comparator would report from inside one std::sort instead, but costs 5 to 10 % of the sort.
+constexpr std::size_t PartEntries = 16 * 1024;
 
-struct TSortTally {
+struct TPartSort {
+    const TEntryOrder& Order;
     csv::IProgress& Progress;
-    std::uint64_t Count;    // the entries; reading their texts made the first Count units
-    std::uint64_t PerEntry; // comparisons
-    std::uint64_t Compared = 0;
-    std::uint32_t Countdown = ComparisonsPerReport;
+    std::uint64_t Count;  // the entries; reading their texts made the first Count units
+    std::uint64_t Sorted = 0;
 
-    [[gnu::noinline, gnu::cold]] void Report()
+    // `depth` splits are left before a part goes to std::sort whatever its size, so that
+    // bad medians cannot make the splitting quadratic.
+    void Sort(TSortEntry* begin, TSortEntry* end, int depth)
     {
-        Compared += ComparisonsPerReport;
-        Countdown = ComparisonsPerReport;
-        Progress.Advance(Count + std::min(Compared / PerEntry, Count - 1), 2 * Count);
+        while (static_cast<std::size_t>(end - begin) > PartEntries && depth-- > 0) {
+            // The entries all differ (rows break ties), so both sides of the median keep at
+            // least one: each split makes progress.
+            TSortEntry* middle = begin + (end - begin) / 2;
+            const TSortEntry pivot = MedianOfThree(*begin, *middle, *(end - 1));
+            TSortEntry* cut = std::partition(begin, end, [this, &pivot](const TSortEntry& entry) { return Order(entry, pivot); });
+            // The smaller side by recursion, the larger by the loop: the stack stays shallow.
+            if (cut - begin < end - cut) {
+                Sort(begin, cut, depth);
+                begin = cut;
+            } else {
+                Sort(cut, end, depth);
+                end = cut;
+            }
+        }
+        std::sort(begin, end, Order);
+        Sorted += static_cast<std::uint64_t>(end - begin);
+        Progress.Advance(Count + std::min(Sorted, Count - 1), 2 * Count);
     }
-};
 
-// TEntryOrder, counting its comparisons down to the next report.
-struct TReportingOrder {
-    TEntryOrder Order;
-    TSortTally* Tally;
-
-    bool operator()(const TSortEntry& a, const TSortEntry& b) const
+    [[nodiscard]] const TSortEntry& MedianOfThree(const TSortEntry& a, const TSortEntry& b, const TSortEntry& c) const
     {
-        if (--Tally->Countdown == 0)
-            Tally->Report();
-        return Order(a, b);
+        if (Order(a, b))
+            return Order(b, c) ? b : (Order(a, c) ? c : a);
+        return Order(a, c) ? a : (Order(b, c) ? c : b);
     }
 };
 
@@ -165,8 +176,8 @@ std::vector<int> SortedRowOrder(const std::vector<csv::TCSVRow>& rows, int first
         LoadKey(entry, ascending);
     }
     const TEntryOrder order{ascending};
-    TSortTally tally{progress, count, static_cast<std::uint64_t>(std::bit_width(count)) + 1};
-    std::sort(entries.begin(), entries.end(), TReportingOrder{order, &tally});
+    TPartSort parts{order, progress, count};
+    parts.Sort(entries.data(), entries.data() + count, 2 * static_cast<int>(std::bit_width(count)));
 
     // The runs still undecided move on by KeyBytes together, one pass over all of them at a
     // time, so that the texts can be fetched ahead across the runs, which are mostly short.
