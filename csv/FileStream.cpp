@@ -1,5 +1,6 @@
 #include "csv/FileStream.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -11,8 +12,8 @@
 
 namespace quillon::csv {
 
-TFileStream::TFileStream(int fd, std::string fileName)
-    : m_fd(fd), m_fileName(std::move(fileName)), m_buffer(new char[BufferSize])
+TFileStream::TFileStream(int fd, std::string fileName, std::uint64_t size)
+    : m_fd(fd), m_fileName(std::move(fileName)), m_size(size), m_buffer(new char[BufferSize])
 {
 }
 
@@ -38,7 +39,7 @@ std::unique_ptr<TFileStream> TFileStream::OpenForReading(const std::string& file
         ::close(fd);
         throw EFOpenError(fileName);
     }
-    return std::unique_ptr<TFileStream>(new TFileStream(fd, fileName));
+    return std::unique_ptr<TFileStream>(new TFileStream(fd, fileName, static_cast<std::uint64_t>(info.st_size)));
 }
 
 std::unique_ptr<TFileStream> TFileStream::Create(const std::string& fileName, unsigned mode)
@@ -71,6 +72,7 @@ void TFileStream::SeekToStart()
 {
     m_readPos = m_readEnd = nullptr;
     ::lseek(m_fd, static_cast<off_t>(m_origin), SEEK_SET);
+    m_readEndAt = m_origin;
 }
 
 bool TFileStream::Refill()
@@ -85,6 +87,9 @@ bool TFileStream::Refill()
     }
     m_readPos = m_buffer.get();
     m_readEnd = m_buffer.get() + got;
+    m_readEndAt += static_cast<std::uint64_t>(got);
+    if (m_readProgress != nullptr)
+        m_readProgress->Advance(m_readEndAt, std::max(m_size, m_readEndAt));
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "csv/Progress.h"
 #include "csv/Stream.h"
 
 namespace quillon::csv {
@@ -26,6 +27,9 @@ public:
 
     // Makes SeekToStart go to `offset` instead of 0, so a reader can skip a file's prefix.
     void SetOrigin(std::uint64_t offset);
+    // Reports every refill to `progress` (not owned) as the bytes read up to the block's end of
+    // the file's size at opening; the progress may stop the reading with ECancelled.
+    void SetReadProgress(IProgress& progress) { m_readProgress = &progress; }
     void SeekToStart() override;
     std::size_t Write(const char* data, std::size_t count) override;
 
@@ -40,7 +44,7 @@ protected:
     bool Refill() override;
 
 private:
-    TFileStream(int fd, std::string fileName);
+    TFileStream(int fd, std::string fileName, std::uint64_t size = 0);
     // Write() when the bytes do not fit in the buffer: flushes, then buffers or writes them.
     std::size_t WriteBeyondBuffer(const char* data, std::size_t count);
 
@@ -49,6 +53,9 @@ private:
     int m_fd;
     std::string m_fileName;
     std::uint64_t m_origin = 0;
+    std::uint64_t m_size;          // when opened for reading
+    std::uint64_t m_readEndAt = 0; // the file offset after the bytes read last
+    IProgress* m_readProgress = nullptr;
     std::unique_ptr<char[]> m_buffer;
 };
 

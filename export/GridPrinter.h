@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "csv/Progress.h"
 #include "grid/ReadOnlyTable.h"
 
 class QPrinter;
@@ -32,7 +33,11 @@ void PreparePrinter(QPrinter& printer);
 
 // Prints the job on `printer` (a printer, or a PDF file): row after row from the page's top,
 // the header row bold, a new page when the next row would come too close to the page's end.
-// Throws std::runtime_error naming the file or printer when printing cannot start.
-void PrintGrid(QPrinter& printer, const TPrintJob& job);
+// Throws std::runtime_error naming the file or printer when printing cannot start. The rows
+// printed are reported
+// to `progress`. A file is replaced only once the whole document is made: a cancel or a
+// failure leaves an old file as it was and no partial one. (A printer gets what was drawn
+// before a cancel: Qt's print engines cannot take back a job.)
+void PrintGrid(QPrinter& printer, const TPrintJob& job, csv::IProgress& progress = csv::NoProgress());
 
 } // namespace quillon::exports

@@ -1,6 +1,7 @@
 #include "export/HtmlExport.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "export/ColumnWidths.h"
 #include "export/LineWriter.h"
@@ -58,7 +59,7 @@ std::string_view NamePart(std::string_view fileName)
 }
 
 void ExportHtml(const grid::IReadOnlyTable& table, const THtmlLook& look, std::string_view title,
-                const std::string& fileName)
+                const std::string& fileName, csv::IProgress& progress)
 {
     const std::string name = Escaped(title);
     const std::string size = std::to_string(look.FontSize);
@@ -92,7 +93,9 @@ void ExportHtml(const grid::IReadOnlyTable& table, const THtmlLook& look, std::s
         const int width = ColumnWidth(look.ColWidths, col);
         widthParts[col] = " width: " + std::to_string(width + WidthAllowance) + "px;";
     }
+    const auto rowCount = static_cast<std::uint64_t>(table.RowCount());
     for (int row = 0; row < table.RowCount(); ++row) {
+        progress.AdvanceAtRow(static_cast<std::uint64_t>(row), rowCount);
         if (row % 2 == 1)
             page.WriteLine(R"(  <tr class="bg2">)");
         else if (row == 0 && table.FixedRows() == 1)
@@ -122,6 +125,7 @@ void ExportHtml(const grid::IReadOnlyTable& table, const THtmlLook& look, std::s
     page.WriteLine("</div>");
     page.WriteLine("</body>");
     page.WriteLine("</html>");
+    progress.Advance(rowCount, rowCount);
     page.Commit();
 }
 

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "csv/Progress.h"
 #include "grid/Color.h"
 #include "grid/ReadOnlyTable.h"
 
@@ -29,8 +30,9 @@ struct THtmlLook {
 [[nodiscard]] std::string_view NamePart(std::string_view fileName);
 
 // Writes the whole table as one HTML 4.01 page headed by `title`, in the look given,
-// replacing `fileName` once the page is complete.
+// replacing `fileName` once the page is complete. The rows written are reported to `progress`;
+// a cancel there leaves the old file as it was.
 void ExportHtml(const grid::IReadOnlyTable& table, const THtmlLook& look, std::string_view title,
-                const std::string& fileName);
+                const std::string& fileName, csv::IProgress& progress = csv::NoProgress());
 
 } // namespace quillon::exports

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -169,7 +170,8 @@ void AppendParagraphs(std::string& xml, std::string_view cell)
 
 } // namespace
 
-TOdsContent::TOdsContent(const grid::IReadOnlyTable& table) : m_table(table)
+TOdsContent::TOdsContent(const grid::IReadOnlyTable& table, csv::IProgress& progress)
+    : m_table(table), m_progress(progress)
 {
     m_buffer.reserve(2 * ChunkBytes);
 }
@@ -201,11 +203,13 @@ void TOdsContent::Refill()
             AppendStart();
             break;
         case TPart::Rows:
+            m_progress.AdvanceAtRow(static_cast<std::uint64_t>(m_nextRow), static_cast<std::uint64_t>(m_table.RowCount()));
             AppendRow(m_nextRow++);
             if (m_nextRow == m_table.RowCount())
                 m_part = TPart::End;
             break;
         case TPart::End:
+            m_progress.Advance(static_cast<std::uint64_t>(m_table.RowCount()), static_cast<std::uint64_t>(m_table.RowCount()));
             m_buffer += End;
             m_part = TPart::Done;
             break;

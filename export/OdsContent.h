@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 
+#include "csv/Progress.h"
 #include "grid/ReadOnlyTable.h"
 
 namespace quillon::exports {
@@ -11,8 +12,9 @@ namespace quillon::exports {
 // a text cell. The XML is made a few rows at a time as it is read, never whole.
 class TOdsContent {
 public:
-    // The table must stay unchanged while the content is read.
-    explicit TOdsContent(const grid::IReadOnlyTable& table);
+    // The table must stay unchanged while the content is read. The rows made are reported to
+    // `progress`, whose cancel comes out of Read().
+    explicit TOdsContent(const grid::IReadOnlyTable& table, csv::IProgress& progress = csv::NoProgress());
 
     // Puts the next bytes of the XML, at most `length` of them, at `out` and returns how
     // many; 0 once everything was read.
@@ -26,6 +28,7 @@ private:
     void AppendRow(int row);
 
     const grid::IReadOnlyTable& m_table;
+    csv::IProgress& m_progress;
     std::string m_buffer;
     std::size_t m_offset = 0;
     TPart m_part = TPart::Start;

@@ -82,10 +82,10 @@ void AddText(zip_t* archive, const char* name, std::string_view text, zip_int32_
 
 } // namespace
 
-void ExportOds(const grid::IReadOnlyTable& table, const std::string& fileName)
+void ExportOds(const grid::IReadOnlyTable& table, const std::string& fileName, csv::IProgress& progress)
 {
     // Both outlive the archive, which reads them until it is closed or discarded.
-    TOdsContent content(table);
+    TOdsContent content(table, progress);
     TZipStreamSource contentSource([&content](char* out, std::size_t length) { return content.Read(out, length); });
 
     // libzip writes a temporary file beside the target and renames it over the target on

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "csv/Progress.h"
 #include "grid/ReadOnlyTable.h"
 
 namespace quillon::exports {
@@ -11,7 +12,9 @@ namespace quillon::exports {
 // "Worksheet", of a new OpenDocument spreadsheet at `fileName`, replacing an existing file
 // only once the new one is complete. A file that cannot be created fails with
 // "Unable to create file "<fileName>"", one that cannot be written with "Stream write error";
-// either way the old file stays as it was and no temporary file is left.
-void ExportOds(const grid::IReadOnlyTable& table, const std::string& fileName);
+// either way the old file stays as it was and no temporary file is left. The rows written are
+// reported to `progress`; a cancel there leaves the old file and no temporary file either.
+void ExportOds(const grid::IReadOnlyTable& table, const std::string& fileName,
+               csv::IProgress& progress = csv::NoProgress());
 
 } // namespace quillon::exports

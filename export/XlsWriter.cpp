@@ -59,8 +59,8 @@ struct TCellStrings {
 };
 
 // Every cell's text into the shared strings, refusing the table before anything is written
-// when Excel could not hold it.
-TCellStrings CollectStrings(const grid::IReadOnlyTable& table, TSharedStrings& strings)
+// when Excel could not hold it. The first half of the progress.
+TCellStrings CollectStrings(const grid::IReadOnlyTable& table, TSharedStrings& strings, csv::IProgress& progress)
 {
     TCellStrings cells{table.RowCount(), table.ColCount(), {}};
     if (cells.Rows > MaxRows)
@@ -68,7 +68,9 @@ TCellStrings CollectStrings(const grid::IReadOnlyTable& table, TSharedStrings& s
     if (cells.Columns > MaxColumns)
         throw ETableTooLarge(TooManyLines(FormatName, "columns", MaxColumns, cells.Columns));
     cells.Indexes.reserve(static_cast<std::size_t>(cells.Rows) * static_cast<std::size_t>(cells.Columns));
+    const auto total = 2 * static_cast<std::uint64_t>(cells.Rows);
     for (int row = 0; row < cells.Rows; ++row) {
+        progress.AdvanceAtRow(static_cast<std::uint64_t>(row), total);
         for (int col = 0; col < cells.Columns; ++col) {
             const std::uint32_t index = strings.Add(table.Cells(col, row));
             const std::size_t length = strings.Text(index).size();
@@ -192,7 +194,8 @@ std::size_t WriteGlobals(TBiffBuilder& out, const TSharedStrings& strings, std::
     return sheetPosition;
 }
 
-void WriteSheet(TBiffBuilder& out, const TCellStrings& cells)
+// The second half of the progress.
+void WriteSheet(TBiffBuilder& out, const TCellStrings& cells, csv::IProgress& progress)
 {
     WriteBof(out, WorksheetSubstream);
 
@@ -210,7 +213,9 @@ void WriteSheet(TBiffBuilder& out, const TCellStrings& cells)
     // [MS-XLS] 2.4.149 LabelSst: every cell, an empty one pointing at the empty string, so
     // that readers see text in each.
     std::size_t cell = 0;
+    const auto rows = static_cast<std::uint64_t>(cells.Rows);
     for (int row = 0; row < cells.Rows; ++row) {
+        progress.AdvanceAtRow(static_cast<std::uint64_t>(row), 2 * rows, rows);
         for (int col = 0; col < cells.Columns; ++col) {
             out.BeginRecord(LabelSstRecord);
             out.U16(static_cast<std::uint16_t>(row));
@@ -238,14 +243,14 @@ void WriteSheet(TBiffBuilder& out, const TCellStrings& cells)
     out.EmptyRecord(EofRecord);
 }
 
-std::string WorkbookStream(const TSharedStrings& strings, const TCellStrings& cells)
+std::string WorkbookStream(const TSharedStrings& strings, const TCellStrings& cells, csv::IProgress& progress)
 {
     TBiffBuilder out;
     // A LabelSst record per cell, and roughly the strings in UTF-16.
     out.Reserve(14 * cells.Indexes.size() + 2 * strings.Count() * 16 + 4096);
     const std::size_t sheetPosition = WriteGlobals(out, strings, static_cast<std::uint32_t>(cells.Indexes.size()));
     out.PatchU32(sheetPosition, static_cast<std::uint32_t>(out.Size()));
-    WriteSheet(out, cells);
+    WriteSheet(out, cells, progress);
     return out.TakeBytes();
 }
 
@@ -281,13 +286,14 @@ void WithCompoundFile(std::string_view workbook, Write&& write)
 
 } // namespace
 
-void ExportXls(const grid::IReadOnlyTable& table, const std::string& fileName)
+void ExportXls(const grid::IReadOnlyTable& table, const std::string& fileName, csv::IProgress& progress)
 {
     std::string workbook;
     {
         TSharedStrings strings;
-        const TCellStrings cells = CollectStrings(table, strings);
-        workbook = WorkbookStream(strings, cells);
+        const TCellStrings cells = CollectStrings(table, strings, progress);
+        workbook = WorkbookStream(strings, cells, progress);
+        progress.Advance(2 * static_cast<std::uint64_t>(cells.Rows), 2 * static_cast<std::uint64_t>(cells.Rows));
     }
     WithCompoundFile(workbook, [&](std::string_view bytes) {
         csv::TReplacingFile file(fileName);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "csv/Progress.h"
 #include "grid/ReadOnlyTable.h"
 
 namespace quillon::exports {
@@ -12,7 +13,10 @@ namespace quillon::exports {
 // Texts are UTF-8 bytes; bytes that are not UTF-8 become U+FFFD.
 // Refuses with ETableTooLarge, writing nothing, a table of more than 65,536 rows or 256
 // columns, or a cell of more than 32,767 characters (UTF-16 code units). Fails with
-// "Unable to create file "name"" when the file cannot be made.
-void ExportXls(const grid::IReadOnlyTable& table, const std::string& fileName);
+// "Unable to create file "name"" when the file cannot be made. The work is reported to
+// `progress` as twice the rows: collecting the texts, then laying out the cells; a cancel
+// there leaves the old file as it was.
+void ExportXls(const grid::IReadOnlyTable& table, const std::string& fileName,
+               csv::IProgress& progress = csv::NoProgress());
 
 } // namespace quillon::exports

@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QLocale>
 
+#include <cstdint>
+
 #include "export/LineWriter.h"
 #include "export/MarkupText.h"
 
@@ -13,7 +15,8 @@ std::string ShortDateToday()
     return QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat).toStdString();
 }
 
-void ExportXml(const grid::IReadOnlyTable& table, std::string_view date, const std::string& fileName)
+void ExportXml(const grid::IReadOnlyTable& table, std::string_view date, const std::string& fileName,
+               csv::IProgress& progress)
 {
     TLineWriter document(fileName);
     document.WriteLine(R"(<?xml version="1.0" encoding="utf-8" standalone="yes"?>)");
@@ -22,9 +25,13 @@ void ExportXml(const grid::IReadOnlyTable& table, std::string_view date, const s
     document.WriteLine(comment + " -->");
     document.WriteLine("<grid cols=\"" + std::to_string(table.ColCount()) + "\" rows=\""
                        + std::to_string(table.RowCount()) + "\">");
+    // Column by column, so the cells count as the rows of the progress.
+    const auto rowCount = static_cast<std::uint64_t>(table.RowCount());
+    const std::uint64_t cellCount = static_cast<std::uint64_t>(table.ColCount()) * rowCount;
     for (int col = 0; col < table.ColCount(); ++col) {
         const std::string colText = std::to_string(col + 1);
         for (int row = 0; row < table.RowCount(); ++row) {
+            progress.AdvanceAtRow(static_cast<std::uint64_t>(col) * rowCount + static_cast<std::uint64_t>(row), cellCount);
             const std::string_view text = table.Cells(col, row);
             std::string& line = document.Line();
             line.append(" <cell col=\"").append(colText).append("\" row=\"").append(std::to_string(row + 1));
@@ -39,6 +46,7 @@ void ExportXml(const grid::IReadOnlyTable& table, std::string_view date, const s
         }
     }
     document.WriteLine("</grid>");
+    progress.Advance(cellCount, cellCount);
     document.Commit();
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "csv/Progress.h"
 #include "grid/ReadOnlyTable.h"
 
 namespace quillon::exports {
@@ -12,7 +13,9 @@ namespace quillon::exports {
 
 // Writes the whole table as a "grid" element of "cell" elements, column by column, with a
 // comment dated `date`, replacing `fileName` once the document is complete. The document is
-// well-formed whatever bytes the cells hold.
-void ExportXml(const grid::IReadOnlyTable& table, std::string_view date, const std::string& fileName);
+// well-formed whatever bytes the cells hold. The cells written are reported to `progress`; a
+// cancel there leaves the old file as it was.
+void ExportXml(const grid::IReadOnlyTable& table, std::string_view date, const std::string& fileName,
+               csv::IProgress& progress = csv::NoProgress());
 
 } // namespace quillon::exports

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "csv/CSVRow.h"
+#include "csv/Progress.h"
 #include "grid/CellMatcher.h"
 
 namespace quillon::grid {
@@ -19,8 +20,10 @@ struct TCellPosition {
 // row from startCol, in every later row from column 0, each up to column colCount - 1. The
 // start cell itself counts, so Find Next passes the cell after the current one. There is no
 // wrapping round: none when the last cell is passed. A startCol >= colCount leaves nothing of
-// the start row; a row narrower than colCount reads as empty cells beyond its end.
+// the start row; a row narrower than colCount reads as empty cells beyond its end. The rows
+// searched are reported to `progress`, of the rows from the start row on.
 [[nodiscard]] std::optional<TCellPosition> FindNextCell(const std::vector<csv::TCSVRow>& rows, int colCount,
-                                                        const TCellMatcher& matcher, int startCol, int startRow);
+                                                        const TCellMatcher& matcher, int startCol, int startRow,
+                                                        csv::IProgress& progress = csv::NoProgress());
 
 } // namespace quillon::grid

@@ -1,5 +1,6 @@
 #include "grid/GridFile.h"
 
+#include <cstdint>
 #include <string_view>
 
 #include "csv/CSVBuilder.h"
@@ -28,19 +29,20 @@ bool SkipByteOrderMark(csv::TFileStream& file)
 
 } // namespace
 
-void LoadGridFromFile(TGridTable& table, const std::string& fileName, char delimiter)
+void LoadGridFromFile(TGridTable& table, const std::string& fileName, char delimiter, csv::IProgress& progress)
 {
     CheckMemoryForLoad(fileName, delimiter, MemoryAvailableToProcess());
     csv::TCSVDocument document;
     document.SetSeparatorChar(delimiter);
     const auto file = csv::TFileStream::OpenForReading(fileName);
+    file->SetReadProgress(progress);
     const bool byteOrderMark = SkipByteOrderMark(*file);
     document.ReadFromStream(*file);
     const int colCount = document.RowWidth(0);
     table.AdoptRows(std::move(document.Rows()), colCount, byteOrderMark);
 }
 
-void SaveGridToFile(const TGridTable& table, char separator, const std::string& fileName)
+void SaveGridToFile(const TGridTable& table, char separator, const std::string& fileName, csv::IProgress& progress)
 {
     csv::TCSVBuilder builder;
     builder.SetSeparatorChar(separator);
@@ -49,15 +51,18 @@ void SaveGridToFile(const TGridTable& table, char separator, const std::string& 
     if (table.HasByteOrderMark())
         file.Stream().WriteBuffer(ByteOrderMark);
     // A table without columns has nothing to write, not a line per row.
+    const auto rowCount = static_cast<std::uint64_t>(table.RowCount());
     if (table.ColCount() > 0) {
         builder.OpenOutput(file.Stream());
-        WalkRows(table.Rows(), 0, [&](std::size_t, const csv::TCSVRow& row) {
+        WalkRows(table.Rows(), 0, [&](std::size_t done, const csv::TCSVRow& row) {
+            progress.AdvanceAtRow(done, rowCount);
             for (int col = 0; col < table.ColCount(); ++col)
                 builder.WriteCell(row.TextView(col));
             builder.EndRow();
             return true;
         });
     }
+    progress.Advance(rowCount, rowCount);
     file.Commit();
 }
 

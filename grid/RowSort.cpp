@@ -1,6 +1,7 @@
 #include "grid/RowSort.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -73,6 +74,50 @@ struct TEntryOrder {
     }
 };
 
+// The first pass sorts in parts, so that it can report between them: the top levels of a
+// quicksort split the entries around a median of three until a part holds at most
+// PartEntries, std::sort orders each part, and each part sorted is reported. A counter in the
+// comparator would report from inside one std::sort instead, but costs 5 to 10 % of the sort.
+constexpr std::size_t PartEntries = 16 * 1024;
+
+struct TPartSort {
+    const TEntryOrder& Order;
+    csv::IProgress& Progress;
+    std::uint64_t Count;  // the entries; reading their texts made the first Count units
+    std::uint64_t Sorted = 0;
+
+    // `depth` splits are left before a part goes to std::sort whatever its size, so that
+    // bad medians cannot make the splitting quadratic.
+    void Sort(TSortEntry* begin, TSortEntry* end, int depth)
+    {
+        while (static_cast<std::size_t>(end - begin) > PartEntries && depth-- > 0) {
+            // The entries all differ (rows break ties), so both sides of the median keep at
+            // least one: each split makes progress.
+            TSortEntry* middle = begin + (end - begin) / 2;
+            const TSortEntry pivot = MedianOfThree(*begin, *middle, *(end - 1));
+            TSortEntry* cut = std::partition(begin, end, [this, &pivot](const TSortEntry& entry) { return Order(entry, pivot); });
+            // The smaller side by recursion, the larger by the loop: the stack stays shallow.
+            if (cut - begin < end - cut) {
+                Sort(begin, cut, depth);
+                begin = cut;
+            } else {
+                Sort(cut, end, depth);
+                end = cut;
+            }
+        }
+        std::sort(begin, end, Order);
+        Sorted += static_cast<std::uint64_t>(end - begin);
+        Progress.Advance(Count + std::min(Sorted, Count - 1), 2 * Count);
+    }
+
+    [[nodiscard]] const TSortEntry& MedianOfThree(const TSortEntry& a, const TSortEntry& b, const TSortEntry& c) const
+    {
+        if (Order(a, b))
+            return Order(b, c) ? b : (Order(a, c) ? c : a);
+        return Order(a, c) ? a : (Order(b, c) ? c : b);
+    }
+};
+
 using TSpan = std::pair<std::size_t, std::size_t>;
 
 // Adds the runs of sorted entries in [begin, end) that this pass could not order: two or more
@@ -112,14 +157,17 @@ int CompareTextAscii(std::string_view a, std::string_view b)
     return a.size() < b.size() ? -1 : 1;
 }
 
-std::vector<int> SortedRowOrder(const std::vector<csv::TCSVRow>& rows, int first, int col, bool ascending)
+std::vector<int> SortedRowOrder(const std::vector<csv::TCSVRow>& rows, int first, int col, bool ascending,
+                                csv::IProgress& progress)
 {
     if (first < 0 || static_cast<std::size_t>(first) > rows.size())
         throw EGridError(GridMessages::GridIndexOutOfRange);
     const std::size_t count = rows.size() - static_cast<std::size_t>(first);
     const csv::TCSVRow* sorted = rows.data() + first;
+    const std::uint64_t total = 2 * static_cast<std::uint64_t>(count);
     std::vector<TSortEntry> entries(count);
     for (std::size_t i = 0; i < count; ++i) {
+        progress.AdvanceAtRow(i, total);
         if (i + Ahead < count)
             sorted[i + Ahead].Prefetch();
         const std::string_view text = sorted[i].TextView(col);
@@ -128,7 +176,8 @@ std::vector<int> SortedRowOrder(const std::vector<csv::TCSVRow>& rows, int first
         LoadKey(entry, ascending);
     }
     const TEntryOrder order{ascending};
-    std::sort(entries.begin(), entries.end(), order);
+    TPartSort parts{order, progress, count};
+    parts.Sort(entries.data(), entries.data() + count, 2 * static_cast<int>(std::bit_width(count)));
 
     // The runs still undecided move on by KeyBytes together, one pass over all of them at a
     // time, so that the texts can be fetched ahead across the runs, which are mostly short.
@@ -139,6 +188,8 @@ std::vector<int> SortedRowOrder(const std::vector<csv::TCSVRow>& rows, int first
     std::vector<std::size_t> undecided;
     AddUndecidedRuns(entries, 0, count, runs);
     while (!runs.empty()) {
+        // The passes are few and the ordering's share of the work is nearly done.
+        progress.Advance(total - 1, total);
         undecided.clear();
         for (const auto& [begin, end] : runs)
             for (std::size_t i = begin; i < end; ++i)
@@ -162,6 +213,7 @@ std::vector<int> SortedRowOrder(const std::vector<csv::TCSVRow>& rows, int first
         runs.swap(nextRuns);
     }
 
+    progress.Advance(total, total);
     std::vector<int> result(count);
     for (std::size_t i = 0; i < count; ++i)
         result[i] = entries[i].Row;

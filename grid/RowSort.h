@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "csv/CSVRow.h"
+#include "csv/Progress.h"
 
 namespace quillon::grid {
 
@@ -19,7 +20,9 @@ namespace quillon::grid {
 // ascending or descending by CompareTextAscii; rows with equal texts keep their order in
 // both directions, and a row narrower than `col` + 1 sorts as an empty text. Element i is
 // the offset from `first` of the row that goes to place first + i, as TGridTable::PermuteRows
-// takes it.
-[[nodiscard]] std::vector<int> SortedRowOrder(const std::vector<csv::TCSVRow>& rows, int first, int col, bool ascending);
+// takes it. The work is reported to `progress` in units of rows, twice the rows in all: once
+// for reading the texts, once for ordering them.
+[[nodiscard]] std::vector<int> SortedRowOrder(const std::vector<csv::TCSVRow>& rows, int first, int col, bool ascending,
+                                              csv::IProgress& progress = csv::NoProgress());
 
 } // namespace quillon::grid

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include <QColor>
 #include <QFont>
 #include <QString>
+
+#include "csv/Progress.h"
 
 class QPrinter;
 
@@ -56,6 +59,10 @@ public:
     [[nodiscard]] virtual bool ChoosePrinter(QPrinter& printer) = 0;
     // The about box, made anew and shown modally.
     virtual void ShowAboutBox() = 0;
+    // The progress of a long command, labelled "Loading name.csv" and the like: shown, modal
+    // and with a Cancel button, once the work has taken half a second; gone when destroyed.
+    // Its Advance throws csv::ECancelled after the user cancelled.
+    [[nodiscard]] virtual std::unique_ptr<csv::IProgress> StartProgress(const QString& label) = 0;
 };
 
 } // namespace quillon::ui

@@ -45,18 +45,20 @@ void TExportCommands::Export()
                    == TAnswer::Yes)) {
         const std::string fileName = choice->FileName.toStdString();
         const grid::TGridTable& table = m_grid.Table();
+        const auto progress = m_dialogs.StartProgress(Messages::ExportingProgress(QFileInfo(choice->FileName).fileName()));
         switch (type) {
         case Html:
-            exports::ExportHtml(table, HtmlLook(), exports::NamePart(m_state.CurrentFileName.toStdString()), fileName);
+            exports::ExportHtml(table, HtmlLook(), exports::NamePart(m_state.CurrentFileName.toStdString()), fileName,
+                                *progress);
             break;
         case Ods:
-            exports::ExportOds(table, fileName);
+            exports::ExportOds(table, fileName, *progress);
             break;
         case Xls:
-            exports::ExportXls(table, fileName);
+            exports::ExportXls(table, fileName, *progress);
             break;
         case Xml:
-            exports::ExportXml(table, exports::ShortDateToday(), fileName);
+            exports::ExportXml(table, exports::ShortDateToday(), fileName, *progress);
             break;
         }
     }

@@ -81,7 +81,8 @@ void TFileCommands::LoadFile(const QString& fileName, std::optional<char> delimi
     const std::string name = fileName.toStdString();
     std::string firstLine = grid::ReadFirstLine(name);
     const char chosen = delimiter ? *delimiter : grid::GuessSeparator(firstLine);
-    grid::LoadGridFromFile(m_grid.Table(), name, chosen);
+    const auto progress = m_dialogs.StartProgress(Messages::LoadingProgress(QFileInfo(fileName).fileName()));
+    grid::LoadGridFromFile(m_grid.Table(), name, chosen, *progress);
     m_grid.History().SetClean();
     SetFile(fileName, {std::move(firstLine)});
     m_state.CurrentDelimiter = chosen;
@@ -106,7 +107,10 @@ bool TFileCommands::Save()
 {
     if (m_state.CurrentFileName.isEmpty())
         return SaveAs();
-    grid::SaveGridToFile(m_grid.Table(), m_state.CurrentDelimiter, m_state.CurrentFileName.toStdString());
+    {
+        const auto progress = m_dialogs.StartProgress(Messages::SavingProgress(QFileInfo(m_state.CurrentFileName).fileName()));
+        grid::SaveGridToFile(m_grid.Table(), m_state.CurrentDelimiter, m_state.CurrentFileName.toStdString(), *progress);
+    }
     m_grid.History().SetClean();
     m_dialogs.ShowMessage(Messages::FileSaved(m_state.CurrentFileName), Messages::SaveCaption);
     return true;
@@ -126,7 +130,10 @@ bool TFileCommands::SaveAs()
         && m_dialogs.Ask(Messages::OverwriteQuestion(choice->FileName), Messages::SaveAsCaption, false)
                != TAnswer::Yes)
         return false;
-    grid::SaveGridToFile(m_grid.Table(), delimiter, choice->FileName.toStdString());
+    {
+        const auto progress = m_dialogs.StartProgress(Messages::SavingProgress(QFileInfo(choice->FileName).fileName()));
+        grid::SaveGridToFile(m_grid.Table(), delimiter, choice->FileName.toStdString(), *progress);
+    }
     m_grid.History().SetClean();
     m_state.CurrentDelimiter = delimiter;
     m_state.CurrentFileName = choice->FileName;

@@ -2,6 +2,7 @@
 
 #include "grid/CellFinder.h"
 #include "grid/CellMatcher.h"
+#include "ui/Messages.h"
 
 namespace quillon::ui {
 
@@ -13,8 +14,11 @@ void TFindCommands::FindNext(const TFindRequest& request)
     const grid::TCellRange selection = m_grid.Selection();
     const QByteArray text = request.Text.toUtf8();
     const grid::TCellMatcher matcher(std::string_view(text.constData(), text.size()), request.MatchCase);
-    const std::optional<grid::TCellPosition> hit =
-        grid::FindNextCell(table.Rows(), table.ColCount(), matcher, selection.Left + 1, selection.Top);
+    std::optional<grid::TCellPosition> hit;
+    {
+        const auto progress = m_dialogs.StartProgress(Messages::FindingProgress);
+        hit = grid::FindNextCell(table.Rows(), table.ColCount(), matcher, selection.Left + 1, selection.Top, *progress);
+    }
     if (!hit)
         return;
     m_state.FoundCellHighlight = true;

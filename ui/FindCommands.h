@@ -7,10 +7,14 @@
 namespace quillon::ui {
 
 // The find dialog's search: from the cell after the selection's top left corner, row
-// by row to the end, without wrapping. A hit becomes the current cell and is marked.
+// by row to the end, without wrapping. A hit becomes the current cell and is marked. A search
+// cancelled in its progress dialog leaves the current cell where it was.
 class TFindCommands {
 public:
-    TFindCommands(view::TStringGrid& grid, TMainState& state) : m_grid(grid), m_state(state) {}
+    TFindCommands(view::TStringGrid& grid, TMainState& state, IDialogs& dialogs)
+        : m_grid(grid), m_state(state), m_dialogs(dialogs)
+    {
+    }
 
     // Finds the next cell holding the text; says nothing when there is none.
     void FindNext(const TFindRequest& request);
@@ -18,6 +22,7 @@ public:
 private:
     view::TStringGrid& m_grid;
     TMainState& m_state;
+    IDialogs& m_dialogs;
 };
 
 } // namespace quillon::ui

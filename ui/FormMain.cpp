@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QToolBar>
 #include <QUrl>
 
@@ -41,9 +42,9 @@ TFormMain::TFormMain(IDialogs& dialogs, const QString& settingsPath, IUrlOpener&
       m_statusBar(new TStatusPanels(this)),
       m_fileCommands(*m_grid, m_state, dialogs, *m_statusBar),
       m_lineCommands(*m_grid, dialogs),
-      m_sortCommands(*m_grid),
+      m_sortCommands(*m_grid, dialogs),
       m_clipboardCommands(*m_grid),
-      m_findCommands(*m_grid, m_state),
+      m_findCommands(*m_grid, m_state, dialogs),
       m_exportCommands(*m_grid, m_state, dialogs),
       m_snapshotCommands(*this, dialogs),
       m_printCommands(*m_grid, m_state, dialogs),
@@ -146,6 +147,11 @@ QAction* TFormMain::Action(const QString& name) const
 
 void TFormMain::RunCommand(const std::function<void()>& handler)
 {
+    // A command's progress dialog lets events through while it works: one command at a time.
+    if (m_commandRunning)
+        return;
+    m_commandRunning = true;
+    const auto done = qScopeGuard([this] { m_commandRunning = false; });
     RunGuarded(m_dialogs, [&] {
         m_grid->CommitEdit();
         handler();

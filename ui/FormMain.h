@@ -59,7 +59,8 @@ public:
     [[nodiscard]] TWebCommands& Web() { return m_webCommands; }
 
     // Runs a command: first stores what is typed in an open cell editor, as Enter would,
-    // then the handler; an error is shown and the window goes on.
+    // then the handler; an error is shown and the window goes on. While a command runs,
+    // another one (started from the events its progress dialog lets through) does nothing.
     void RunCommand(const std::function<void()>& handler);
 
     void MenuItemNewClick();
@@ -111,6 +112,7 @@ private:
     std::unique_ptr<TLookCommands> m_look;     // made once the menu items exist
     std::unique_ptr<TSettingsFile> m_settings;
     QString m_settingsPath;
+    bool m_commandRunning = false;
 };
 
 } // namespace quillon::ui

@@ -64,4 +64,13 @@ inline const QString SortStep = QStringLiteral("Sort");
 inline const QString PasteStep = QStringLiteral("Paste");
 inline const QString UnknownError = QStringLiteral("An unknown error occurred.");
 
+// The progress dialog of a long command.
+inline const QString CancelButton = QStringLiteral("Cancel");
+inline QString LoadingProgress(const QString& name) { return QStringLiteral("Loading %1").arg(name); }
+inline QString SavingProgress(const QString& name) { return QStringLiteral("Saving %1").arg(name); }
+inline QString ExportingProgress(const QString& name) { return QStringLiteral("Exporting %1").arg(name); }
+inline const QString SortingProgress = QStringLiteral("Sorting");
+inline const QString FindingProgress = QStringLiteral("Finding");
+inline const QString PrintingProgress = QStringLiteral("Printing");
+
 } // namespace quillon::ui::Messages

@@ -4,6 +4,7 @@
 
 #include "export/GridPrinter.h"
 #include "export/HtmlExport.h"
+#include "ui/Messages.h"
 
 namespace quillon::ui {
 
@@ -18,7 +19,8 @@ void TPrintCommands::Print()
     job.ColWidths = m_grid.AllColWidths();
     job.Font = m_grid.CellFont();
     job.Title = QString::fromStdString(std::string(exports::NamePart(m_state.CurrentFileName.toStdString())));
-    exports::PrintGrid(printer, job);
+    const auto progress = m_dialogs.StartProgress(Messages::PrintingProgress);
+    exports::PrintGrid(printer, job, *progress);
 }
 
 } // namespace quillon::ui

@@ -12,6 +12,7 @@
 #include "ui/FileFilters.h"
 #include "ui/FindDialog.h"
 #include "ui/Messages.h"
+#include "ui/ProgressDialog.h"
 
 namespace quillon::ui {
 
@@ -104,6 +105,11 @@ void TQtDialogs::ShowAboutBox()
 {
     TAboutBox box(m_owner);
     box.exec();
+}
+
+std::unique_ptr<csv::IProgress> TQtDialogs::StartProgress(const QString& label)
+{
+    return std::make_unique<TProgressDialog>(label, m_owner);
 }
 
 std::unique_ptr<QFileDialog> CreateFileDialog(QWidget* owner, const QString& filter, int filterIndex,

@@ -27,6 +27,7 @@ public:
     void ShowFindDialog(std::function<void(const TFindRequest&)> find) override;
     [[nodiscard]] bool ChoosePrinter(QPrinter& printer) override;
     void ShowAboutBox() override;
+    [[nodiscard]] std::unique_ptr<csv::IProgress> StartProgress(const QString& label) override;
 
 private:
     QWidget* m_owner;

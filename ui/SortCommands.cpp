@@ -20,7 +20,11 @@ void TSortCommands::Sort(bool ascending)
     if (col >= table.ColCount())
         throw grid::EGridError(grid::GridMessages::CellIndexOutOfRange(col, first));
     // A stable sort of row positions, applied once: rows with equal keys keep their order.
-    std::vector<int> order = grid::SortedRowOrder(table.Rows(), first, col, ascending);
+    std::vector<int> order;
+    {
+        const auto progress = m_dialogs.StartProgress(Messages::SortingProgress);
+        order = grid::SortedRowOrder(table.Rows(), first, col, ascending, *progress);
+    }
     if (std::is_sorted(order.begin(), order.end()))
         return; // already in order: nothing to undo
     const grid::TChangeStepScope step(table, Messages::SortStep);

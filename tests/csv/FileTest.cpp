@@ -17,6 +17,7 @@
 #include "csv/FileStream.h"
 #include "csv/MemoryStream.h"
 #include "csv/StreamErrors.h"
+#include "tests/support/RecordingProgress.h"
 
 namespace quillon::csv {
 namespace {
@@ -254,6 +255,51 @@ TEST(Files, SetOriginMakesTheParserSkipAPrefix)
     EXPECT_EQ(ParseAll(parser, *file), (std::vector<ParsedCell>{{0, 0, "a"}, {0, 1, "b"}}));
     // Attaching it again rewinds to the origin, not to byte 0.
     EXPECT_EQ(ParseAll(parser, *file), (std::vector<ParsedCell>{{0, 0, "a"}, {0, 1, "b"}}));
+}
+
+// A file of two and a half buffers, read to its end through a progress.
+class FileReadProgress : public ::testing::Test {
+protected:
+    void SetUp() override { WriteWholeFile(m_name, std::string(FileSize, 'x')); }
+
+    // Reads byte by byte, as the parser does, until the end or a cancel; the bytes read.
+    static std::size_t ReadAll(TStream& stream, std::size_t& count)
+    {
+        char c = 0;
+        while (stream.ReadByte(c) == 1)
+            ++count;
+        return count;
+    }
+
+    static constexpr std::size_t FileSize = 2 * kFileBuffer + kFileBuffer / 2;
+    TempFolder m_dir;
+    std::string m_name = m_dir.File("big.csv");
+};
+
+TEST_F(FileReadProgress, EachRefillReportsTheBytesReadOfTheFilesSize)
+{
+    quillon::testing::TRecordingProgress progress;
+    const auto file = TFileStream::OpenForReading(m_name);
+    file->SetReadProgress(progress);
+    std::size_t count = 0;
+    EXPECT_EQ(ReadAll(*file, count), FileSize);
+    EXPECT_EQ(progress.Reports(), (quillon::testing::TReports{{kFileBuffer, FileSize}, {2 * kFileBuffer, FileSize}, {FileSize, FileSize}}));
+    // Read again from the start, the count starts again too.
+    file->SeekToStart();
+    count = 0;
+    ReadAll(*file, count);
+    EXPECT_EQ(progress.Reports()[3], (std::pair<std::uint64_t, std::uint64_t>{kFileBuffer, FileSize}));
+}
+
+TEST_F(FileReadProgress, ACancelAtARefillStopsTheReadingThere)
+{
+    quillon::testing::TRecordingProgress progress(2);
+    const auto file = TFileStream::OpenForReading(m_name);
+    file->SetReadProgress(progress);
+    std::size_t count = 0;
+    EXPECT_THROW(ReadAll(*file, count), ECancelled);
+    EXPECT_EQ(count, kFileBuffer);
+    EXPECT_EQ(progress.Reports().size(), 2U);
 }
 
 // Long cells would flood a failure message; show lengths and the last bytes instead.

@@ -180,6 +180,7 @@ struct RandomCase {
     const char* name;
     unsigned seed;
     int first;
+    int rows = 3000; // past 16,384 the sort splits the rows into parts first
 };
 
 void PrintTo(const RandomCase& c, std::ostream* os) { *os << c.name; }
@@ -225,7 +226,7 @@ class SortRowOrderRandom : public ::testing::TestWithParam<RandomCase> {};
 TEST_P(SortRowOrderRandom, EqualsAStableSortByTheComparison)
 {
     const RandomCase& c = GetParam();
-    const std::vector<csv::TCSVRow> rows = RowsWithKeys(RandomKeys(c.seed, 3000));
+    const std::vector<csv::TCSVRow> rows = RowsWithKeys(RandomKeys(c.seed, c.rows));
     for (const bool ascending : {true, false}) {
         SCOPED_TRACE(ascending ? "ascending" : "descending");
         EXPECT_EQ(SortedRowOrder(rows, c.first, KeyCol, ascending), ReferenceOrder(rows, c.first, ascending));
@@ -234,7 +235,8 @@ TEST_P(SortRowOrderRandom, EqualsAStableSortByTheComparison)
 
 INSTANTIATE_TEST_SUITE_P(Grid, SortRowOrderRandom,
                          ::testing::Values(RandomCase{"Seed1", 1, 0}, RandomCase{"Seed2", 2, 0},
-                                           RandomCase{"Seed3FromRow1", 3, 1}, RandomCase{"Seed4FromRow7", 4, 7}),
+                                           RandomCase{"Seed3FromRow1", 3, 1}, RandomCase{"Seed4FromRow7", 4, 7},
+                                           RandomCase{"Seed5SplitIntoParts", 5, 2, 70000}),
                          [](const ::testing::TestParamInfo<RandomCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -12,6 +14,8 @@
 #include <QPrinter>
 #include <QString>
 
+#include "csv/Cancelled.h"
+#include "tests/support/RecordingProgress.h"
 #include "ui/Dialogs.h"
 
 namespace quillon::testing {
@@ -43,7 +47,7 @@ public:
     [[nodiscard]] const std::vector<TRecord>& Records() const { return m_records; }
     [[nodiscard]] bool AllAnswersUsed() const
     {
-        return m_answers.empty() && m_files.empty() && m_colors.empty() && m_fonts.empty();
+        return m_answers.empty() && m_files.empty() && m_colors.empty() && m_fonts.empty() && m_progressPlans.empty();
     }
     void ClearRecords() { m_records.clear(); }
 
@@ -110,6 +114,35 @@ public:
 
     void ShowAboutBox() override { m_records.push_back({TKind::About, QString(), QString()}); }
 
+    // Progress dialogs are kept apart from the records above, which list what the user had
+    // to answer: one entry per progress started, in order.
+    struct TProgressRecord {
+        QString Label;
+        TReports Reports = {};
+        bool Cancelled = false;
+        bool Ended = false; // the command let go of it
+    };
+    // What the user does in the next progress started: cancels at its `cancelAtReport`-th
+    // report (from 1; 0 never), and `atFirstReport` runs at its first report, as an event the
+    // dialog lets through would. Progresses without a plan run to the end.
+    void PlanProgress(int cancelAtReport, std::function<void()> atFirstReport = {})
+    {
+        m_progressPlans.push_back({cancelAtReport, std::move(atFirstReport)});
+    }
+    [[nodiscard]] const std::vector<TProgressRecord>& Progresses() const { return m_progresses; }
+    void ClearProgresses() { m_progresses.clear(); }
+
+    std::unique_ptr<csv::IProgress> StartProgress(const QString& label) override
+    {
+        m_progresses.push_back({label});
+        TProgressPlan plan;
+        if (!m_progressPlans.empty()) {
+            plan = std::move(m_progressPlans.front());
+            m_progressPlans.pop_front();
+        }
+        return std::make_unique<TScriptedProgress>(*this, m_progresses.size() - 1, std::move(plan));
+    }
+
     // The user presses Find in the dialog that was shown.
     void PressFind(const QString& text, bool matchCase)
     {
@@ -119,6 +152,40 @@ public:
     }
 
 private:
+    struct TProgressPlan {
+        int CancelAtReport = 0;
+        std::function<void()> AtFirstReport;
+    };
+
+    class TScriptedProgress final : public csv::IProgress {
+    public:
+        TScriptedProgress(TScriptedDialogs& owner, std::size_t index, TProgressPlan plan)
+            : m_owner(owner), m_index(index), m_plan(std::move(plan))
+        {
+        }
+        ~TScriptedProgress() override { Record().Ended = true; }
+
+        void Advance(std::uint64_t done, std::uint64_t total) override
+        {
+            Record().Reports.emplace_back(done, total);
+            const int reports = static_cast<int>(Record().Reports.size());
+            if (reports == 1 && m_plan.AtFirstReport)
+                m_plan.AtFirstReport();
+            if (reports == m_plan.CancelAtReport) {
+                Record().Cancelled = true;
+                throw csv::ECancelled();
+            }
+        }
+
+    private:
+        // By index: the action run at the first report may start progresses of its own.
+        TProgressRecord& Record() { return m_owner.m_progresses[m_index]; }
+
+        TScriptedDialogs& m_owner;
+        std::size_t m_index;
+        TProgressPlan m_plan;
+    };
+
     template <typename T>
     static T Next(std::deque<T>& planned, const char* what)
     {
@@ -136,6 +203,8 @@ private:
     std::function<void(const ui::TFindRequest&)> m_find;
     std::deque<QString> m_printFiles;
     std::vector<TRecord> m_records;
+    std::deque<TProgressPlan> m_progressPlans;
+    std::vector<TProgressRecord> m_progresses;
 };
 
 } // namespace quillon::testing

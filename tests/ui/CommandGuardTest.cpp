@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "UiTestSupport.h"
+#include "csv/Cancelled.h"
 #include "ui/CommandGuard.h"
 
 namespace quillon::ui {
@@ -26,6 +27,13 @@ TEST(CommandGuard, ErrorTextIsShown)
     TScriptedDialogs dialogs;
     EXPECT_FALSE(RunGuarded(dialogs, [] { throw std::runtime_error("Grid index out of range."); }));
     EXPECT_THAT(Log(dialogs), ElementsAre(Error("Grid index out of range.")));
+}
+
+TEST(CommandGuard, ACancelIsNoErrorAndShowsNothing)
+{
+    TScriptedDialogs dialogs;
+    EXPECT_FALSE(RunGuarded(dialogs, [] { throw csv::ECancelled(); }));
+    EXPECT_THAT(Log(dialogs), IsEmpty());
 }
 
 TEST(CommandGuard, SomethingOtherThanAnErrorIsShownAsUnknown)
