@@ -82,8 +82,13 @@ public:
     // Asks the processor to fetch the row's storage, for loops that visit many rows.
     void Prefetch() const
     {
-        __builtin_prefetch(m_block);
-        __builtin_prefetch(m_block + CapCells() * sizeof(std::uint32_t));
+        // Every cache line of a usual row: a row of ten cells spans two or three of them, and
+        // one left out costs a wait on memory all the same. Long rows wait for their tail.
+        constexpr std::size_t Line = 64;
+        constexpr std::size_t Lines = 4;
+        const std::size_t size = CapCells() * sizeof(std::uint32_t) + m_bytes;
+        for (std::size_t offset = 0; offset < size && offset < Lines * Line; offset += Line)
+            __builtin_prefetch(m_block + offset);
     }
     // Bytes of cell text, all cells together.
     [[nodiscard]] std::size_t TextBytes() const { return m_bytes; }

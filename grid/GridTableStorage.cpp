@@ -242,8 +242,14 @@ void TGridTable::ReorderRows(int first, const std::vector<int>& order)
     const int count = static_cast<int>(order.size());
     std::vector<csv::TCSVRow> reordered;
     reordered.reserve(order.size());
-    for (const int from : order)
-        reordered.push_back(std::move(m_content.Rows[static_cast<std::size_t>(first + from)]));
+    // The rows are gathered from all over the list: asking for those some places ahead keeps
+    // memory busy instead of waiting on it.
+    constexpr std::size_t Ahead = 16;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (i + Ahead < order.size())
+            __builtin_prefetch(&m_content.Rows[static_cast<std::size_t>(first + order[i + Ahead])]);
+        reordered.push_back(std::move(m_content.Rows[static_cast<std::size_t>(first + order[i])]));
+    }
     std::move(reordered.begin(), reordered.end(), m_content.Rows.begin() + first);
     // The rows keep their places and take other texts (a sort moves texts, not the current
     // cell or the selection), so the view hears of changed cells, not of moved rows: that

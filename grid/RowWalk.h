@@ -10,7 +10,7 @@ namespace quillon::grid {
 template <typename Rows, typename Visit>
 void WalkRows(Rows& rows, std::size_t first, Visit visit)
 {
-    constexpr std::size_t Ahead = 8;
+    constexpr std::size_t Ahead = 16;
     for (std::size_t row = first; row < rows.size(); ++row) {
         if (row + Ahead < rows.size())
             rows[row + Ahead].Prefetch();
