@@ -9,11 +9,12 @@
 //                    first). bytes_per_row is what the table adds to the resident size for
 //                    each row beyond its text; peak_ratio is the peak resident size of the
 //                    process over the file's size.
+//   BM_Find/<file>/<sorted>   FindNextCell of a text that occurs nowhere, without matching
+//                    case: every cell is read. <sorted> 1: after the sort, when the rows lie
+//                    in another order than their blocks and every row is a wait on memory.
+//   BM_Save/<file>/<sorted>   SaveGridToFile to a temporary file.
 //   BM_Sort/<file>   the Sort command's work: SortedRowOrder of column 1 below the header,
 //                    then PermuteRows.
-//   BM_Find/<file>   FindNextCell of a text that occurs nowhere, without matching case: every
-//                    cell is read.
-//   BM_Save/<file>   SaveGridToFile to a temporary file.
 //
 // Every benchmark runs once per repetition; peak_ratio is measured from a reset peak in
 // each. bench/make-data --large makes the two large files.
@@ -43,6 +44,7 @@ const char* const Files[] = {"rows-1m.csv", "rows-10m.csv", "narrow-10m.csv"};
 
 struct TLoaded {
     int File = -1;
+    bool Sorted = false;
     std::unique_ptr<grid::TGridTable> Table;
 };
 
@@ -81,8 +83,31 @@ grid::TGridTable* TableOf(benchmark::State& state, std::int64_t& size)
         loaded.Table = std::make_unique<grid::TGridTable>();
         grid::LoadGridFromFile(*loaded.Table, DataFile(Files[file]), ',');
         loaded.File = file;
+        loaded.Sorted = false;
     }
     return loaded.Table.get();
+}
+
+// The Sort command's work on the table.
+void SortRows(grid::TGridTable& table)
+{
+    const int col = table.ColCount() > 1 ? 1 : 0;
+    std::vector<int> order = grid::SortedRowOrder(table.Rows(), 1, col, true);
+    table.PermuteRows(1, std::move(order));
+    Loaded().Sorted = true;
+}
+
+// The table for a benchmark of a sorted (`state.range(1)` 1) or an opened one.
+grid::TGridTable* TableAsAsked(benchmark::State& state, std::int64_t& size)
+{
+    grid::TGridTable* table = TableOf(state, size);
+    if (table != nullptr && state.range(1) == 1 && !Loaded().Sorted)
+        SortRows(*table);
+    if (table != nullptr && state.range(1) == 0 && Loaded().Sorted) {
+        Loaded().File = -1;
+        table = TableOf(state, size);
+    }
+    return table;
 }
 
 void BM_Open(benchmark::State& state)
@@ -112,6 +137,7 @@ void BM_Open(benchmark::State& state)
         state.counters["bytes_per_row"] = static_cast<double>(ResidentBytes() - before - static_cast<std::int64_t>(text)) / rows;
         loaded.Table = std::move(table);
         loaded.File = file;
+        loaded.Sorted = false;
         state.ResumeTiming();
     }
     state.counters["MB/s"] = DecimalMegabytesRate(static_cast<double>(size) * static_cast<double>(state.iterations()));
@@ -123,13 +149,11 @@ void BM_Sort(benchmark::State& state)
     grid::TGridTable* table = TableOf(state, size);
     if (table == nullptr)
         return;
-    const int col = table->ColCount() > 1 ? 1 : 0;
     for (auto _ : state) {
         state.PauseTiming();
         StartPeak();
         state.ResumeTiming();
-        std::vector<int> order = grid::SortedRowOrder(table->Rows(), 1, col, true);
-        table->PermuteRows(1, std::move(order));
+        SortRows(*table);
         state.PauseTiming();
         ReportPeak(state, size);
         state.ResumeTiming();
@@ -139,7 +163,7 @@ void BM_Sort(benchmark::State& state)
 void BM_Find(benchmark::State& state)
 {
     std::int64_t size = 0;
-    grid::TGridTable* table = TableOf(state, size);
+    grid::TGridTable* table = TableAsAsked(state, size);
     if (table == nullptr)
         return;
     const grid::TCellMatcher matcher("zqxjkv", false);
@@ -152,7 +176,7 @@ void BM_Find(benchmark::State& state)
 void BM_Save(benchmark::State& state)
 {
     std::int64_t size = 0;
-    grid::TGridTable* table = TableOf(state, size);
+    grid::TGridTable* table = TableAsAsked(state, size);
     if (table == nullptr)
         return;
     const std::string out = TempFile("scale-save");
@@ -175,22 +199,22 @@ void Once(benchmark::internal::Benchmark* benchmark)
 
 } // namespace
 
-// File by file: each file's table is loaded once and sorted, searched and saved before the
-// next one takes its place.
-BENCHMARK(BM_Open)->Arg(0)->Apply(Once);
-BENCHMARK(BM_Sort)->Arg(0)->Apply(Once);
-BENCHMARK(BM_Find)->Arg(0)->Apply(Once);
-BENCHMARK(BM_Save)->Arg(0)->Apply(Once);
-BENCHMARK(BM_Open)->Arg(1)->Apply(Once);
-BENCHMARK(BM_Sort)->Arg(1)->Apply(Once);
-BENCHMARK(BM_Find)->Arg(1)->Apply(Once);
-BENCHMARK(BM_Save)->Arg(1)->Apply(Once);
-BENCHMARK(BM_Open)->Arg(2)->Apply(Once);
-BENCHMARK(BM_Sort)->Arg(2)->Apply(Once);
-BENCHMARK(BM_Find)->Arg(2)->Apply(Once);
-BENCHMARK(BM_Save)->Arg(2)->Apply(Once);
+// File by file: each file's table is loaded once, searched and saved as opened, sorted, and
+// searched and saved again before the next file's table takes its place.
+void FileByFile()
+{
+    for (const int file : {0, 1, 2}) {
+        benchmark::RegisterBenchmark("BM_Open", BM_Open)->Arg(file)->Apply(Once);
+        benchmark::RegisterBenchmark("BM_Find", BM_Find)->Args({file, 0})->Apply(Once);
+        benchmark::RegisterBenchmark("BM_Save", BM_Save)->Args({file, 0})->Apply(Once);
+        benchmark::RegisterBenchmark("BM_Sort", BM_Sort)->Arg(file)->Apply(Once);
+        benchmark::RegisterBenchmark("BM_Find", BM_Find)->Args({file, 1})->Apply(Once);
+        benchmark::RegisterBenchmark("BM_Save", BM_Save)->Args({file, 1})->Apply(Once);
+    }
+}
 
 int main(int argc, char** argv)
 {
+    FileByFile();
     return quillon::bench::RunInEditorProcessSetup(argc, argv);
 }
