@@ -126,13 +126,13 @@ std::size_t TFileStream::Write(const char* data, std::size_t count)
     return done;
 }
 
-std::uint64_t TFileStream::WritePosition()
+std::uint64_t TFileStream::WritePosition() const
 {
-    Flush();
     const off_t at = ::lseek(m_fd, 0, SEEK_CUR);
     if (at < 0)
         throw EWriteError();
-    return static_cast<std::uint64_t>(at);
+    const std::size_t pending = m_writePos != nullptr ? static_cast<std::size_t>(m_writePos - m_buffer.get()) : 0;
+    return static_cast<std::uint64_t>(at) + pending;
 }
 
 void TFileStream::SeekForWriting(std::uint64_t offset)

@@ -30,9 +30,9 @@ public:
     void SeekToStart() override;
     std::size_t Write(const char* data, std::size_t count) override;
 
-    // Where the next byte written lands, and a move there, for a writer that goes back to
-    // fill in a header; both write the buffer out first and fail with "Stream write error".
-    [[nodiscard]] std::uint64_t WritePosition();
+    // Where the next byte written lands, and a move there (which writes the buffer out first),
+    // for a writer that goes back to fill in a header; both fail with "Stream write error".
+    [[nodiscard]] std::uint64_t WritePosition() const;
     void SeekForWriting(std::uint64_t offset);
 
     // Writes the buffer out; fails with "Stream write error".
