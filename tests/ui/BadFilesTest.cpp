@@ -232,5 +232,28 @@ TEST_F(BadFiles, DiskFullWhileSavingKeepsTheOldFileAndTheUnsavedTable)
     EXPECT_TRUE(Modified());
 }
 
+// Each type of the Export command on a disk with no room left: the user is told, and the
+// file that was to be replaced keeps its bytes.
+TEST_F(BadFiles, DiskFullWhileExportingKeepsTheOldFileInEveryType)
+{
+    Load(MakeFile(QStringLiteral("data.csv"), ManyRows()));
+    for (const int type : {1, 2, 3, 4}) {
+        const QString path = MakeFile(QStringLiteral("export%1").arg(type), "old bytes");
+        m_dialogs.PlanFile(path, type);
+        m_dialogs.PlanAnswer(TAnswer::Yes);
+        {
+            const csv::TFileFaults diskFull({.FailWritesPast = 0});
+            Trigger("MenuItemExport");
+        }
+        ASSERT_EQ(Log(m_dialogs).size(), 3U) << "type " << type;
+        EXPECT_EQ(Log(m_dialogs).back(), Error("Stream write error")) << "type " << type;
+        EXPECT_EQ(ReadBytes(path), "old bytes") << "type " << type;
+        m_dialogs.ClearRecords();
+    }
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("data.csv"), QStringLiteral("export1"), QStringLiteral("export2"),
+                           QStringLiteral("export3"), QStringLiteral("export4")}));
+}
+
 } // namespace
 } // namespace quillon::ui
