@@ -1,7 +1,7 @@
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <iostream>
-
 
 #include "app/CommandLine.h"
 #include "app/Commands.h"
@@ -11,10 +11,22 @@
 
 namespace {
 
+// One line on standard error, whatever the message holds (a file name may hold a line break).
 int Fail(const std::string& message)
 {
-    std::fprintf(stderr, "quillon: %s\n", message.c_str());
+    std::string line;
+    for (const char c : message)
+        line.append(c == '\n' ? "\\n" : c == '\r' ? "\\r" : std::string(1, c));
+    std::fprintf(stderr, "quillon: %s\n", line.c_str());
     return 2;
+}
+
+// A batch run reports a write that fails like any other failure: a closed pipe or the file
+// size limit make the write fail instead of ending the process without a word.
+void ReportFailedWrites()
+{
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 } // namespace
@@ -26,10 +38,13 @@ int main(int argc, char* argv[])
     std::vector<std::string> arguments(argv + 1, argv + argc);
     try {
         const TCommandLine command = quillon::app::ParseCommandLine(arguments);
+        if (command.Mode != TCommandLine::TMode::Editor)
+            ReportFailedWrites();
         switch (command.Mode) {
         case TCommandLine::TMode::Help:
-            std::fputs(quillon::app::HelpText(), stdout);
-            return 0;
+            return std::fputs(quillon::app::HelpText(), stdout) >= 0 && std::fflush(stdout) == 0
+                       ? 0
+                       : Fail("cannot write the output");
         case TCommandLine::TMode::Dump:
             quillon::app::RunDump(command.Files[0], command.Delimiter.value_or(','), std::cout);
             return std::cout ? 0 : Fail("cannot write the output");

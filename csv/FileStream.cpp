@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "csv/FileFaults.h"
 #include "csv/StreamErrors.h"
 
 namespace quillon::csv {
@@ -79,10 +80,13 @@ bool TFileStream::Refill()
 {
     ssize_t got;
     do {
-        got = ::read(m_fd, m_buffer.get(), BufferSize);
+        got = TFileFaults::Read(m_fd, m_buffer.get(), BufferSize);
     } while (got < 0 && errno == EINTR);
     if (got <= 0) {
         m_readPos = m_readEnd = nullptr;
+        // A failed read is no end of the data: a table cut short must not pass for the file.
+        if (got < 0)
+            throw EReadError();
         return false;
     }
     m_readPos = m_buffer.get();
@@ -117,7 +121,7 @@ std::size_t TFileStream::Write(const char* data, std::size_t count)
     // Large blocks go straight to the file.
     std::size_t done = 0;
     while (done < count) {
-        const ssize_t put = ::write(m_fd, data + done, count - done);
+        const ssize_t put = TFileFaults::Write(m_fd, data + done, count - done);
         if (put < 0 && errno == EINTR)
             continue;
         if (put <= 0)
@@ -127,12 +131,28 @@ std::size_t TFileStream::Write(const char* data, std::size_t count)
     return done;
 }
 
+std::uint64_t TFileStream::WritePosition() const
+{
+    const off_t at = ::lseek(m_fd, 0, SEEK_CUR);
+    if (at < 0)
+        throw EWriteError();
+    const std::size_t pending = m_writePos != nullptr ? static_cast<std::size_t>(m_writePos - m_buffer.get()) : 0;
+    return static_cast<std::uint64_t>(at) + pending;
+}
+
+void TFileStream::SeekForWriting(std::uint64_t offset)
+{
+    Flush();
+    if (::lseek(m_fd, static_cast<off_t>(offset), SEEK_SET) < 0)
+        throw EWriteError();
+}
+
 void TFileStream::Flush()
 {
     std::size_t done = 0;
     const std::size_t pending = m_writePos != nullptr ? static_cast<std::size_t>(m_writePos - m_buffer.get()) : 0;
     while (done < pending) {
-        const ssize_t put = ::write(m_fd, m_buffer.get() + done, pending - done);
+        const ssize_t put = TFileFaults::Write(m_fd, m_buffer.get() + done, pending - done);
         if (put < 0 && errno == EINTR)
             continue;
         if (put <= 0) {

@@ -10,7 +10,8 @@
 namespace quillon::csv {
 
 // A file on disk with a 256 KiB buffer for reading and for writing. The descriptor is
-// closed by the destructor on every path; Close() reports a failed final flush.
+// closed by the destructor on every path; Close() reports a failed final flush. A read that
+// fails throws "Stream read error" rather than ending the data early.
 class TFileStream final : public TStream {
 public:
     // Opens for reading; other processes may read and write the file meanwhile.
@@ -32,6 +33,11 @@ public:
     void SetReadProgress(IProgress& progress) { m_readProgress = &progress; }
     void SeekToStart() override;
     std::size_t Write(const char* data, std::size_t count) override;
+
+    // Where the next byte written lands, and a move there (which writes the buffer out first),
+    // for a writer that goes back to fill in a header; both fail with "Stream write error".
+    [[nodiscard]] std::uint64_t WritePosition() const;
+    void SeekForWriting(std::uint64_t offset);
 
     // Writes the buffer out; fails with "Stream write error".
     void Flush();

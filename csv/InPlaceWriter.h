@@ -21,7 +21,7 @@ public:
     TInPlaceWriter(const TInPlaceWriter&) = delete;
     TInPlaceWriter& operator=(const TInPlaceWriter&) = delete;
 
-    [[nodiscard]] TStream& Stream() { return *m_stream; }
+    [[nodiscard]] TFileStream& Stream() { return *m_stream; }
 
     // Cuts the file to what was written and syncs it, then drops the copy. Fails with
     // "Stream write error" after putting the old bytes back.

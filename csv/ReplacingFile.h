@@ -24,7 +24,7 @@ public:
     TReplacingFile(const TReplacingFile&) = delete;
     TReplacingFile& operator=(const TReplacingFile&) = delete;
 
-    [[nodiscard]] TStream& Stream() { return m_inPlace ? m_inPlace->Stream() : *m_stream; }
+    [[nodiscard]] TFileStream& Stream() { return m_inPlace ? m_inPlace->Stream() : *m_stream; }
 
     // Fails with "Stream write error" when the data cannot be written out, or with
     // "Unable to create file "name"" when the rename fails.

@@ -28,4 +28,9 @@ public:
     EWriteError() : EStreamError("Stream write error") {}
 };
 
+class EReadError : public EStreamError {
+public:
+    EReadError() : EStreamError("Stream read error") {}
+};
+
 } // namespace quillon::csv

@@ -58,7 +58,7 @@ void AppendMarkupText(std::string& out, std::string_view text, TMarkup markup)
             out += "\r\n";
             break;
         default:
-            if (markup == TMarkup::Html || (byte >= 0x20 && byte < 0x80) || c == '\t') {
+            if (byte < 0x80 && (markup == TMarkup::Html || byte >= 0x20 || c == '\t')) {
                 out += c;
             } else if (const std::size_t length = byte >= 0x80 ? XmlCharLength(text, at) : 0) {
                 out.append(text.substr(at, length));

@@ -8,7 +8,8 @@ namespace quillon::exports {
 // How cell texts go into a page or a document: "&", "<" and ">" escaped, and every line
 // break (CR LF, LF or CR) written as CR LF, like the lines around it.
 enum class TMarkup {
-    Html, // every other byte as it is
+    Html, // bytes that are not UTF-8, U+FFFE and U+FFFF as U+FFFD, so that the page is the
+          // UTF-8 it declares; every other byte as it is
     Xml,  // also whatever XML 1.0 cannot carry (control bytes other than tab, LF and CR,
           // bytes that are not UTF-8, U+FFFE and U+FFFF) as U+FFFD, so the file stays well-formed
 };

@@ -6,9 +6,9 @@
 
 #include <zip.h>
 
-#include "csv/ReplacingFile.h"
 #include "csv/StreamErrors.h"
 #include "export/OdsContent.h"
+#include "export/ZipFileTarget.h"
 #include "export/ZipStreamSource.h"
 
 namespace quillon::exports {
@@ -88,13 +88,16 @@ void ExportOds(const grid::IReadOnlyTable& table, const std::string& fileName, c
     TOdsContent content(table, progress);
     TZipStreamSource contentSource([&content](char* out, std::size_t length) { return content.Read(out, length); });
 
-    // libzip writes a temporary file beside the target and renames it over the target on
-    // zip_close; a failed close removes it. Links are followed so that a link stays one.
-    int openError = 0;
-    TArchive archive(zip_open(csv::ResolveLinks(fileName).c_str(), ZIP_CREATE | ZIP_TRUNCATE, &openError),
-                     &zip_discard);
+    // The archive goes to a temporary file beside the target, renamed over it by Commit() once
+    // complete, as every file the program writes.
+    TZipFileTarget target(fileName);
+    zip_error_t openError;
+    zip_error_init(&openError);
+    TArchive archive(target.OpenArchive(&openError), &zip_discard);
+    const int openCode = zip_error_code_zip(&openError);
+    zip_error_fini(&openError);
     if (!archive)
-        Fail(openError, fileName);
+        Fail(openCode, fileName);
 
     // The order readers expect: the media type first, stored, so that it can be read at a
     // fixed offset.
@@ -107,10 +110,12 @@ void ExportOds(const grid::IReadOnlyTable& table, const std::string& fileName, c
 
     if (zip_close(archive.get()) != 0) {
         contentSource.RethrowFailure();
+        target.RethrowFailure();
         Fail(zip_error_code_zip(zip_get_error(archive.get())), fileName);
     }
     // Closed: the archive is freed.
     static_cast<void>(archive.release());
+    target.Commit();
 }
 
 } // namespace quillon::exports

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <ostream>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -40,10 +42,17 @@ struct RunResult {
     std::string err;
 };
 
+// Where a run's standard output goes, and the file size limit it runs under.
+struct RunSetup {
+    std::string stdoutPath; // empty: a file in the test's folder, read back into RunResult::out
+    int stdoutFd = -1;      // instead, this descriptor (the write end of a pipe)
+    rlim_t fileSizeLimit = RLIM_INFINITY;
+};
+
 // Runs the binary with `arguments`, stdin from /dev/null, without any display variables.
-RunResult RunQuillon(const std::vector<std::string>& arguments, const TempFolder& dir)
+RunResult RunQuillon(const std::vector<std::string>& arguments, const TempFolder& dir, const RunSetup& setup = {})
 {
-    const std::string outName = dir.File(".stdout");
+    const std::string outName = setup.stdoutPath.empty() ? dir.File(".stdout") : setup.stdoutPath;
     const std::string errName = dir.File(".stderr");
     std::vector<std::string> words{QUILLON_BINARY};
     words.insert(words.end(), arguments.begin(), arguments.end());
@@ -65,10 +74,21 @@ RunResult RunQuillon(const std::vector<std::string>& arguments, const TempFolder
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, outName.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (setup.stdoutFd >= 0)
+        posix_spawn_file_actions_adddup2(&actions, setup.stdoutFd, 1);
+    else
+        posix_spawn_file_actions_addopen(&actions, 1, outName.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, errName.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    // The child takes the limit with it; this process has it only while starting the child.
+    rlimit oldLimit{};
+    ::getrlimit(RLIMIT_FSIZE, &oldLimit);
+    rlimit limit = oldLimit;
+    limit.rlim_cur = setup.fileSizeLimit;
+    if (setup.fileSizeLimit != RLIM_INFINITY && ::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+        throw std::runtime_error("cannot lower the file size limit");
     pid_t pid = 0;
     const int spawned = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    ::setrlimit(RLIMIT_FSIZE, &oldLimit);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0)
         throw std::runtime_error("cannot start " + words[0]);
@@ -78,11 +98,20 @@ RunResult RunQuillon(const std::vector<std::string>& arguments, const TempFolder
 
     RunResult result;
     result.status = WIFEXITED(wait) ? WEXITSTATUS(wait) : -1;
-    result.out = ReadWholeFile(outName);
+    if (setup.stdoutPath.empty() && setup.stdoutFd < 0) {
+        result.out = ReadWholeFile(outName);
+        std::filesystem::remove(outName);
+    }
     result.err = ReadWholeFile(errName);
-    std::filesystem::remove(outName);
     std::filesystem::remove(errName);
     return result;
+}
+
+// The failure a run must end with: status 2 and exactly this one line on standard error.
+void ExpectFailure(const RunResult& run, const std::string& line)
+{
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(Visible(run.err), Visible("quillon: " + line + "\n"));
 }
 
 // --- --convert -----------------------------------------------------------------------------
@@ -211,7 +240,7 @@ TEST_P(Failures, ExitWithStatusTwoAndOneLineOnStandardError)
     EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << Visible(run.err);
     EXPECT_NE(run.err.find(GetParam().fragment), std::string::npos) << run.err;
     EXPECT_EQ(ReadWholeFile(dir.File("old.csv")), "kept\r\n");
-    EXPECT_FALSE(std::filesystem::exists(dir.File("out.csv")));
+    EXPECT_EQ(dir.Names(), (std::set<std::string>{"in.csv", "old.csv"})) << "a file was left behind";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -221,6 +250,10 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"ConvertFolderAsInput", {"--convert", "@/", "@/out.csv"}, "Unable to open file"},
         FailureCase{"ConvertMissingInputOverOldFile", {"--convert", "@/missing.csv", "@/old.csv"}, "Unable to open file"},
         FailureCase{"ConvertIntoMissingFolder", {"--convert", "@/in.csv", "@/nowhere/out.csv"}, "Unable to create file"},
+        FailureCase{"ConvertOntoAFolder", {"--convert", "@/in.csv", "@/"}, "Unable to create file"},
+        FailureCase{"OdsOntoAFolder", {"--convert", "@/in.csv", "@/", "--to", "ods"}, "Unable to create file"},
+        // The name's line break is shown as \\n: the message stays one line.
+        FailureCase{"DumpMissingFileWithALineBreakInItsName", {"--dump", "@/two\nlines.csv"}, "two\\nlines.csv"},
         FailureCase{"DumpMissingFile", {"--dump", "@/missing.csv"}, "Unable to open file"},
         FailureCase{"UnknownOption", {"--frobnicate"}, "unknown option"},
         FailureCase{"UnknownOptionWithConvert", {"--convert", "@/in.csv", "@/out.csv", "-q"}, "unknown option"},
@@ -228,6 +261,74 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"LineFeedDelimiter", {"--convert", "@/in.csv", "@/out.csv", "--delimiter", "\n"}, "unknown delimiter"},
         FailureCase{"ConvertWithOneFile", {"--convert", "@/in.csv"}, "--convert"}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+// --- writes that fail --------------------------------------------------------------------------
+
+// Rows of text deflate cannot shrink much, so that every format's file outgrows the limit.
+std::string NoisyRows()
+{
+    std::string bytes;
+    unsigned state = 7;
+    for (int row = 0; row < 20000; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            bytes.append(col > 0 ? "," : "");
+            for (int i = 0; i < 12; ++i) {
+                state = state * 1103515245u + 12345u;
+                bytes.push_back(static_cast<char>('a' + (state >> 16) % 26));
+            }
+        }
+        bytes.append("\r\n");
+    }
+    return bytes;
+}
+
+constexpr rlim_t OutputLimit = 64 * 1024;
+
+class ConvertWriteFailure : public ::testing::TestWithParam<const char*> {};
+
+// The file size limit stands for a full disk: the write fails half way, the run says so in one
+// line, and the old output file is as it was, with no temporary file beside it.
+TEST_P(ConvertWriteFailure, KeepsTheOldOutputAndSaysSo)
+{
+    TempFolder dir;
+    WriteWholeFile(dir.File("in.csv"), NoisyRows());
+    const std::string out = std::string("old.").append(GetParam());
+    WriteWholeFile(dir.File(out), "kept\r\n");
+
+    const RunResult run = RunQuillon({"--convert", dir.File("in.csv"), dir.File(out)}, dir, {.fileSizeLimit = OutputLimit});
+
+    ExpectFailure(run, "Stream write error");
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(ReadWholeFile(dir.File(out)), "kept\r\n");
+    EXPECT_EQ(dir.Names(), (std::set<std::string>{"in.csv", out}));
+}
+
+INSTANTIATE_TEST_SUITE_P(E2e, ConvertWriteFailure, ::testing::Values("csv", "html", "xml", "ods", "xls"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+// A dump whose output cannot be written fails in one line instead of passing for a table.
+TEST(DumpWriteFailure, FullDeviceFileSizeLimitAndClosedPipeEachFailInOneLine)
+{
+    TempFolder dir;
+    WriteWholeFile(dir.File("in.csv"), NoisyRows());
+    const std::vector<std::string> dump{"--dump", dir.File("in.csv")};
+
+    ExpectFailure(RunQuillon(dump, dir, {.stdoutPath = "/dev/full"}), "cannot write the output");
+
+    const RunResult limited = RunQuillon(dump, dir, {.fileSizeLimit = OutputLimit});
+    ExpectFailure(limited, "cannot write the output");
+    EXPECT_LE(limited.out.size(), OutputLimit);
+
+    // The reader has gone before the dump starts: nothing holds the pipe's other end.
+    int pipe[2];
+    ASSERT_EQ(::pipe2(pipe, O_CLOEXEC), 0);
+    ::close(pipe[0]);
+    const RunResult closed = RunQuillon(dump, dir, {.stdoutFd = pipe[1]});
+    ::close(pipe[1]);
+    ExpectFailure(closed, "cannot write the output");
+
+    ExpectFailure(RunQuillon({"--help"}, dir, {.stdoutPath = "/dev/full"}), "cannot write the output");
+}
 
 // --- --dump and --help ---------------------------------------------------------------------
 

@@ -36,7 +36,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using quillon::testing::ErrorMessage;
-using quillon::testing::FileSizeLimit;
 using quillon::testing::ReadWholeFile;
 using quillon::testing::TempFolder;
 using quillon::testing::Visible;
@@ -410,36 +409,6 @@ INSTANTIATE_TEST_SUITE_P(Targets, OdsCreateFailure,
                          [](const ::testing::TestParamInfo<CreateFailureCase>& info) {
                              return std::string(info.param.Name);
                          });
-
-// A file size limit makes the write fail once the temporary file has grown: the old file
-// keeps its bytes and the temporary file is gone.
-TEST(OdsWriter, FailedWriteLeavesTheExistingFileAsItWas)
-{
-    TempFolder dir;
-    const std::string file = dir.File("kept.ods");
-    const std::string old = "the old file's bytes\n";
-    WriteWholeFile(file, old);
-    // Text that deflate cannot shrink much, well past the limit.
-    TCells rows;
-    unsigned state = 12345;
-    for (int row = 0; row < 2000; ++row) {
-        std::string cell;
-        for (int i = 0; i < 40; ++i) {
-            state = state * 1103515245u + 12345u;
-            cell.push_back(static_cast<char>('!' + (state >> 16) % 90));
-        }
-        rows.push_back({cell});
-    }
-    std::string message;
-    {
-        FileSizeLimit limit(16 * 1024);
-        ASSERT_TRUE(limit.Ok());
-        message = ErrorMessage<std::exception>([&] { ExportOds(TCellsTable(rows), file); });
-    }
-    EXPECT_EQ(message, "Stream write error");
-    EXPECT_EQ(ReadWholeFile(file), old);
-    EXPECT_EQ(dir.Names(), std::set<std::string>{"kept.ods"});
-}
 
 } // namespace
 } // namespace quillon::exports

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "GridTestSupport.h"
+#include "csv/FileFaults.h"
 #include "csv/StreamErrors.h"
 #include "grid/GridFile.h"
 #include "grid/GridTable.h"
@@ -146,6 +147,26 @@ TEST(GridLoadErrors, MissingFileFailsBeforeTheTableIsTouched)
     EXPECT_TRUE(table.HasByteOrderMark());
     EXPECT_EQ(steps.Replaced, 0);
     EXPECT_EQ(steps.Steps.size(), 1u);
+}
+
+// A read that fails half way through a file keeps the table as it was, not the rows read so far.
+TEST(GridLoadErrors, ReadErrorKeepsThePreviousTable)
+{
+    TempFolder dir;
+    const std::string name = dir.File("bad sector.csv");
+    std::string bytes;
+    for (int row = 0; row < 50000; ++row)
+        bytes.append("row ").append(std::to_string(row)).append(",second cell\r\n");
+    WriteWholeFile(name, bytes);
+    TGridTable table;
+    Fill(table, {{"old", "table"}}, -1, true);
+    StepLog steps(table);
+
+    const csv::TFileFaults badSector({.FailReadsPast = bytes.size() / 2});
+    EXPECT_EQ(ErrorMessage<csv::EReadError>([&] { LoadGridFromFile(table, name, ','); }), "Stream read error");
+    EXPECT_EQ(TableOf(table), (Table{{"old", "table"}}));
+    EXPECT_TRUE(table.HasByteOrderMark());
+    EXPECT_EQ(steps.Replaced, 0);
 }
 
 // A load of a large file must not send the view a notice per row or cell.

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "GridTestSupport.h"
+#include "csv/FileFaults.h"
 #include "csv/StreamErrors.h"
 #include "grid/GridFile.h"
 #include "grid/GridTable.h"
@@ -26,7 +27,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing_support::ErrorMessage;
-using testing_support::FileSizeLimit;
 using testing_support::Fill;
 using testing_support::ReadWholeFile;
 using testing_support::Table;
@@ -228,16 +228,17 @@ TEST_F(SafeSave, FolderInTheWayIsACreateErrorAndLeavesNoTemporaryFile)
     EXPECT_EQ(dir.Names(), (std::set<std::string>{"data.csv"}));
 }
 
-struct ShortWriteCase {
+struct DiskFullCase {
     const char* name;
-    int rows; // rows of 100 bytes each
+    int rows;              // rows of 100 bytes each
+    std::uint64_t fitting; // the disk is full past this many bytes of the new file
 };
 
-void PrintTo(const ShortWriteCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DiskFullCase& c, std::ostream* os) { *os << c.name; }
 
-class SafeSaveShortWrite : public ::testing::TestWithParam<ShortWriteCase> {};
+class SafeSaveDiskFull : public ::testing::TestWithParam<DiskFullCase> {};
 
-TEST_P(SafeSaveShortWrite, KeepsTheOldFileAndTheTable)
+TEST_P(SafeSaveDiskFull, KeepsTheOldFileAndTheTable)
 {
     TempFolder dir;
     const std::string name = dir.File("data.csv");
@@ -253,8 +254,7 @@ TEST_P(SafeSaveShortWrite, KeepsTheOldFileAndTheTable)
 
     std::string message;
     {
-        const FileSizeLimit limit(1000);
-        ASSERT_TRUE(limit.Ok());
+        const csv::TFileFaults diskFull({.FailWritesPast = GetParam().fitting});
         message = ErrorMessage<csv::EWriteError>([&] { SaveGridToFile(table, ',', name); });
     }
     EXPECT_EQ(message, "Stream write error");
@@ -266,11 +266,12 @@ TEST_P(SafeSaveShortWrite, KeepsTheOldFileAndTheTable)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Grid, SafeSaveShortWrite,
+    Grid, SafeSaveDiskFull,
     // Small: the buffer is written out when the file is completed. Large: past the 256 KiB
     // buffer the write fails in the middle of the table.
-    ::testing::Values(ShortWriteCase{"FailsWhenCompleting", 20}, ShortWriteCase{"FailsMidTable", 5000}),
-    [](const ::testing::TestParamInfo<ShortWriteCase>& info) { return std::string(info.param.name); });
+    ::testing::Values(DiskFullCase{"NothingFits", 20, 0}, DiskFullCase{"FailsWhenCompleting", 20, 1000},
+                      DiskFullCase{"FailsMidTable", 5000, 100 * 1000}),
+    [](const ::testing::TestParamInfo<DiskFullCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace quillon::grid

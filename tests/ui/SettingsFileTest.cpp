@@ -234,6 +234,34 @@ TEST_F(SettingsFile, AFileThatCannotBeReadIsReportedAndLeftAlone)
     EXPECT_TRUE(QFileInfo(Path()).isDir());
 }
 
+// Random bytes where the settings should be hold none of the window's keys: it opens in the
+// first start's look, and its exit writes a file that the next start reads without complaint.
+TEST_F(SettingsFile, RandomBytesGiveTheFirstStartsLook)
+{
+    std::string bytes;
+    unsigned state = 2024;
+    for (int i = 0; i < 16384; ++i) {
+        state = state * 1103515245u + 12345u;
+        bytes.push_back(static_cast<char>(state >> 16));
+    }
+    WriteSettings(bytes);
+
+    const view::TStringGrid& grid = Start().StringGrid1();
+    EXPECT_THAT(Log(m_dialogs), IsEmpty());
+    EXPECT_EQ(grid.Color(), grid::PaleRowColor);
+    EXPECT_EQ(grid.AlternateColor(), grid::clWhite);
+    EXPECT_EQ(grid.CellFont().family(), "Arial");
+    EXPECT_EQ(grid.CellFont().pointSize(), 10);
+    EXPECT_FALSE(Checked("MenuItemSaveOnExit"));
+    Exit();
+    EXPECT_THAT(Log(m_dialogs), IsEmpty());
+    EXPECT_NE(SettingsText().find("[Main]\nSettingsSave=0\n"), std::string::npos);
+
+    Start();
+    Exit();
+    EXPECT_THAT(Log(m_dialogs), IsEmpty());
+}
+
 TEST_F(SettingsFile, ARestartBringsBackTheLookSavedAtExit)
 {
     TFormMain& first = Start();

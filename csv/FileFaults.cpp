@@ -1,0 +1,68 @@
+#include "csv/FileFaults.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+
+#include <unistd.h>
+
+namespace quillon::csv {
+
+namespace {
+
+// Atomic because a save may run while another thread reads a file.
+std::atomic<std::uint64_t> g_writeLimit{TFileFaults::Never};
+std::atomic<std::uint64_t> g_readLimit{TFileFaults::Never};
+
+// How many of `count` bytes at the descriptor's offset lie before `limit`; -1 with `error` in
+// errno when none do.
+ssize_t Allowed(int fd, std::size_t count, std::uint64_t limit, int error)
+{
+    const off_t at = ::lseek(fd, 0, SEEK_CUR);
+    if (at < 0)
+        return static_cast<ssize_t>(count);
+    if (static_cast<std::uint64_t>(at) >= limit) {
+        errno = error;
+        return -1;
+    }
+    return static_cast<ssize_t>(std::min<std::uint64_t>(count, limit - static_cast<std::uint64_t>(at)));
+}
+
+} // namespace
+
+TFileFaults::TFileFaults(TLimits limits)
+    : m_previous{g_writeLimit.exchange(limits.FailWritesPast), g_readLimit.exchange(limits.FailReadsPast)}
+{
+}
+
+TFileFaults::~TFileFaults()
+{
+    g_writeLimit = m_previous.FailWritesPast;
+    g_readLimit = m_previous.FailReadsPast;
+}
+
+ssize_t TFileFaults::Write(int fd, const void* data, std::size_t count)
+{
+    const std::uint64_t limit = g_writeLimit.load(std::memory_order_relaxed);
+    if (limit != Never) {
+        const ssize_t allowed = Allowed(fd, count, limit, ENOSPC);
+        if (allowed < 0)
+            return -1;
+        count = static_cast<std::size_t>(allowed);
+    }
+    return ::write(fd, data, count);
+}
+
+ssize_t TFileFaults::Read(int fd, void* data, std::size_t count)
+{
+    const std::uint64_t limit = g_readLimit.load(std::memory_order_relaxed);
+    if (limit != Never) {
+        const ssize_t allowed = Allowed(fd, count, limit, EIO);
+        if (allowed < 0)
+            return -1;
+        count = static_cast<std::size_t>(allowed);
+    }
+    return ::read(fd, data, count);
+}
+
+} // namespace quillon::csv

@@ -1,0 +1,239 @@
+// Every export against a disk that fills up half way, and against cells whose bytes are not
+// UTF-8. A full disk leaves the old file byte for byte and no temporary file; bad bytes
+// still give a file its independent reader takes (Python's strict UTF-8 and html.parser for
+// the page, QXmlStreamReader for the XML document, python3-odf, python3-xlrd).
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QString>
+#include <QXmlStreamReader>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "TextTable.h"
+#include "csv/FileFaults.h"
+#include "export/HtmlExport.h"
+#include "export/OdsWriter.h"
+#include "export/XlsWriter.h"
+#include "export/XmlExport.h"
+#include "tests/support/TestFiles.h"
+
+namespace quillon::exports {
+namespace {
+
+using quillon::testing::ErrorMessage;
+using quillon::testing::ReadWholeFile;
+using quillon::testing::TempFolder;
+using quillon::testing::Visible;
+using quillon::testing::WriteWholeFile;
+using testing_support::TRows;
+using testing_support::TTextTable;
+
+using TExport = void (*)(const grid::IReadOnlyTable& table, const std::string& fileName);
+
+void Html(const grid::IReadOnlyTable& table, const std::string& fileName)
+{
+    ExportHtml(table, THtmlLook(), "t.csv", fileName);
+}
+void Xml(const grid::IReadOnlyTable& table, const std::string& fileName)
+{
+    ExportXml(table, "1/2/2026", fileName);
+}
+
+struct TFormat {
+    const char* Name;
+    const char* Extension;
+    TExport Write;
+};
+
+const TFormat Formats[] = {
+    {"Html", ".html", &Html},
+    {"Xml", ".xml", &Xml},
+    {"Ods", ".ods", &ExportOds},
+    {"Xls", ".xls", &ExportXls},
+};
+
+// --- a disk that fills up --------------------------------------------------------------------
+
+// Past the 256 KiB file buffer in every format, and text deflate cannot shrink much, so that
+// the disk fills while the writer is still at the table.
+TRows LargeTable()
+{
+    TRows rows;
+    unsigned state = 12345;
+    for (int row = 0; row < 4000; ++row) {
+        std::vector<std::string>& cells = rows.emplace_back();
+        for (int col = 0; col < 3; ++col) {
+            std::string cell;
+            for (int i = 0; i < 40; ++i) {
+                state = state * 1103515245u + 12345u;
+                cell.push_back(static_cast<char>('0' + (state >> 16) % 75));
+            }
+            cells.push_back(cell);
+        }
+    }
+    return rows;
+}
+
+struct TDiskFullCase {
+    const TFormat* Format;
+    const char* Where;
+    double Fitting; // the part of the complete file that fits on the disk
+};
+
+void PrintTo(const TDiskFullCase& c, std::ostream* os) { *os << c.Format->Name << c.Where; }
+
+class ExportOnAFullDisk : public ::testing::TestWithParam<TDiskFullCase> {};
+
+TEST_P(ExportOnAFullDisk, FailsWithStreamWriteErrorAndLeavesTheOldFile)
+{
+    const TDiskFullCase& c = GetParam();
+    static const TTextTable table(LargeTable());
+    TempFolder dir;
+    const std::string complete = dir.File(std::string("complete").append(c.Format->Extension));
+    c.Format->Write(table, complete);
+    const auto size = static_cast<double>(ReadWholeFile(complete).size());
+    ASSERT_GT(size, 256 * 1024);
+
+    const std::string kept = dir.File(std::string("kept").append(c.Format->Extension));
+    const std::string old = "the old file's bytes\r\n";
+    WriteWholeFile(kept, old);
+    std::string message;
+    {
+        const csv::TFileFaults diskFull({.FailWritesPast = static_cast<std::uint64_t>(size * c.Fitting)});
+        message = ErrorMessage<std::exception>([&] { c.Format->Write(table, kept); });
+    }
+    EXPECT_EQ(message, "Stream write error");
+    EXPECT_EQ(ReadWholeFile(kept), old);
+    EXPECT_EQ(dir.Names(), (std::set<std::string>{"complete" + std::string(c.Format->Extension),
+                                                  "kept" + std::string(c.Format->Extension)}));
+}
+
+std::vector<TDiskFullCase> DiskFullCases()
+{
+    std::vector<TDiskFullCase> cases;
+    for (const TFormat& format : Formats) {
+        cases.push_back({&format, "NothingFits", 0.0});
+        cases.push_back({&format, "FullHalfWay", 0.5});
+        cases.push_back({&format, "FullAtTheLastBytes", 0.999});
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, ExportOnAFullDisk, ::testing::ValuesIn(DiskFullCases()),
+                         [](const ::testing::TestParamInfo<TDiskFullCase>& info) {
+                             return std::string(info.param.Format->Name).append(info.param.Where);
+                         });
+
+// --- bytes that are not UTF-8 ------------------------------------------------------------------
+
+// One row: bytes every UTF-8 decoder reads as one U+FFFD each, between characters that must
+// arrive as they are.
+const std::vector<std::string> BadCells = {"a\xFF" "b", "cut \xC3", "\x80" "lead", "caf\xC3\xA9 \xF0\x9F\x98\x80",
+                                           "\xFE\xFE"};
+const std::vector<std::string> ReadCells = {"a\uFFFDb", "cut \uFFFD", "\uFFFDlead", "caf\u00E9 \U0001F600",
+                                            "\uFFFD\uFFFD"};
+
+// Each reader prints the cells it finds, in order, as one JSON array of strings.
+constexpr const char* HtmlReader = R"PY(
+import html.parser, json, sys
+class Cells(html.parser.HTMLParser):
+    def __init__(self):
+        super().__init__()
+        self.cells, self.inside = [], False
+    def handle_starttag(self, tag, attrs):
+        if tag == 'td':
+            self.cells.append('')
+            self.inside = True
+    def handle_endtag(self, tag):
+        self.inside = self.inside and tag != 'td'
+    def handle_data(self, data):
+        if self.inside:
+            self.cells[-1] += data
+with open(sys.argv[1], 'rb') as f:
+    page = f.read().decode('utf-8', errors='strict')
+parser = Cells()
+parser.feed(page)
+print(json.dumps(parser.cells))
+)PY";
+
+constexpr const char* OdsReader = R"PY(
+import json, sys
+from odf.opendocument import load
+from odf.table import TableCell
+from odf import teletype
+doc = load(sys.argv[1])
+print(json.dumps([teletype.extractText(c) for c in doc.spreadsheet.getElementsByType(TableCell)]))
+)PY";
+
+constexpr const char* XlsReader = R"PY(
+import json, sys, xlrd
+sheet = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)
+print(json.dumps([sheet.cell_value(r, c) for r in range(sheet.nrows) for c in range(sheet.ncols)]))
+)PY";
+
+std::vector<std::string> ReadWithPython(const char* script, const std::string& file)
+{
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"), QString::fromUtf8(script), QString::fromStdString(file)});
+    const bool finished = python.waitForFinished(60000);
+    EXPECT_TRUE(finished && python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0)
+        << python.readAllStandardError().toStdString();
+    std::vector<std::string> cells;
+    for (const QJsonValue cell : QJsonDocument::fromJson(python.readAllStandardOutput()).array())
+        cells.push_back(cell.toString().toStdString());
+    return cells;
+}
+
+std::vector<std::string> ReadXmlCells(const std::string& file)
+{
+    const QByteArray bytes = QByteArray::fromStdString(ReadWholeFile(file));
+    QXmlStreamReader reader(bytes);
+    std::vector<std::string> cells;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement() && reader.name() == QStringLiteral("cell"))
+            cells.push_back(reader.readElementText().toStdString());
+    }
+    EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+    return cells;
+}
+
+class ExportOfBadBytes : public ::testing::TestWithParam<TFormat> {};
+
+TEST_P(ExportOfBadBytes, GivesAFileItsReaderTakesWithReplacementCharacters)
+{
+    const TFormat& format = GetParam();
+    TempFolder dir;
+    const std::string file = dir.File(std::string("bad").append(format.Extension));
+    format.Write(TTextTable({BadCells}), file);
+
+    std::vector<std::string> cells;
+    if (format.Write == &Html)
+        cells = ReadWithPython(HtmlReader, file);
+    else if (format.Write == &Xml)
+        cells = ReadXmlCells(file);
+    else if (format.Write == &ExportOds)
+        cells = ReadWithPython(OdsReader, file);
+    else
+        cells = ReadWithPython(XlsReader, file);
+
+    ASSERT_EQ(cells.size(), ReadCells.size());
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        EXPECT_EQ(Visible(cells[i]), Visible(ReadCells[i])) << "cell " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, ExportOfBadBytes, ::testing::ValuesIn(Formats),
+                         [](const ::testing::TestParamInfo<TFormat>& info) { return std::string(info.param.Name); });
+
+} // namespace
+} // namespace quillon::exports
