@@ -13,8 +13,8 @@ namespace quillon::exports {
 
 // Writes the whole table as a "grid" element of "cell" elements, column by column, with a
 // comment dated `date`, replacing `fileName` once the document is complete. The document is
-// well-formed whatever bytes the cells hold. The cells written are reported to `progress`; a
-// cancel there leaves the old file as it was.
+// well-formed whatever bytes the cells and the date hold. The cells written are reported to
+// `progress`; a cancel there leaves the old file as it was.
 void ExportXml(const grid::IReadOnlyTable& table, std::string_view date, const std::string& fileName,
                csv::IProgress& progress = csv::NoProgress());
 
