@@ -1,0 +1,170 @@
+// The targets of reading and writing delimited text: loading, guessing the delimiter and the
+// round trip.
+#include "fuzz/FuzzTargets.h"
+
+#include <algorithm>
+#include <string>
+
+#include "csv/CSVDocument.h"
+#include "csv/MemoryStream.h"
+#include "fuzz/FuzzCells.h"
+#include "fuzz/ScratchFolder.h"
+#include "grid/GridFile.h"
+#include "grid/GridTable.h"
+#include "grid/SeparatorGuess.h"
+#include "ui/FileFilters.h"
+
+namespace quillon::fuzz {
+
+namespace {
+
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+
+// One of the seven delimiters the save dialog offers, by any byte.
+char DelimiterOf(unsigned char choice)
+{
+    constexpr int Offered = 7;
+    return *ui::FileFilters::SaveDelimiter(1 + static_cast<int>(choice) % Offered);
+}
+
+unsigned char ByteAt(std::string_view data, std::size_t at)
+{
+    return at < data.size() ? static_cast<unsigned char>(data[at]) : 0;
+}
+
+void ReadDocument(csv::TCSVDocument& document, std::string_view bytes)
+{
+    csv::TMemoryStream stream{std::string(bytes)};
+    document.ReadFromStream(stream);
+}
+
+// The rows of a table of one empty cell: its file is one line break, which reads as no rows.
+TCells AsRead(TCells padded)
+{
+    if (padded.size() == 1 && padded.front().size() == 1 && padded.front().front().empty())
+        return {};
+    return padded;
+}
+
+void RequireSame(const TCells& expected, const TCells& actual, std::string_view what)
+{
+    const std::string difference = FirstDifference(expected, actual);
+    Require(difference.empty(), std::string(what).append(": ").append(difference));
+}
+
+TCells PaddedToWidest(TCells cells)
+{
+    const int widest = WidestRow(cells);
+    return Padded(std::move(cells), widest);
+}
+
+} // namespace
+
+void FuzzLoad(std::string_view data)
+{
+    if (data.empty())
+        return;
+    const unsigned char choices = ByteAt(data, 0);
+    const char delimiter = DelimiterOf(choices & 7);
+    const bool trim = (ByteAt(data, 1) & 1) != 0;
+    // The file is read in blocks of 256 KiB: a line of filler puts the input's bytes across
+    // the first block's end, where the parser resumes its runs.
+    constexpr std::size_t FileBlock = 256 * 1024;
+    constexpr std::size_t BytesBeforeBlockEnd = 8;
+    const std::string filled = (choices & 0x10) != 0
+        ? std::string(FileBlock - BytesBeforeBlockEnd - 1, 'x').append("\n").append(data.substr(1))
+        : std::string(data.substr(1));
+    const std::string_view file = filled;
+    const bool byteOrderMark = file.starts_with(ByteOrderMark);
+    const std::string_view body = byteOrderMark ? file.substr(ByteOrderMark.size()) : file;
+
+    csv::TCSVDocument fromMemory;
+    fromMemory.SetSeparatorChar(delimiter);
+    ReadDocument(fromMemory, body);
+
+    grid::TGridTable table;
+    grid::LoadGridFromFile(table, TScratchFolder::Instance().Write("load.csv", file), delimiter);
+    Require(table.HasByteOrderMark() == byteOrderMark, "the table's byte-order mark is not the file's");
+    RequireSame(CellsOf(fromMemory), CellsOf(table), "the table loaded from the file differs from the document");
+
+    csv::TCSVDocument first;
+    first.SetSeparatorChar(delimiter);
+    first.SetTrimCellSpaces(trim);
+    ReadDocument(first, body);
+    csv::TMemoryStream written;
+    first.WriteToStream(written);
+    csv::TCSVDocument second;
+    second.SetSeparatorChar(delimiter);
+    second.SetTrimCellSpaces(trim);
+    ReadDocument(second, written.Bytes());
+    RequireSame(AsRead(CellsOf(first)), CellsOf(second), "the document written and read again differs");
+}
+
+void FuzzSeparatorGuess(std::string_view data)
+{
+    const std::string line = grid::ReadFirstLine(TScratchFolder::Instance().Write("guess.csv", data));
+    const std::string_view expected = data.substr(0, std::min(data.find_first_of("\r\n"), grid::FirstLineLimit));
+    Require(line == expected, "ReadFirstLine gave \"" + Escaped(line) + "\"");
+
+    for (const std::string_view text : {std::string_view(line), data}) {
+        // The order of preference on a tie.
+        constexpr std::string_view Candidates = ",;*|:$\t";
+        const char guessed = grid::GuessSeparator(text);
+        const std::size_t at = Candidates.find(guessed);
+        Require(at != std::string_view::npos, "GuessSeparator gave a byte outside its list");
+        const auto count = std::count(text.begin(), text.end(), guessed);
+        Require(count > 0 || guessed == ',', "GuessSeparator gave a delimiter that does not occur");
+        for (std::size_t i = 0; i < Candidates.size(); ++i) {
+            const auto other = std::count(text.begin(), text.end(), Candidates[i]);
+            Require(i < at ? other < count : other <= count,
+                    std::string("GuessSeparator gave \"").append(Escaped({&guessed, 1})).append("\" over \"")
+                        .append(Escaped(Candidates.substr(i, 1))).append("\""));
+        }
+    }
+}
+
+void FuzzRoundTrip(std::string_view data)
+{
+    const unsigned char choices = ByteAt(data, 0);
+    const char delimiter = DelimiterOf(choices & 7);
+    constexpr std::string_view Terminators[] = {"\r\n", "\n", "\r"};
+    const std::string_view terminator = Terminators[((choices >> 3) & 3) % 3];
+    const bool trim = (choices & 0x20) != 0;
+    const bool quoteSpaced = trim || (choices & 0x40) == 0;
+    const bool evenWidths = (choices & 0x80) == 0;
+    const bool byteOrderMark = (ByteAt(data, 1) & 1) != 0;
+    const TCells cells = DecodeCells(data.substr(std::min<std::size_t>(data.size(), 2)));
+    const TCells padded = PaddedToWidest(cells);
+    const TScratchFolder& scratch = TScratchFolder::Instance();
+
+    grid::TGridTable table;
+    // Only a load gives a table the byte-order mark: one of an empty file that has it.
+    if (byteOrderMark)
+        grid::LoadGridFromFile(table, scratch.Write("mark.csv", ByteOrderMark), delimiter);
+    FillTable(table, padded);
+    const std::string path = scratch.File("roundtrip.csv");
+    grid::SaveGridToFile(table, delimiter, path);
+    grid::TGridTable loaded;
+    grid::LoadGridFromFile(loaded, path, delimiter);
+    RequireSame(AsRead(WithLineBreaks(padded, "\r\n")), CellsOf(loaded), "the table saved and loaded differs");
+    Require(loaded.HasByteOrderMark() == byteOrderMark, "the byte-order mark did not come back");
+
+    csv::TCSVDocument document;
+    document.SetSeparatorChar(delimiter);
+    document.SetRowTerminator(std::string(terminator));
+    document.SetTrimCellSpaces(trim);
+    document.SetQuoteSpacedCells(quoteSpaced);
+    document.SetEvenRowWidths(evenWidths);
+    for (std::size_t row = 0; row < cells.size(); ++row)
+        for (std::size_t col = 0; col < cells[row].size(); ++col)
+            document.PutCellAt(static_cast<int>(col), static_cast<int>(row), cells[row][col]);
+    csv::TMemoryStream written;
+    document.WriteToStream(written);
+    csv::TCSVDocument back;
+    back.TakeSettings(document);
+    ReadDocument(back, written.Bytes());
+    RequireSame(AsRead(WithLineBreaks(padded, terminator)), PaddedToWidest(CellsOf(back)),
+                "the document written and read differs");
+}
+
+} // namespace quillon::fuzz

@@ -1,0 +1,132 @@
+// The target of the settings file: the window's reading at its start, its writing at exit and
+// the command line's reading of the page look.
+#include "fuzz/FuzzTargets.h"
+
+#include <QAction>
+#include <QFont>
+#include <QString>
+#include <QWidget>
+
+#include <array>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "fuzz/FuzzCells.h"
+#include "fuzz/ScratchFolder.h"
+#include "grid/Color.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "ui/CheckMarks.h"
+#include "ui/HtmlLookSettings.h"
+#include "ui/LookCommands.h"
+#include "ui/MainState.h"
+#include "ui/SettingsFile.h"
+#include "ui/StatusPanels.h"
+#include "view/StringGrid.h"
+
+namespace quillon::fuzz {
+
+namespace {
+
+// What the settings file reaches of the main window, made as the window makes it before it
+// reads the file: the grid six columns by eighteen rows, the tool bar and status bar shown
+// (children of a window not shown yet, so not hidden themselves).
+class TWindowParts {
+public:
+    TWindowParts() : m_toolBar(&m_window), m_statusBar(&m_window), m_look(m_grid, m_toolBar, m_statusBar, m_state, m_dialogs, Marks())
+    {
+        m_grid.Table().SetColCount(6);
+        m_grid.Table().SetRowCount(18);
+        for (QAction& mark : m_marks)
+            mark.setCheckable(true);
+        m_marks[0].setChecked(true);
+        m_marks[1].setChecked(true);
+    }
+
+    [[nodiscard]] ui::TCheckMarks Marks() { return {&m_marks[0], &m_marks[1], &m_marks[2], &m_marks[3], &m_marks[4]}; }
+    [[nodiscard]] ui::TSettingsFile SettingsFile(const QString& path)
+    {
+        return ui::TSettingsFile(path, {m_grid, m_toolBar, m_statusBar, m_state, Marks(), m_look});
+    }
+    [[nodiscard]] const testing::TScriptedDialogs& Dialogs() const { return m_dialogs; }
+
+    // Everything of the look the file holds, by name.
+    [[nodiscard]] std::vector<std::pair<const char*, std::string>> Look() const
+    {
+        const QFont font = m_grid.CellFont();
+        const auto yes = [](bool on) { return std::string(on ? "on" : "off"); };
+        return {{"Line1", grid::ColorToText(m_grid.Color())},
+                {"Line2", grid::ColorToText(m_grid.AlternateColor())},
+                {"FontColor", grid::ColorToText(m_grid.FontColor())},
+                {"labelc", grid::ColorToText(m_grid.FixedColor())},
+                {"font family", font.family().toStdString()},
+                {"font size", std::to_string(font.pointSize())},
+                {"bold", yes(font.bold())},
+                {"italic", yes(font.italic())},
+                {"strike-out", yes(font.strikeOut())},
+                {"underline", yes(font.underline())},
+                {"columns fill the width", yes(m_grid.AutoFillColumns())},
+                {"header rows", std::to_string(m_grid.Table().FixedRows())},
+                {"tool bar hidden", yes(m_toolBar.isHidden())},
+                {"status bar hidden", yes(m_statusBar.isHidden())},
+                {"tool bar mark", yes(m_marks[0].isChecked())},
+                {"status bar mark", yes(m_marks[1].isChecked())},
+                {"autoresize mark", yes(m_marks[2].isChecked())},
+                {"label mark", yes(m_marks[3].isChecked())},
+                {"save on exit mark", yes(m_marks[4].isChecked())},
+                {"LID", std::to_string(m_state.OpenFilterIndex)},
+                {"SID", std::to_string(m_state.SaveFilterIndex)},
+                {"EID", std::to_string(m_state.ExportFilterIndex)}};
+    }
+    void MarkSaveOnExit() { m_marks[4].setChecked(true); }
+
+private:
+    QWidget m_window;
+    view::TStringGrid m_grid;
+    QWidget m_toolBar;
+    ui::TStatusPanels m_statusBar;
+    ui::TMainState m_state;
+    // Tool bar, status bar, autoresize, label, save on exit.
+    std::array<QAction, 5> m_marks;
+    testing::TScriptedDialogs m_dialogs;
+    ui::TLookCommands m_look;
+};
+
+// Reads the file into the parts; a value refused must come with its message.
+void ReadSettings(TWindowParts& parts, const QString& path)
+{
+    try {
+        parts.SettingsFile(path).Read();
+    } catch (const grid::EConversionError& error) {
+        Require(*error.what() != '\0', "a settings value was refused without a message");
+    }
+    Require(parts.Dialogs().Records().empty(), "reading the settings opened a dialog");
+}
+
+} // namespace
+
+void FuzzSettings(std::string_view data)
+{
+    const QString path = QString::fromStdString(TScratchFolder::Instance().Write("settings.ini", data));
+    static_cast<void>(ui::HtmlLookFromSettings(path));
+
+    TWindowParts started;
+    ReadSettings(started, path);
+    started.MarkSaveOnExit();
+    started.SettingsFile(path).Write();
+
+    TWindowParts restarted;
+    try {
+        restarted.SettingsFile(path).Read();
+    } catch (const grid::EConversionError& error) {
+        Require(false, std::string("the settings written at exit are refused at the next start: ").append(error.what()));
+    }
+    const auto before = started.Look();
+    const auto after = restarted.Look();
+    for (std::size_t i = 0; i < before.size(); ++i)
+        Require(before[i] == after[i], std::string("the look written at exit does not come back at the next start: ")
+                                           .append(before[i].first).append(" was \"").append(Escaped(before[i].second))
+                                           .append("\", is \"").append(Escaped(after[i].second)).append("\""));
+}
+
+} // namespace quillon::fuzz
