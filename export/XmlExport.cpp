@@ -8,6 +8,20 @@
 
 namespace quillon::exports {
 
+namespace {
+
+// A comment must not hold "--": the date's dashes (a locale may write two in a row) are
+// kept apart by a space.
+void AppendCommentText(std::string& comment, std::string_view text)
+{
+    const std::size_t start = comment.size();
+    AppendMarkupText(comment, text, TMarkup::Xml);
+    for (std::size_t at = comment.find("--", start); at != std::string::npos; at = comment.find("--", at + 2))
+        comment.insert(at + 1, 1, ' ');
+}
+
+} // namespace
+
 std::string ShortDateToday()
 {
     return QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat).toStdString();
@@ -18,7 +32,7 @@ void ExportXml(const grid::IReadOnlyTable& table, std::string_view date, const s
     TLineWriter document(fileName);
     document.WriteLine(R"(<?xml version="1.0" encoding="utf-8" standalone="yes"?>)");
     std::string comment = "<!-- Creator: Larkspur v1.0 (linux) ";
-    AppendMarkupText(comment, date, TMarkup::Xml);
+    AppendCommentText(comment, date);
     document.WriteLine(comment + " -->");
     document.WriteLine("<grid cols=\"" + std::to_string(table.ColCount()) + "\" rows=\""
                        + std::to_string(table.RowCount()) + "\">");

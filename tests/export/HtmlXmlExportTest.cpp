@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@ namespace {
 
 using quillon::testing::ReadWholeFile;
 using quillon::testing::TempFolder;
+using quillon::testing::Visible;
 using quillon::testing::WriteWholeFile;
 using testing_support::TRows;
 
@@ -207,6 +209,22 @@ TEST(XmlDocument, StaysWellFormedWhateverBytesTheCellsHold)
     EXPECT_NE(document.find(">\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD surrogate<"), std::string::npos);
     EXPECT_NE(document.find("a&lt;b &amp; c&gt;"), std::string::npos);
     EXPECT_NE(document.find("x\r\ny"), std::string::npos);
+}
+
+// A comment cannot hold two dashes in a row: the date's are kept apart.
+TEST(XmlDocument, StaysWellFormedWhateverTheDateHolds)
+{
+    const TempFolder folder;
+    const std::string path = folder.File("t.xml");
+    const std::pair<std::string, std::string> dates[] = {
+        {"17--12--2026", "17- -12- -2026"}, {"---", "- - -"}, {"-", "-"}, {"1-2", "1-2"}, {"a\x01--", "a\xEF\xBF\xBD- -"}};
+    for (const auto& [date, written] : dates) {
+        SCOPED_TRACE(Visible(date));
+        ExportXml(TTextTable({{"v"}}), date, path);
+        std::string lint;
+        EXPECT_EQ(XmlLint(path, lint), 0) << lint;
+        EXPECT_NE(ReadWholeFile(path).find(std::string("(linux) ").append(written).append(" -->\r\n")), std::string::npos);
+    }
 }
 
 TEST(XmlDocument, HasOneCellElementForEveryCell)
