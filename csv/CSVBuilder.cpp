@@ -9,6 +9,8 @@ namespace {
 
 constexpr std::uint64_t EachByte = 0x0101010101010101ull;
 
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+
 // The high bit of every byte of `word` that is zero, and possibly of bytes above such a
 // byte (a borrow runs upwards); so it is nonzero exactly when some byte is zero.
 constexpr std::uint64_t ZeroBytes(std::uint64_t word)
@@ -37,6 +39,7 @@ void TCSVBuilder::RestartOutput()
     if (m_outputStream == &m_ownBuffer)
         m_ownBuffer.Clear();
     m_separatorDue = false;
+    m_atStart = true;
 }
 
 bool TCSVBuilder::MustQuote(std::string_view text) const
@@ -131,6 +134,13 @@ void TCSVBuilder::WriteCell(std::string_view text)
         m_outputStream->WriteBuffer(&separator, 1);
     }
     m_separatorDue = true;
+    if (m_atStart) [[unlikely]] {
+        m_atStart = false;
+        if (text.starts_with(ByteOrderMark)) {
+            EmitQuoted(HasLineBreak(text) ? ConvertLineBreaks(text, RowTerminator()) : std::string(text));
+            return;
+        }
+    }
     // One pass over the text decides for nearly every cell. Only a cell that must be quoted
     // can hold a line break, and only such a cell differs after the conversion.
     if (!MustQuote(text)) {
@@ -153,6 +163,7 @@ void TCSVBuilder::EndRow()
 {
     m_outputStream->WriteBuffer(RowTerminator());
     m_separatorDue = false;
+    m_atStart = false;
 }
 
 } // namespace quillon::csv

@@ -21,6 +21,8 @@ public:
     void OpenOutput();
     void RestartOutput();
 
+    // A cell at the very start of the output that begins with the bytes of a UTF-8
+    // byte-order mark is quoted: a reader takes those bytes there for the mark.
     void WriteCell(std::string_view text);
     void EndRow();
 
@@ -37,6 +39,8 @@ private:
     TMemoryStream m_ownBuffer;
     TStream* m_outputStream;
     bool m_separatorDue = false;
+    // Nothing written since the output was opened.
+    bool m_atStart = true;
 };
 
 } // namespace quillon::csv

@@ -84,6 +84,14 @@ const BuildCase kBuild[] = {
     // Converted breaks no longer force quoting when the terminator holds neither CR nor LF.
     {.name = "terminator_without_cr_lf", .rows = {{"a\nb", "c"}}, .expected = "a<br>b,c<br>", .terminator = "<br>"},
     {.name = "empty_terminator", .rows = {{"a\r\nb"}, {"c"}}, .expected = "abc", .terminator = ""},
+    // A reader takes the bytes of a UTF-8 byte-order mark at the start for the mark.
+    {.name = "mark_bytes_quoted_only_at_the_start",
+     .rows = {{"\xEF\xBB\xBF" "a", "\xEF\xBB\xBF" "b"}, {"\xEF\xBB\xBF" "c"}},
+     .expected = "\"\xEF\xBB\xBF" "a\",\xEF\xBB\xBF" "b\r\n\xEF\xBB\xBF" "c\r\n"},
+    {.name = "mark_bytes_alone_quoted_at_the_start", .rows = {{"\xEF\xBB\xBF"}}, .expected = "\"\xEF\xBB\xBF\"\r\n"},
+    {.name = "mark_bytes_after_an_empty_row_unquoted", .rows = {{}, {"\xEF\xBB\xBF"}}, .expected = "\r\n\xEF\xBB\xBF\r\n"},
+    {.name = "part_of_the_mark_unquoted", .rows = {{"\xEF\xBB" "x"}}, .expected = "\xEF\xBB" "x\r\n"},
+    {.name = "mark_bytes_with_a_line_break_quoted_once", .rows = {{"\xEF\xBB\xBF\n"}}, .expected = "\"\xEF\xBB\xBF\r\n\"\r\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Builder, BuilderCases, ::testing::ValuesIn(kBuild),

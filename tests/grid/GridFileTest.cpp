@@ -216,7 +216,12 @@ INSTANTIATE_TEST_SUITE_P(
         SaveCase{"LineBreaksWrittenBackQuoted", {{"x\r\ny", "z"}}, -1, ',', false, "\"x\r\ny\",z\r\n"},
         SaveCase{"LoneLineFeedWrittenAsCrLf", {{"x\ny"}}, -1, ',', false, "\"x\r\ny\"\r\n"},
         SaveCase{"ByteOrderMarkWrittenBack", {{"a,b", "c"}}, -1, ',', true, Bom + "\"a,b\",c\r\n"},
-        SaveCase{"PipeDelimiter", {{"a", "b|c"}}, -1, '|', false, "a|\"b|c\"\r\n"}),
+        SaveCase{"PipeDelimiter", {{"a", "b|c"}}, -1, '|', false, "a|\"b|c\"\r\n"},
+        // A load would take the bytes of the mark at the file's start for the mark itself.
+        SaveCase{"FirstCellBeginningWithTheMarkQuoted", {{Bom + "a", Bom}, {Bom, ""}}, -1, ',', false,
+                 "\"" + Bom + "a\"," + Bom + "\r\n" + Bom + ",\r\n"},
+        SaveCase{"FirstCellBeginningWithTheMarkQuotedAfterTheMark", {{Bom + "a"}}, -1, ',', true,
+                 Bom + "\"" + Bom + "a\"\r\n"}),
     [](const ::testing::TestParamInfo<SaveCase>& info) { return std::string(info.param.name); });
 
 TEST(GridSaveHeader, HeaderRowIsSavedLikeEveryOtherRow)
@@ -269,7 +274,10 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTripCase{"NoByteOrderMarkAdded", "x;y\r\n", ';', "x;y\r\n"},
         RoundTripCase{"RaggedEvened", "a\r\nb,c,d\r\n", ',', "a,,\r\nb,c,d\r\n"},
         RoundTripCase{"NeedlessQuotesDropped", "\"a\",\"b\"\r\n", ',', "a,b\r\n"},
-        RoundTripCase{"TabTable", "a\tb\r\n\"c\td\"\te\r\n", '\t', "a\tb\r\n\"c\td\"\te\r\n"}),
+        RoundTripCase{"TabTable", "a\tb\r\n\"c\td\"\te\r\n", '\t', "a\tb\r\n\"c\td\"\te\r\n"},
+        RoundTripCase{"MarkBytesStartingTheFirstCellKept", "\"" + Bom + "x\",y\r\n", ',', "\"" + Bom + "x\",y\r\n"},
+        RoundTripCase{"MarkThenMarkBytesStartingTheFirstCellKept", Bom + Bom + "x\r\n", ',',
+                      Bom + "\"" + Bom + "x\"\r\n"}),
     [](const ::testing::TestParamInfo<RoundTripCase>& info) { return std::string(info.param.name); });
 
 // --- guessing the delimiter ----------------------------------------------------------------
