@@ -134,11 +134,16 @@ void TCSVBuilder::WriteCell(std::string_view text)
         m_outputStream->WriteBuffer(&separator, 1);
     }
     m_separatorDue = true;
-    const bool markAtStart = m_atStart && text.starts_with(ByteOrderMark);
-    m_atStart = false;
+    if (m_atStart) [[unlikely]] {
+        m_atStart = false;
+        if (text.starts_with(ByteOrderMark)) {
+            EmitQuoted(HasLineBreak(text) ? ConvertLineBreaks(text, RowTerminator()) : std::string(text));
+            return;
+        }
+    }
     // One pass over the text decides for nearly every cell. Only a cell that must be quoted
     // can hold a line break, and only such a cell differs after the conversion.
-    if (!markAtStart && !MustQuote(text)) {
+    if (!MustQuote(text)) {
         m_outputStream->WriteBuffer(text);
         return;
     }
@@ -146,7 +151,7 @@ void TCSVBuilder::WriteCell(std::string_view text)
     if (HasLineBreak(text)) {
         converted = ConvertLineBreaks(text, RowTerminator());
         text = converted;
-        if (!markAtStart && !MustQuote(text)) {
+        if (!MustQuote(text)) {
             m_outputStream->WriteBuffer(text);
             return;
         }

@@ -27,9 +27,11 @@ void Require(bool holds, std::string_view message);
 // as no rows. The second byte's lowest bit switches trimming of cell spaces on for that.
 void FuzzLoad(std::string_view data);
 
-// The bytes are a file: ReadFirstLine gives exactly its bytes up to the first CR or LF, at
-// most FirstLineLimit of them, and GuessSeparator picks the delimiter that occurs most
-// often in that line, the earlier in its list on a tie, "," when none occurs.
+// The bytes after the first are a file, repeated as often as the first byte's value plus one
+// while the file is no longer than FirstLineLimit: ReadFirstLine gives exactly its bytes up to
+// the first CR or LF, at most FirstLineLimit of them, and GuessSeparator picks the delimiter
+// that occurs most often in that line (and in the whole file), the earlier in its list on a
+// tie, "," when none occurs.
 void FuzzSeparatorGuess(std::string_view data);
 
 // The bytes are settings.ini: the window's settings reading either finishes or refuses a

@@ -102,11 +102,21 @@ void FuzzLoad(std::string_view data)
 
 void FuzzSeparatorGuess(std::string_view data)
 {
-    const std::string line = grid::ReadFirstLine(TScratchFolder::Instance().Write("guess.csv", data));
-    const std::string_view expected = data.substr(0, std::min(data.find_first_of("\r\n"), grid::FirstLineLimit));
+    if (data.empty())
+        return;
+    // Short inputs make files past the cut too: the rest repeated as often as the first byte
+    // says, stopping once the file is longer than the cut.
+    const std::size_t repeats = ByteAt(data, 0) + 1u;
+    const std::string_view rest = data.substr(1);
+    std::string file;
+    for (std::size_t i = 0; i < repeats && file.size() <= grid::FirstLineLimit; ++i)
+        file.append(rest);
+    const std::string line = grid::ReadFirstLine(TScratchFolder::Instance().Write("guess.csv", file));
+    const std::string_view expected =
+        std::string_view(file).substr(0, std::min(file.find_first_of("\r\n"), grid::FirstLineLimit));
     Require(line == expected, "ReadFirstLine gave \"" + Escaped(line) + "\"");
 
-    for (const std::string_view text : {std::string_view(line), data}) {
+    for (const std::string_view text : {std::string_view(line), std::string_view(file)}) {
         // The order of preference on a tie.
         constexpr std::string_view Candidates = ",;*|:$\t";
         const char guessed = grid::GuessSeparator(text);

@@ -47,6 +47,14 @@ void Xml(const grid::IReadOnlyTable& table, const std::string& fileName)
 {
     ExportXml(table, "1/2/2026", fileName);
 }
+void Ods(const grid::IReadOnlyTable& table, const std::string& fileName)
+{
+    ExportOds(table, fileName);
+}
+void Xls(const grid::IReadOnlyTable& table, const std::string& fileName)
+{
+    ExportXls(table, fileName);
+}
 
 struct TFormat {
     const char* Name;
@@ -57,8 +65,8 @@ struct TFormat {
 const TFormat Formats[] = {
     {"Html", ".html", &Html},
     {"Xml", ".xml", &Xml},
-    {"Ods", ".ods", &ExportOds},
-    {"Xls", ".xls", &ExportXls},
+    {"Ods", ".ods", &Ods},
+    {"Xls", ".xls", &Xls},
 };
 
 // --- a disk that fills up --------------------------------------------------------------------
@@ -222,7 +230,7 @@ TEST_P(ExportOfBadBytes, GivesAFileItsReaderTakesWithReplacementCharacters)
         cells = ReadWithPython(HtmlReader, file);
     else if (format.Write == &Xml)
         cells = ReadXmlCells(file);
-    else if (format.Write == &ExportOds)
+    else if (format.Write == &Ods)
         cells = ReadWithPython(OdsReader, file);
     else
         cells = ReadWithPython(XlsReader, file);

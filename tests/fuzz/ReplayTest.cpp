@@ -8,6 +8,7 @@
 #include <cctype>
 #include <exception>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,11 @@ std::vector<TReplayCase> ReplayCases()
                 cases.push_back({&target, "seed", file});
     }
     return cases;
+}
+
+void PrintTo(const TReplayCase& c, std::ostream* os)
+{
+    *os << c.File.string();
 }
 
 std::string CaseName(const ::testing::TestParamInfo<TReplayCase>& info)
