@@ -86,11 +86,26 @@ thread_local TCursor cursor;
 
 } // namespace
 
+#if defined(__SANITIZE_ADDRESS__)
+#define QUILLON_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUILLON_ADDRESS_SANITIZER 1
+#endif
+#endif
+
 char* Allocate(std::size_t size)
 {
+#if defined(QUILLON_ADDRESS_SANITIZER)
+    // Under AddressSanitizer every block comes from malloc, whose bounds it checks; it does
+    // not see inside chunks of its own mapping.
+    (void)size;
+    return nullptr;
+#else
     if (size == 0 || size > MaxBlockSize)
         return nullptr;
     return cursor.Cut((size + BlockAlignment - 1) & ~(BlockAlignment - 1));
+#endif
 }
 
 void Release(char* block) noexcept
