@@ -82,10 +82,17 @@ void FuzzLoad(std::string_view data)
     fromMemory.SetSeparatorChar(delimiter);
     ReadDocument(fromMemory, body);
 
+    // Read as UTF-8, the file's bytes are the cells' bytes.
+    const std::string path = TScratchFolder::Instance().Write("load.csv", file);
     grid::TGridTable table;
-    grid::LoadGridFromFile(table, TScratchFolder::Instance().Write("load.csv", file), delimiter);
+    grid::LoadGridFromFile(table, path, delimiter, grid::TTextEncoding::Utf8());
     Require(table.HasByteOrderMark() == byteOrderMark, "the table's byte-order mark is not the file's");
     RequireSame(CellsOf(fromMemory), CellsOf(table), "the table loaded from the file differs from the document");
+    // Recognised, the encoding may be another; read in UTF-8, it changes nothing.
+    grid::TGridTable recognised;
+    grid::LoadGridFromFile(recognised, path, delimiter);
+    if (recognised.Format().Encoding.IsUtf8())
+        RequireSame(CellsOf(table), CellsOf(recognised), "the file recognised as UTF-8 was read otherwise");
 
     csv::TCSVDocument first;
     first.SetSeparatorChar(delimiter);
@@ -154,8 +161,10 @@ void FuzzRoundTrip(std::string_view data)
     FillTable(table, padded);
     const std::string path = scratch.File("roundtrip.csv");
     grid::SaveGridToFile(table, delimiter, path);
+    // Read back in the encoding it was written in: cells of any bytes, which recognising the
+    // encoding could take for text in another.
     grid::TGridTable loaded;
-    grid::LoadGridFromFile(loaded, path, delimiter);
+    grid::LoadGridFromFile(loaded, path, delimiter, table.Format().Encoding);
     RequireSame(AsRead(WithLineBreaks(padded, "\r\n")), CellsOf(loaded), "the table saved and loaded differs");
     Require(loaded.HasByteOrderMark() == byteOrderMark, "the byte-order mark did not come back");
 

@@ -15,6 +15,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "grid/Utf8Check.h"
+
 namespace quillon::grid {
 namespace {
 
@@ -38,11 +40,6 @@ constexpr std::array<unsigned char, 256> AsciiLower = [] {
         lower[byte] = static_cast<unsigned char>(byte >= 'A' && byte <= 'Z' ? byte + ('a' - 'A') : byte);
     return lower;
 }();
-
-bool IsAscii(std::string_view text)
-{
-    return std::none_of(text.begin(), text.end(), [](char c) { return Byte(c) >= 0x80; });
-}
 
 // The folding that decides: every other path must give its answer.
 QByteArray FoldedUtf8(std::string_view text)

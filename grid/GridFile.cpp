@@ -7,53 +7,79 @@
 #include "csv/CSVDocument.h"
 #include "csv/FileStream.h"
 #include "csv/ReplacingFile.h"
+#include "grid/EncodingStream.h"
+#include "grid/FileIntro.h"
+#include "grid/GridMessages.h"
 #include "grid/MemoryEstimate.h"
 #include "grid/RowWalk.h"
+#include "grid/TextDecoding.h"
 
 namespace quillon::grid {
 
 namespace {
 
-constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
-
-bool SkipByteOrderMark(csv::TFileStream& file)
+// Reads the document from `text` and gives it to the table.
+void AdoptDocument(TGridTable& table, char delimiter, csv::TStream& text, const TTextFormat& format)
 {
-    char c = 0;
-    for (const char expected : ByteOrderMark) {
-        if (file.ReadByte(c) != 1 || c != expected)
-            return false;
-    }
-    file.SetOrigin(ByteOrderMark.size());
-    return true;
+    csv::TCSVDocument document;
+    document.SetSeparatorChar(delimiter);
+    document.ReadFromStream(text);
+    const int colCount = document.RowWidth(0);
+    table.AdoptRows(std::move(document.Rows()), colCount, format);
 }
 
 } // namespace
 
-void LoadGridFromFile(TGridTable& table, const std::string& fileName, char delimiter, csv::IProgress& progress)
+void LoadGridFromFile(TGridTable& table, const std::string& fileName, char delimiter,
+                      const std::optional<TTextEncoding>& encoding, csv::IProgress& progress)
 {
     CheckMemoryForLoad(fileName, delimiter, MemoryAvailableToProcess());
-    csv::TCSVDocument document;
-    document.SetSeparatorChar(delimiter);
+    const TFileIntro intro = ReadFileIntro(fileName, encoding);
+    TTextFormat format{intro.Encoding, intro.LineEnding};
     const auto file = csv::TFileStream::OpenForReading(fileName);
     file->SetReadProgress(progress);
-    const bool byteOrderMark = SkipByteOrderMark(*file);
-    document.ReadFromStream(*file);
-    const int colCount = document.RowWidth(0);
-    table.AdoptRows(std::move(document.Rows()), colCount, byteOrderMark);
+    file->SetOrigin(format.Encoding.Mark().size());
+    if (format.Encoding.IsUtf8()) {
+        AdoptDocument(table, delimiter, *file, format);
+        return;
+    }
+    try {
+        TDecodingStream text(*file, format.Encoding);
+        AdoptDocument(table, delimiter, text, format);
+    } catch (const EUndecodableText& error) {
+        if (encoding)
+            throw EGridError(GridMessages::FileNotInEncoding(fileName, format.Encoding.Name,
+                                                             error.Offset() + format.Encoding.Mark().size()));
+        // Recognised from its start, the file is something else further on: its bytes as they are.
+        format.Encoding = TTextEncoding::Utf8();
+        file->SetOrigin(0);
+        AdoptDocument(table, delimiter, *file, format);
+    }
 }
 
-void SaveGridToFile(const TGridTable& table, char separator, const std::string& fileName, csv::IProgress& progress)
+void LoadGridFromFile(TGridTable& table, const std::string& fileName, char delimiter, csv::IProgress& progress)
+{
+    LoadGridFromFile(table, fileName, delimiter, std::nullopt, progress);
+}
+
+void SaveGridToFile(const TGridTable& table, char separator, const std::string& fileName, const TTextFormat& format,
+                    csv::IProgress& progress)
 {
     csv::TCSVBuilder builder;
     builder.SetSeparatorChar(separator);
     builder.SetQuoteMark('"');
+    // Line breaks inside cells follow the rows' ends.
+    builder.SetRowTerminator(format.LineEnding == TLineEnding::Lf ? "\n" : "\r\n");
     csv::TReplacingFile file(fileName);
-    if (table.HasByteOrderMark())
-        file.Stream().WriteBuffer(ByteOrderMark);
+    file.Stream().WriteBuffer(format.Encoding.Mark());
+    std::optional<TEncodingStream> encoded;
+    if (!format.Encoding.IsUtf8())
+        encoded.emplace(file.Stream(), format.Encoding);
+    csv::TStream& out = encoded ? static_cast<csv::TStream&>(*encoded) : file.Stream();
     // A table without columns has nothing to write, not a line per row.
     const auto rowCount = static_cast<std::uint64_t>(table.RowCount());
     if (table.ColCount() > 0) {
-        builder.OpenOutput(file.Stream());
+        builder.OpenOutput(out);
         WalkRows(table.Rows(), 0, [&](std::size_t done, const csv::TCSVRow& row) {
             progress.AdvanceAtRow(done, rowCount);
             for (int col = 0; col < table.ColCount(); ++col)
@@ -62,8 +88,15 @@ void SaveGridToFile(const TGridTable& table, char separator, const std::string& 
             return true;
         });
     }
+    if (encoded)
+        encoded->Finish();
     progress.Advance(rowCount, rowCount);
     file.Commit();
+}
+
+void SaveGridToFile(const TGridTable& table, char separator, const std::string& fileName, csv::IProgress& progress)
+{
+    SaveGridToFile(table, separator, fileName, TTextFormat{table.Format().Encoding, TLineEnding::CrLf}, progress);
 }
 
 } // namespace quillon::grid

@@ -1,23 +1,35 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "csv/Progress.h"
 #include "grid/GridTable.h"
+#include "grid/TextEncoding.h"
 
 namespace quillon::grid {
 
-// Replaces the table by the file's content read with `delimiter`. A leading UTF-8
-// byte-order mark is skipped and remembered. A file whose table would not fit in the memory
+// Replaces the table by the file's content read with `delimiter`, decoded to UTF-8.
+// Without `encoding` the file's encoding is recognised from its start; a file that turns out
+// not to be text in it is read as it is, bytes unchanged. A given encoding the file is not in
+// fails with a message that tells where. A byte-order mark is skipped and remembered, as are
+// the encoding and the file's line ending. A file whose table would not fit in the memory
 // left to the process is refused before it is read. On failure the table is untouched. A load
 // is not an undo step: the table's recorded history ends with the old table. The reading
 // reports its bytes to `progress`; a cancel there leaves the table untouched too.
 void LoadGridFromFile(TGridTable& table, const std::string& fileName, char delimiter,
+                      const std::optional<TTextEncoding>& encoding, csv::IProgress& progress = csv::NoProgress());
+void LoadGridFromFile(TGridTable& table, const std::string& fileName, char delimiter,
                       csv::IProgress& progress = csv::NoProgress());
 
-// Writes every cell of the table to `fileName` with `separator`, reading the rows where
-// they are, and replaces the file only once the new one is complete. The rows written are
-// reported to `progress`; a cancel there leaves the old file as it was and no other behind.
+// Writes every cell of the table to `fileName` with `separator` in `format` (encoding with
+// its byte-order mark, and row ends), reading the rows where they are, and replaces the file
+// only once the new one is complete. Text the encoding cannot carry fails the save with
+// EUnencodableText and leaves the old file. The rows written are reported to `progress`; a
+// cancel there leaves the old file as it was and no other behind.
+void SaveGridToFile(const TGridTable& table, char separator, const std::string& fileName, const TTextFormat& format,
+                    csv::IProgress& progress = csv::NoProgress());
+// In the table's encoding, every row ending in CR LF.
 void SaveGridToFile(const TGridTable& table, char separator, const std::string& fileName,
                     csv::IProgress& progress = csv::NoProgress());
 

@@ -13,4 +13,21 @@ std::string NotEnoughMemory(const std::string& fileName, const std::string& need
            + " are available.";
 }
 
+std::string FileNotInEncoding(const std::string& fileName, const std::string& encoding, std::uint64_t offset)
+{
+    return "The file \"" + fileName + "\" cannot be read as " + encoding + ": the bytes from position "
+           + std::to_string(offset + 1) + " on are not text in that encoding.";
+}
+
+std::string TextNotInEncoding(const std::string& encoding)
+{
+    return "The table holds characters that cannot be written in " + encoding + ".";
+}
+
+std::string CellNotInEncoding(int row, int col, const std::string& encoding)
+{
+    return "The cell in row " + std::to_string(row + 1) + ", column " + std::to_string(col + 1)
+           + " holds characters that cannot be written in " + encoding + ".";
+}
+
 } // namespace quillon::grid::GridMessages

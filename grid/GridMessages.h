@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -14,6 +15,11 @@ public:
 namespace GridMessages {
 std::string CellIndexOutOfRange(int col, int row);
 std::string NotEnoughMemory(const std::string& fileName, const std::string& needed, const std::string& available);
+// `offset` counts from 0; the message counts from 1.
+std::string FileNotInEncoding(const std::string& fileName, const std::string& encoding, std::uint64_t offset);
+std::string TextNotInEncoding(const std::string& encoding);
+// `row` and `col` count from 0; the message counts from 1.
+std::string CellNotInEncoding(int row, int col, const std::string& encoding);
 inline constexpr const char* GridIndexOutOfRange = "Grid index out of range.";
 inline constexpr const char* FixedRowsTooMany = "FixedRows can't be >= RowCount";
 inline constexpr const char* TextCountMismatch = "The number of texts does not match the cells.";

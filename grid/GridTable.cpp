@@ -261,14 +261,14 @@ void TGridTable::SetFixedRows(int count)
     emit FixedRowsChanged();
 }
 
-void TGridTable::AdoptRows(std::vector<csv::TCSVRow>&& rows, int colCount, bool byteOrderMark)
+void TGridTable::AdoptRows(std::vector<csv::TCSVRow>&& rows, int colCount, const TTextFormat& format)
 {
     if (m_recorder != nullptr)
         m_recorder->TableReplaced();
     if (m_openStep)
         m_openStep = std::make_unique<TChangeStep>(m_openStep->Name());
     {
-        TTableContent loaded{std::move(rows), colCount, 0, byteOrderMark};
+        TTableContent loaded{std::move(rows), colCount, 0, format};
         loaded.FixedRows = std::min(FixedRows(), static_cast<int>(loaded.Rows.size()));
         SwapContent(loaded);
     } // the old table is freed here

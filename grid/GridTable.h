@@ -82,7 +82,7 @@ public:
 
     // Replaces everything with a loaded file. Not a step: the recorded history is dropped
     // with the old table, whose memory goes back to the system.
-    void AdoptRows(std::vector<csv::TCSVRow>&& rows, int colCount, bool byteOrderMark);
+    void AdoptRows(std::vector<csv::TCSVRow>&& rows, int colCount, const TTextFormat& format = {});
 
     // Steps. Nestable; the outermost name counts. TChangeStepScope is the guard.
     void BeginStep(const QString& name);
@@ -91,7 +91,11 @@ public:
 
     // The rows, read in place by the writers.
     [[nodiscard]] const std::vector<csv::TCSVRow>& Rows() const { return m_content.Rows; }
-    [[nodiscard]] bool HasByteOrderMark() const { return m_content.ByteOrderMark; }
+    // The encoding and row ends of the file the table came from. Changing the encoding (a
+    // table saved as UTF-8 instead) is no undo step.
+    [[nodiscard]] const TTextFormat& Format() const { return m_content.Format; }
+    [[nodiscard]] bool HasByteOrderMark() const { return m_content.Format.Encoding.ByteOrderMark; }
+    void SetEncoding(const TTextEncoding& encoding) { m_content.Format.Encoding = encoding; }
     // Bytes held by the table.
     [[nodiscard]] std::size_t MemoryBytes() const;
 

@@ -3,17 +3,18 @@
 #include <vector>
 
 #include "csv/CSVRow.h"
+#include "grid/TextEncoding.h"
 
 namespace quillon::grid {
 
 // Everything a table is, as one value that can be swapped whole: rows of at most ColCount
-// cells (the ones a row lacks read as empty), how many of them are the header, and whether the file began with a UTF-8
-// byte-order mark.
+// cells (the ones a row lacks read as empty), how many of them are the header, and the
+// encoding (with its byte-order mark) and row ends of the file it came from.
 struct TTableContent {
     std::vector<csv::TCSVRow> Rows;
     int ColCount = 0;
     int FixedRows = 0;
-    bool ByteOrderMark = false;
+    TTextFormat Format;
 };
 
 } // namespace quillon::grid

@@ -100,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"ByteOrderMarkBeforeQuotedCell", Bom + "\"a,b\",c\r\n", ',', {{"a,b", "c"}}, true},
         LoadCase{"ByteOrderMarkBeforePlainCell", Bom + "x,y", ',', {{"x", "y"}}, true},
         LoadCase{"OnlyAByteOrderMark", Bom, ',', {}, true},
-        LoadCase{"HalfAByteOrderMarkIsText", "\xEF\xBBx,y", ',', {{"\xEF\xBBx", "y"}}, false},
+        // Not UTF-8, so read in the encoding these bytes most likely are.
+        LoadCase{"HalfAByteOrderMarkIsText", "\xEF\xBBx,y", ',', {{"\xC3\xAF\xC2\xBBx", "y"}}, false},
         LoadCase{"ByteOrderMarkLaterIsText", "a," + Bom, ',', {{"a", Bom}}, false},
         LoadCase{"NonAsciiBytesKept", "\xC3\xA9t\xC3\xA9,\xFF", ',', {{"\xC3\xA9t\xC3\xA9", "\xFF"}}, false}),
     [](const ::testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.name); });

@@ -80,7 +80,7 @@ void FillRagged(TGridTable& table, const Table& cells, int width)
     for (std::size_t row = 0; row < cells.size(); ++row)
         for (const std::string& text : cells[row])
             rows[row].AppendNewCell(text);
-    table.AdoptRows(std::move(rows), width, false);
+    table.AdoptRows(std::move(rows), width);
 }
 
 // One random operation, the same on both tables.

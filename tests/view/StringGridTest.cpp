@@ -320,7 +320,7 @@ TEST_F(StringGridTest, NewTableStartsWithItsFirstCellCurrent)
     for (csv::TCSVRow& row : rows)
         row.GrowToCell(1);
     rows[1].PutTextAt(1, "x");
-    grid.Table().AdoptRows(std::move(rows), 2, false);
+    grid.Table().AdoptRows(std::move(rows), 2);
     EXPECT_EQ(grid.CurrentCol(), 0);
     EXPECT_EQ(grid.CurrentRow(), 0);
     EXPECT_EQ(grid.Table().Cells(1, 1), "x");

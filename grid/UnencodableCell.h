@@ -1,0 +1,15 @@
+#pragma once
+
+#include <optional>
+
+#include "grid/CellFinder.h"
+#include "grid/GridTable.h"
+#include "grid/TextEncoding.h"
+
+namespace quillon::grid {
+
+// The first cell, row by row, whose text `encoding` cannot carry; none for UTF-8, which
+// writes every cell's bytes as they are.
+[[nodiscard]] std::optional<TCellPosition> FindUnencodableCell(const TGridTable& table, const TTextEncoding& encoding);
+
+} // namespace quillon::grid
