@@ -12,6 +12,7 @@ struct TCheckMarks {
     QAction* Autoresize = nullptr;
     QAction* ToggleLabel = nullptr;
     QAction* SaveOnExit = nullptr;
+    QAction* KeepLineEndings = nullptr;
 };
 
 } // namespace quillon::ui

@@ -3,8 +3,11 @@
 #include <QFileInfo>
 
 #include "grid/ChangeStepScope.h"
+#include "grid/FileIntro.h"
 #include "grid/GridFile.h"
+#include "grid/GridMessages.h"
 #include "grid/SeparatorGuess.h"
+#include "grid/UnencodableCell.h"
 #include "ui/FileFilters.h"
 #include "ui/Messages.h"
 
@@ -18,6 +21,7 @@ constexpr int NewColCount = 6;
 TFileCommands::TFileCommands(view::TStringGrid& grid, TMainState& state, IDialogs& dialogs, TStatusPanels& panels)
     : m_grid(grid), m_state(state), m_dialogs(dialogs), m_panels(panels)
 {
+    ShowEncodingInStatusBar();
 }
 
 void TFileCommands::ShowDelimiterInStatusBar()
@@ -25,6 +29,12 @@ void TFileCommands::ShowDelimiterInStatusBar()
     const char delimiter = m_state.CurrentDelimiter;
     m_panels.SetPanelText(TStatusPanels::DelimiterPanel,
                           delimiter == '\t' ? Messages::TabDelimiterName : QString(QLatin1Char(delimiter)));
+}
+
+void TFileCommands::ShowEncodingInStatusBar()
+{
+    m_panels.SetPanelText(TStatusPanels::EncodingPanel,
+                          QString::fromStdString(m_grid.Table().Format().Encoding.Label()));
 }
 
 bool TFileCommands::ConfirmDiscard()
@@ -71,22 +81,55 @@ void TFileCommands::New()
                 SetFile(fileName, fileLines);
             else
                 SetFile({}, {});
+            ShowEncodingInStatusBar();
         });
     SetFile({}, {});
+    ShowEncodingInStatusBar();
     m_grid.History().SetClean();
 }
 
-void TFileCommands::LoadFile(const QString& fileName, std::optional<char> delimiter)
+void TFileCommands::LoadFile(const QString& fileName, std::optional<char> delimiter,
+                             const std::optional<grid::TTextEncoding>& encoding)
 {
     const std::string name = fileName.toStdString();
-    std::string firstLine = grid::ReadFirstLine(name);
-    const char chosen = delimiter ? *delimiter : grid::GuessSeparator(firstLine);
+    grid::TFileIntro intro = grid::ReadFileIntro(name, encoding);
+    const char chosen = delimiter ? *delimiter : grid::GuessSeparator(intro.FirstLine);
     const auto progress = m_dialogs.StartProgress(Messages::LoadingProgress(QFileInfo(fileName).fileName()));
-    grid::LoadGridFromFile(m_grid.Table(), name, chosen, *progress);
+    grid::LoadGridFromFile(m_grid.Table(), name, chosen, encoding, *progress);
     m_grid.History().SetClean();
-    SetFile(fileName, {std::move(firstLine)});
+    SetFile(fileName, {std::move(intro.FirstLine)});
     m_state.CurrentDelimiter = chosen;
     ShowDelimiterInStatusBar();
+    ShowEncodingInStatusBar();
+}
+
+void TFileCommands::ReopenWithEncoding(const grid::TTextEncoding& encoding)
+{
+    if (m_state.CurrentFileName.isEmpty() || !ConfirmDiscard())
+        return;
+    LoadFile(m_state.CurrentFileName, std::nullopt, encoding);
+}
+
+bool TFileCommands::WriteTable(const QString& fileName, char delimiter)
+{
+    grid::TGridTable& table = m_grid.Table();
+    grid::TTextFormat format = table.Format();
+    if (!m_state.KeepLineEndings)
+        format.LineEnding = grid::TLineEnding::CrLf;
+    if (const auto cell = grid::FindUnencodableCell(table, format.Encoding)) {
+        const std::string problem = grid::GridMessages::CellNotInEncoding(cell->Row, cell->Col, format.Encoding.Name);
+        if (m_dialogs.Ask(Messages::SaveAsUtf8Question(problem), Messages::SaveCaption, false) != TAnswer::Yes)
+            return false;
+        format.Encoding = grid::TTextEncoding::Utf8();
+    }
+    {
+        const auto progress = m_dialogs.StartProgress(Messages::SavingProgress(QFileInfo(fileName).fileName()));
+        grid::SaveGridToFile(table, delimiter, fileName.toStdString(), format, *progress);
+    }
+    // Written in another encoding, the table is in that one from now on.
+    table.SetEncoding(format.Encoding);
+    ShowEncodingInStatusBar();
+    return true;
 }
 
 void TFileCommands::Open()
@@ -107,10 +150,8 @@ bool TFileCommands::Save()
 {
     if (m_state.CurrentFileName.isEmpty())
         return SaveAs();
-    {
-        const auto progress = m_dialogs.StartProgress(Messages::SavingProgress(QFileInfo(m_state.CurrentFileName).fileName()));
-        grid::SaveGridToFile(m_grid.Table(), m_state.CurrentDelimiter, m_state.CurrentFileName.toStdString(), *progress);
-    }
+    if (!WriteTable(m_state.CurrentFileName, m_state.CurrentDelimiter))
+        return false;
     m_grid.History().SetClean();
     m_dialogs.ShowMessage(Messages::FileSaved(m_state.CurrentFileName), Messages::SaveCaption);
     return true;
@@ -130,10 +171,8 @@ bool TFileCommands::SaveAs()
         && m_dialogs.Ask(Messages::OverwriteQuestion(choice->FileName), Messages::SaveAsCaption, false)
                != TAnswer::Yes)
         return false;
-    {
-        const auto progress = m_dialogs.StartProgress(Messages::SavingProgress(QFileInfo(choice->FileName).fileName()));
-        grid::SaveGridToFile(m_grid.Table(), delimiter, choice->FileName.toStdString(), *progress);
-    }
+    if (!WriteTable(choice->FileName, delimiter))
+        return false;
     m_grid.History().SetClean();
     m_state.CurrentDelimiter = delimiter;
     m_state.CurrentFileName = choice->FileName;

@@ -6,6 +6,7 @@
 
 #include <QStringList>
 
+#include "grid/TextEncoding.h"
 #include "view/StringGrid.h"
 #include "ui/Dialogs.h"
 #include "ui/MainState.h"
@@ -28,13 +29,21 @@ public:
     bool SaveAs();
     void DropFiles(const QStringList& fileNames);
     void OpenFromCommandLine(const QString& fileName);
+    // Reads the table's file again as text in `encoding`.
+    void ReopenWithEncoding(const grid::TTextEncoding& encoding);
 
     // Asks about unsaved changes: true to go on (saved or discarded), false to stop.
     [[nodiscard]] bool ConfirmDiscard();
 
 private:
-    // Loads a file; nothing changes unless it loads. No delimiter: recognised from the first line.
-    void LoadFile(const QString& fileName, std::optional<char> delimiter);
+    // Loads a file; nothing changes unless it loads. No delimiter: recognised from the first
+    // line; no encoding: recognised from the file's start.
+    void LoadFile(const QString& fileName, std::optional<char> delimiter,
+                  const std::optional<grid::TTextEncoding>& encoding = std::nullopt);
+    // Writes the table to the file in its encoding. Text the encoding cannot carry is not
+    // replaced: the user saves as UTF-8 instead, or nothing is written. True when written.
+    bool WriteTable(const QString& fileName, char delimiter);
+    void ShowEncodingInStatusBar();
     void OpenChecked(const QString& fileName, const QString& extensionWarning);
     void ShowDelimiterInStatusBar();
     // The file the table belongs to, and the status bar's panel that shows it.

@@ -81,7 +81,7 @@ void TFormMain::FormCreate()
 {
     const TCheckMarks marks{Action(QStringLiteral("MenuItemToggleToolBar")), Action(QStringLiteral("MenuItemToggleStatusBar")),
                             Action(QStringLiteral("MenuItemAutoresize")), Action(QStringLiteral("MenuItemToggleLabel")),
-                            Action(QStringLiteral("MenuItemSaveOnExit"))};
+                            Action(QStringLiteral("MenuItemSaveOnExit")), Action(QStringLiteral("MenuItemKeepLineEndings"))};
     m_look = std::make_unique<TLookCommands>(*m_grid, *m_toolBar, *m_statusBar, m_state, m_dialogs, marks);
     m_grid->SetOnDrawCell([this](view::TCellDrawing& cell) { StringGrid1DrawCell(cell); });
     connect(m_grid, &view::TStringGrid::Clicked, this, &TFormMain::StringGrid1Click);
@@ -99,6 +99,11 @@ void TFormMain::FormDestroy()
 void TFormMain::MenuItemSearchClick()
 {
     RunCommand([this] { m_dialogs.ShowFindDialog([this](const TFindRequest& request) { FindDialog1Find(request); }); });
+}
+
+void TFormMain::MenuItemKeepLineEndingsClick()
+{
+    m_state.KeepLineEndings = Action(QStringLiteral("MenuItemKeepLineEndings"))->isChecked();
 }
 
 void TFormMain::MenuItemAboutClick()

@@ -74,6 +74,7 @@ public:
     void OpenFromCommandLine(const QString& fileName);
     void MenuItemSearchClick();
     void MenuItemAboutClick();
+    void MenuItemKeepLineEndingsClick();
     void FindDialog1Find(const TFindRequest& request);
     void StringGrid1DrawCell(view::TCellDrawing& cell);
     void StringGrid1Click();
@@ -88,6 +89,7 @@ private:
     void BuildGrid();
     void BuildActions();
     void BuildMenus();
+    void BuildEncodingMenu(QMenu& menu);
     void BuildToolBar();
     void FormCreate();
     void FormDestroy();

@@ -3,6 +3,7 @@
 #include <QIcon>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QToolBar>
@@ -98,6 +99,7 @@ const TActionEntry ActionEntries[] = {
     {"MenuItemToggleStatusBar", "Statusbar", "F5", nullptr, nullptr, &Look<&TLookCommands::ToggleStatusBar>, true, true},
     {"MenuItemAutoresize", "Autoresize", "Ctrl+R", nullptr, nullptr, &Look<&TLookCommands::ToggleAutoresize>, true},
     {"MenuItemToggleLabel", "Toggle label", "Ctrl+L", nullptr, nullptr, &Look<&TLookCommands::ToggleLabel>, true},
+    {"MenuItemKeepLineEndings", "Keep line endings", nullptr, nullptr, nullptr, &Window<&TFormMain::MenuItemKeepLineEndingsClick>, true},
     {"MenuItemFont", "Font", nullptr, "preferences-desktop-font", nullptr, &Look<&TLookCommands::ChooseFont>},
     {"MenuItemColorLine1", "Line 1", nullptr, nullptr, nullptr, &Look<&TLookCommands::ChooseLine1Color>},
     {"MenuItemColorLine2", "Line 2", nullptr, nullptr, nullptr, &Look<&TLookCommands::ChooseLine2Color>},
@@ -113,7 +115,7 @@ const TActionEntry ActionEntries[] = {
 // A menu laid out as item names; "-" is a separator, ">Caption" opens a submenu and "<"
 // closes it. A submenu that is already built is reused (the pop-up menu repeats two).
 const char* const MainMenuLayout[] = {
-    ">File", "MenuItemNew", "MenuItemOpenCSV", "-", "MenuItemSave", "MenuItemSaveAs", "MenuItemExport",
+    ">File", "MenuItemNew", "MenuItemOpenCSV", ">Reopen with encoding", "<", "-", "MenuItemSave", "MenuItemSaveAs", "MenuItemExport",
     "MenuItemTakeSnapshot", "-", "MenuItemPrint", "-", "MenuItemQuit", "<",
     ">Edit", "MenuItemUndo", "MenuItemRedo", "-", "MenuItemCopyCell", "MenuItemPasteCell", "-",
     ">Columns", "MenuItemAddCol", "MenuItemDuplicateCol", "MenuItemRemoveCols",
@@ -125,7 +127,7 @@ const char* const MainMenuLayout[] = {
     "-", "MenuItemSortColumn", "MenuItemSortColumnDec", "<",
     ">Search", "MenuItemSearch", "MenuItemSearchOnline", "<",
     ">View", "MenuItemToggleToolBar", "MenuItemToggleStatusBar", "<",
-    ">Settings", "MenuItemAutoresize", "MenuItemToggleLabel", "MenuItemFont",
+    ">Settings", "MenuItemAutoresize", "MenuItemToggleLabel", "MenuItemKeepLineEndings", "MenuItemFont",
     ">Colors", "MenuItemColorLine1", "MenuItemColorLine2", "MenuItemColorLabel", "<",
     "MenuItemSaveOnExit", "MenuItemRestoreDefaults", "<",
     ">Help", "MenuItemAbout", "-", "MenuItemWebpage", ">Donate", "MenuItemDonate", "MenuItemDonate2", "<", "<",
@@ -195,6 +197,24 @@ void TFormMain::BuildActions()
         Action(QString::fromLatin1(name))->setEnabled(TWebCommands::Offered(link));
 }
 
+void TFormMain::BuildEncodingMenu(QMenu& menu)
+{
+    for (const grid::TKnownEncoding& known : grid::KnownEncodings()) {
+        const QString name = QString::fromLatin1(known.Name);
+        auto* action = menu.addAction(name);
+        action->setObjectName(QStringLiteral("MenuItemReopen") + QString(name).remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9]"))));
+        const grid::TTextEncoding encoding{known.Name, known.IconvName, false};
+        connect(action, &QAction::triggered, this,
+                [this, encoding] { RunCommand([this, &encoding] { m_fileCommands.ReopenWithEncoding(encoding); }); });
+        m_actions[action->objectName()] = action;
+    }
+    // A new table has no file to read again.
+    connect(&menu, &QMenu::aboutToShow, this, [this, &menu] {
+        for (QAction* action : menu.actions())
+            action->setEnabled(!m_state.CurrentFileName.isEmpty());
+    });
+}
+
 void TFormMain::BuildMenus()
 {
     std::vector<QMenu*> open;
@@ -217,6 +237,8 @@ void TFormMain::BuildMenus()
             open.back()->addAction(Action(entry));
         }
     }
+
+    BuildEncodingMenu(*submenus.at(QStringLiteral("/File/Reopen with encoding")));
 
     m_popupMenu = new QMenu(this);
     m_popupMenu->setObjectName(QStringLiteral("PopupMenu1"));

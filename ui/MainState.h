@@ -16,6 +16,7 @@ struct TMainState {
     int SaveFilterIndex = 0;
     int ExportFilterIndex = 0;
     bool FoundCellHighlight = false;
+    bool KeepLineEndings = false;         // save a file whose rows end in LF with LF
 };
 
 } // namespace quillon::ui

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <string>
+
 #include "grid/Axis.h"
 
 // The texts the main window shows, in one place.
@@ -11,6 +13,10 @@ inline QString FileSaved(const QString& fileName) { return QStringLiteral("File 
 inline const QString SaveCaption = QStringLiteral("Save");
 inline QString OverwriteQuestion(const QString& fileName) { return QStringLiteral("%1 exists. Overwrite this file?").arg(fileName); }
 inline const QString SaveAsCaption = QStringLiteral("Save as...");
+inline QString SaveAsUtf8Question(const std::string& problem)
+{
+    return QString::fromStdString(problem) + QStringLiteral(" Save the file as UTF-8 instead?");
+}
 inline const QString DroppedExtensionNotSupported = QStringLiteral("This is file extension not supported!");
 inline const QString ExtensionNotSupported = QStringLiteral("This file extension is not supported!");
 inline const QString WarningCaption = QStringLiteral("Warning");

@@ -66,6 +66,12 @@ const TSetting Settings[] = {
     {"Settings", "AutoResize", nullptr,
      [](TTarget& to, const std::string& text) { to.Marks.Autoresize->setChecked(ReadBoolean(text)); },
      [](TTarget& from) { return BooleanText(from.Marks.Autoresize->isChecked()); }},
+    {"Settings", "KeepLineEndings", nullptr,
+     [](TTarget& to, const std::string& text) {
+         to.Marks.KeepLineEndings->setChecked(ReadBoolean(text));
+         to.State.KeepLineEndings = to.Marks.KeepLineEndings->isChecked();
+     },
+     [](TTarget& from) { return BooleanText(from.State.KeepLineEndings); }},
     {"Settings", "Label", nullptr,
      [](TTarget& to, const std::string& text) { to.Marks.ToggleLabel->setChecked(ReadBoolean(text)); },
      [](TTarget& from) { return BooleanText(from.Marks.ToggleLabel->isChecked()); }},
@@ -132,6 +138,7 @@ const TSetting Settings[] = {
 const char* const LookKeys[] = {"AutoResize", "Label", "Line1", "Line2", "FontColor", "FontSize", "FontName",
                                 "FontStyle", "labelc", "ToolBar", "StatusBar", "LID", "SID", "EID"};
 const char* const SaveOnExitKey = "SettingsSave";
+const char* const KeepLineEndingsKey = "KeepLineEndings";
 
 bool IsSwitchOrNumber(const TSetting& setting) { return setting.Default == nullptr; }
 
@@ -187,6 +194,11 @@ void TSettingsFile::Write()
     }
     const TSetting& saveOnExit = SettingNamed(SaveOnExitKey);
     file.Write(saveOnExit.Section, saveOnExit.Key, saveOnExit.Text(m_target));
+    // A choice about files, not the look: kept whatever the switch says. A file where it was
+    // never switched on stays without the key.
+    const TSetting& keepLineEndings = SettingNamed(KeepLineEndingsKey);
+    if (m_target.State.KeepLineEndings || file.Read(keepLineEndings.Section, keepLineEndings.Key))
+        file.Write(keepLineEndings.Section, keepLineEndings.Key, keepLineEndings.Text(m_target));
     file.Save();
 }
 

@@ -4,16 +4,15 @@ namespace quillon::ui {
 
 TStatusPanels::TStatusPanels(QWidget* parent) : QStatusBar(parent)
 {
-    static constexpr int Widths[] = {100, 50, 50};
+    static constexpr int Widths[] = {100, 50, 50, 100};
     for (std::size_t i = 0; i < m_panels.size(); ++i) {
         auto* label = new QLabel(this);
         label->setFrameShape(QFrame::StyledPanel);
         label->setFrameShadow(QFrame::Sunken);
         label->setTextFormat(Qt::PlainText);
-        const bool last = i + 1 == m_panels.size();
-        // The last panel, the file name, takes the rest of the bar, as a status bar's last
-        // part does; a long path must not push the others aside.
-        if (last) {
+        const bool stretches = i == FileNamePanel;
+        // The file name takes the rest of the bar; a long path must not push the others aside.
+        if (stretches) {
             label->setMinimumWidth(Widths[i]);
             label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         } else if (i == CellPanel) {
@@ -21,10 +20,14 @@ TStatusPanels::TStatusPanels(QWidget* parent) : QStatusBar(parent)
             // panel: it grows to show the whole position rather than cut it.
             label->setMinimumWidth(Widths[i]);
             label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+        } else if (i == EncodingPanel) {
+            // Names like "UTF-16 LE BOM" are wider than the panel's least width.
+            label->setMinimumWidth(Widths[i]);
+            label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
         } else {
             label->setFixedWidth(Widths[i]);
         }
-        addWidget(label, last ? 1 : 0);
+        addWidget(label, stretches ? 1 : 0);
         m_panels[i] = label;
     }
 }

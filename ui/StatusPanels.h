@@ -7,7 +7,8 @@
 
 namespace quillon::ui {
 
-// The status bar's three panels: the current cell, the delimiter and the file name.
+// The status bar's panels: the current cell, the delimiter, the file name and the file's
+// encoding.
 class TStatusPanels : public QStatusBar {
     Q_OBJECT
 
@@ -20,9 +21,10 @@ public:
     static constexpr int CellPanel = 0;
     static constexpr int DelimiterPanel = 1;
     static constexpr int FileNamePanel = 2;
+    static constexpr int EncodingPanel = 3;
 
 private:
-    std::array<QLabel*, 3> m_panels{};
+    std::array<QLabel*, 4> m_panels{};
 };
 
 } // namespace quillon::ui

@@ -26,8 +26,8 @@ using ::testing::StartsWith;
 using quillon::testing::RanToItsTotal;
 
 // Rows enough for a few reports of a loop over rows, cells long enough for a file of more
-// than one read buffer (256 KiB), so that a load reports several refills.
-constexpr int FixtureRows = 2600;
+// than two read buffers (256 KiB), so that a load reports several refills.
+constexpr int FixtureRows = 4000;
 
 std::string FixtureText(const char* tag)
 {
