@@ -25,6 +25,14 @@ std::string Printable(const std::string& text)
     return out;
 }
 
+// The value after the option at `i`, which moves onto it.
+const std::string& ValueOf(const std::vector<std::string>& arguments, std::size_t& i)
+{
+    if (i + 1 >= arguments.size())
+        throw ECommandLineError(arguments[i] + " needs a value");
+    return arguments[++i];
+}
+
 } // namespace
 
 std::optional<char> DelimiterFromName(const std::string& name)
@@ -67,6 +75,7 @@ TCommandLine::TFormat FormatOfFile(const std::string& fileName)
 TCommandLine ParseCommandLine(const std::vector<std::string>& arguments)
 {
     TCommandLine command;
+    std::vector<std::string> convertOnly; // options given that only --convert takes
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         if (argument == "--help" || argument == "-h") {
@@ -77,17 +86,29 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments)
             if (command.Mode != TCommandLine::TMode::Editor)
                 throw ECommandLineError("only one of --dump and --convert may be given");
             command.Mode = argument == "--dump" ? TCommandLine::TMode::Dump : TCommandLine::TMode::Convert;
-        } else if (argument == "--delimiter") {
-            if (i + 1 >= arguments.size())
-                throw ECommandLineError("--delimiter needs a value");
-            command.Delimiter = DelimiterFromName(arguments[++i]);
-            if (!command.Delimiter)
+        } else if (argument == "--delimiter" || argument == "--in-delimiter") {
+            auto& delimiter = argument == "--delimiter" ? command.Delimiter : command.InDelimiter;
+            delimiter = DelimiterFromName(ValueOf(arguments, i));
+            if (!delimiter)
                 throw ECommandLineError("unknown delimiter \"" + Printable(arguments[i])
                                         + "\" (use comma, semicolon, pipe, asterisk, colon, dollar, tab or one character)");
+            if (argument == "--in-delimiter")
+                convertOnly.push_back(argument);
+        } else if (argument == "--encoding" || argument == "--in-encoding") {
+            auto& encoding = argument == "--encoding" ? command.Encoding : command.InEncoding;
+            encoding = grid::EncodingNamed(ValueOf(arguments, i));
+            if (!encoding)
+                throw ECommandLineError("unknown encoding \"" + Printable(arguments[i])
+                                        + "\" (use UTF-8, UTF-16 LE, Windows-1252 and the like, with \" BOM\" for a mark)");
+            convertOnly.push_back(argument);
+        } else if (argument == "--line-ending") {
+            const std::string& value = ValueOf(arguments, i);
+            if (value != "crlf" && value != "lf")
+                throw ECommandLineError("unknown line ending \"" + Printable(value) + "\" (use crlf or lf)");
+            command.LineEnding = value == "lf" ? grid::TLineEnding::Lf : grid::TLineEnding::CrLf;
+            convertOnly.push_back(argument);
         } else if (argument == "--to") {
-            if (i + 1 >= arguments.size())
-                throw ECommandLineError("--to needs a value");
-            command.Format = FormatFromName(arguments[++i]);
+            command.Format = FormatFromName(ValueOf(arguments, i));
             if (!command.Format)
                 throw ECommandLineError("unknown format \"" + Printable(arguments[i]) + "\" (use html, xml, ods, xls or csv)");
         } else if (argument.size() > 1 && argument[0] == '-' && argument != "--") {
@@ -108,6 +129,8 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments)
         throw ECommandLineError("--delimiter goes with --dump or --convert");
     if (command.Mode != TCommandLine::TMode::Convert && command.Format)
         throw ECommandLineError("--to goes with --convert");
+    if (command.Mode != TCommandLine::TMode::Convert && !convertOnly.empty())
+        throw ECommandLineError(convertOnly.front() + " goes with --convert");
     if (command.Mode == TCommandLine::TMode::Convert && !command.Format)
         command.Format = FormatOfFile(command.Files[1]);
     return command;
@@ -117,18 +140,25 @@ const char* HelpText()
 {
     return "Usage: quillon [FILE]\n"
            "       quillon --dump FILE [--delimiter D]\n"
-           "       quillon --convert IN OUT [--delimiter D] [--to FORMAT]\n"
+           "       quillon --convert IN OUT [--delimiter D] [--to FORMAT] [--encoding NAME]\n"
+           "                                [--line-ending crlf|lf] [--in-delimiter D] [--in-encoding NAME]\n"
            "\n"
            "Quillon edits delimiter-separated text tables (.csv, .tab, .tsv, .txt).\n"
            "\n"
            "  FILE                 open FILE in the editor, its delimiter recognised\n"
            "  --dump FILE          print the table as read, one JSON array of cell texts per row\n"
            "                       (delimiter: --delimiter, default comma; no byte-order mark handling)\n"
-           "  --convert IN OUT     load IN as the editor does (delimiter recognised) and save it as OUT\n"
-           "                       with --delimiter D (default: the delimiter IN was read with), or\n"
-           "                       exported as FORMAT: html, xml, ods, xls or csv (default: by OUT's\n"
+           "  --convert IN OUT     load IN as the editor does (delimiter and encoding recognised) and save\n"
+           "                       it as OUT with --delimiter D (default: the delimiter IN was read with),\n"
+           "                       or exported as FORMAT: html, xml, ods, xls or csv (default: by OUT's\n"
            "                       extension; the page's look comes from settings.ini beside quillon)\n"
            "  --delimiter D        comma, semicolon, pipe, asterisk, colon, dollar, tab, or one character\n"
+           "  --encoding NAME      the encoding of a CSV OUT (default: IN's), such as UTF-8, UTF-16 LE,\n"
+           "                       Windows-1252, ISO-8859-15, Shift_JIS, GB18030, Big5, KOI8-R or any\n"
+           "                       name iconv knows; \"UTF-8 BOM\" and the like add a byte-order mark\n"
+           "  --line-ending E      how the rows of a CSV OUT end: crlf (default) or lf\n"
+           "  --in-delimiter D     read IN with this delimiter instead of the recognised one\n"
+           "  --in-encoding NAME   read IN in this encoding instead of the recognised one\n"
            "  --help               show this text\n"
            "\n"
            "Errors end with one line on standard error and exit status 2.\n";

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "grid/TextEncoding.h"
+
 namespace quillon::app {
 
 // What the command line asks for.
@@ -15,6 +17,12 @@ struct TCommandLine {
     std::vector<std::string> Files; // Editor: at most one; Dump: one; Convert: two
     std::optional<char> Delimiter;
     std::optional<TFormat> Format;  // Convert: --to, else by the output file's extension
+    // Convert: how IN is read when recognising it goes wrong, and how a CSV OUT is written
+    // (by default in IN's encoding, every row ending in CR LF).
+    std::optional<char> InDelimiter;
+    std::optional<grid::TTextEncoding> InEncoding;
+    std::optional<grid::TTextEncoding> Encoding;
+    grid::TLineEnding LineEnding = grid::TLineEnding::CrLf;
 };
 
 // Thrown for a command line that cannot be carried out; the text is the one line shown.

@@ -11,10 +11,10 @@ namespace quillon::app {
 // Prints the table read from `fileName` with `delimiter` as JSON Lines on `out`.
 void RunDump(const std::string& fileName, char delimiter, std::ostream& out);
 
-// Loads `in` as the editor opens a file and saves it as `out` with `delimiter`, or with
-// the delimiter `in` was read with when none is given; or exports it as `format`, a page in
-// the look `htmlLook`.
-void RunConvert(const std::string& in, const std::string& out, const char* delimiter, TCommandLine::TFormat format,
-                const exports::THtmlLook& htmlLook);
+// Loads the first file as the editor opens a file (unless the command gives its delimiter or
+// encoding) and saves it as the second with the command's delimiter, encoding and line ending,
+// by default the ones it was read with (but CR LF); or exports it in the command's format, a
+// page in the look `htmlLook`. Text the encoding asked for cannot carry fails with the cell.
+void RunConvert(const TCommandLine& command, const exports::THtmlLook& htmlLook);
 
 } // namespace quillon::app

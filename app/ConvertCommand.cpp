@@ -2,22 +2,32 @@
 #include "export/OdsWriter.h"
 #include "export/XlsWriter.h"
 #include "export/XmlExport.h"
+#include "grid/FileIntro.h"
 #include "grid/GridFile.h"
+#include "grid/GridMessages.h"
 #include "grid/GridTable.h"
 #include "grid/SeparatorGuess.h"
+#include "grid/UnencodableCell.h"
 
 namespace quillon::app {
 
-void RunConvert(const std::string& in, const std::string& out, const char* delimiter, TCommandLine::TFormat format,
-                const exports::THtmlLook& htmlLook)
+void RunConvert(const TCommandLine& command, const exports::THtmlLook& htmlLook)
 {
-    const char loadedWith = grid::GuessSeparator(grid::ReadFirstLine(in));
+    const std::string& in = command.Files[0];
+    const std::string& out = command.Files[1];
+    const char loadedWith = command.InDelimiter
+                                ? *command.InDelimiter
+                                : grid::GuessSeparator(grid::ReadFileIntro(in, command.InEncoding).FirstLine);
     grid::TGridTable table;
-    grid::LoadGridFromFile(table, in, loadedWith);
-    switch (format) {
-    case TCommandLine::TFormat::Csv:
-        grid::SaveGridToFile(table, delimiter != nullptr ? *delimiter : loadedWith, out);
+    grid::LoadGridFromFile(table, in, loadedWith, command.InEncoding);
+    switch (*command.Format) {
+    case TCommandLine::TFormat::Csv: {
+        const grid::TTextFormat format{command.Encoding.value_or(table.Format().Encoding), command.LineEnding};
+        if (const auto cell = grid::FindUnencodableCell(table, format.Encoding))
+            throw grid::EGridError(grid::GridMessages::CellNotInEncoding(cell->Row, cell->Col, format.Encoding.Name));
+        grid::SaveGridToFile(table, command.Delimiter.value_or(loadedWith), out, format);
         break;
+    }
     case TCommandLine::TFormat::Html:
         exports::ExportHtml(table, htmlLook, exports::NamePart(in), out);
         break;

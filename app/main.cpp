@@ -49,13 +49,12 @@ int main(int argc, char* argv[])
             quillon::app::RunDump(command.Files[0], command.Delimiter.value_or(','), std::cout);
             return std::cout ? 0 : Fail("cannot write the output");
         case TCommandLine::TMode::Convert: {
-            const char* delimiter = command.Delimiter ? &*command.Delimiter : nullptr;
             // Only a page takes a look, from the settings beside the program.
             const auto format = *command.Format;
             const quillon::exports::THtmlLook look = format == TCommandLine::TFormat::Html
                                                          ? quillon::ui::HtmlLookFromSettings(quillon::ui::SettingsBesideProgram())
                                                          : quillon::exports::THtmlLook();
-            quillon::app::RunConvert(command.Files[0], command.Files[1], delimiter, format, look);
+            quillon::app::RunConvert(command, look);
             return 0;
         }
         case TCommandLine::TMode::Editor:

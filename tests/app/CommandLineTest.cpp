@@ -107,8 +107,30 @@ INSTANTIATE_TEST_SUITE_P(
                       RefuseCase{"DumpAndConvert", {"--dump", "a", "--convert", "b", "c"}},
                       RefuseCase{"DumpTwice", {"--dump", "a", "--dump"}},
                       RefuseCase{"EditorWithTwoFiles", {"a.csv", "b.csv"}},
-                      RefuseCase{"DelimiterForTheEditor", {"a.csv", "--delimiter", "tab"}}),
+                      RefuseCase{"DelimiterForTheEditor", {"a.csv", "--delimiter", "tab"}},
+                      RefuseCase{"UnknownEncoding", {"--convert", "a", "b", "--encoding", "klingon"}},
+                      RefuseCase{"MarkOnAnEightBitEncoding", {"--convert", "a", "b", "--encoding", "Windows-1252 BOM"}},
+                      RefuseCase{"EncodingWithoutValue", {"--convert", "a", "b", "--in-encoding"}},
+                      RefuseCase{"UnknownLineEnding", {"--convert", "a", "b", "--line-ending", "cr"}},
+                      RefuseCase{"InDelimiterForDump", {"--dump", "a", "--in-delimiter", "comma"}},
+                      RefuseCase{"EncodingForTheEditor", {"a.csv", "--encoding", "UTF-8"}}),
     [](const ::testing::TestParamInfo<RefuseCase>& info) { return std::string(info.param.name); });
+
+TEST(CommandLineConvert, TakesEncodingsLineEndingAndHowToReadTheInput)
+{
+    const TCommandLine command = ParseCommandLine({"--convert", "in.csv", "out.csv", "--encoding", "utf-16le bom",
+                                                   "--line-ending", "lf", "--in-delimiter", "comma", "--in-encoding",
+                                                   "cp1252"});
+    ASSERT_TRUE(command.Encoding && command.InEncoding);
+    EXPECT_EQ(command.Encoding->Label(), "UTF-16 LE BOM");
+    EXPECT_EQ(command.InEncoding->Label(), "Windows-1252");
+    EXPECT_EQ(command.InDelimiter, ',');
+    EXPECT_EQ(command.LineEnding, grid::TLineEnding::Lf);
+
+    const TCommandLine plain = ParseCommandLine({"--convert", "in.csv", "out.csv"});
+    EXPECT_FALSE(plain.Encoding || plain.InEncoding || plain.InDelimiter);
+    EXPECT_EQ(plain.LineEnding, grid::TLineEnding::CrLf);
+}
 
 TEST(CommandLineFormat, ChosenByToOrElseByTheOutputsExtension)
 {

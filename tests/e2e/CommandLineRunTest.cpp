@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/PythonCodec.h"
 #include "tests/support/TestFiles.h"
 
 extern char** environ;
@@ -33,6 +34,7 @@ using quillon::testing::ReadWholeFile;
 using quillon::testing::TempFolder;
 using quillon::testing::Visible;
 using quillon::testing::WriteWholeFile;
+using quillon::testing_support::EncodedByPython;
 
 const std::string Bom = "\xEF\xBB\xBF";
 
@@ -209,6 +211,62 @@ TEST(ConvertOutput, ExportsByTheOutputsExtensionWithoutADisplay)
               "[[[\"Name\", \"Qty\"], [\"M\\u00fcller\", \"007\"]], [[\"Name\", \"Qty\"], [\"M\\u00fcller\", \"007\"]]]\n");
     EXPECT_EQ(std::system(std::string("xmllint --noout ").append(dir.File("out.xml")).c_str()), 0);
     EXPECT_NE(ReadWholeFile(dir.File("out.html")).find("<title>Quillon v1.0 export: in.csv</title>"), std::string::npos);
+}
+
+// --- encodings -----------------------------------------------------------------------------
+
+TEST(ConvertEncoding, ReadsAsTheEditorDoesAndWritesInTheEncodingAndLineEndingAsked)
+{
+    TempFolder dir;
+    const std::string utf8 = "Stadt;Land\r\nMünchen;Deutschland\r\nМосква;Россия\r\n";
+    WriteWholeFile(dir.File("in.csv"), "\xFF\xFE" + EncodedByPython(utf8, "utf-16-le"));
+
+    // By default the output is in the input's encoding, with its mark.
+    ASSERT_EQ(RunQuillon({"--convert", dir.File("in.csv"), dir.File("same.csv")}, dir).status, 0);
+    EXPECT_EQ(Visible(ReadWholeFile(dir.File("same.csv"))), Visible(ReadWholeFile(dir.File("in.csv"))));
+
+    ASSERT_EQ(RunQuillon({"--convert", dir.File("in.csv"), dir.File("out.csv"), "--encoding", "UTF-8", "--line-ending",
+                          "lf", "--delimiter", "comma"},
+                         dir)
+                  .status,
+              0);
+    EXPECT_EQ(Visible(ReadWholeFile(dir.File("out.csv"))),
+              Visible("Stadt,Land\nMünchen,Deutschland\nМосква,Россия\n"));
+
+}
+
+TEST(ConvertEncoding, InDelimiterAndInEncodingOverrideWhatIsRecognised)
+{
+    TempFolder dir;
+    // More colons than commas in its first line: guessed as colon-separated.
+    WriteWholeFile(dir.File("times.csv"), "start 10:00:00,end 12:30:00\r\na,b\r\n");
+    ASSERT_EQ(RunQuillon({"--convert", dir.File("times.csv"), dir.File("guessed.csv"), "--delimiter", "tab"}, dir).status, 0);
+    EXPECT_EQ(Visible(ReadWholeFile(dir.File("guessed.csv"))), Visible("start 10\t00\t00,end 12\t30\t00\r\na,b\t\t\t\t\r\n"));
+    ASSERT_EQ(RunQuillon({"--convert", dir.File("times.csv"), dir.File("told.csv"), "--delimiter", "tab",
+                          "--in-delimiter", "comma"},
+                         dir)
+                  .status,
+              0);
+    EXPECT_EQ(Visible(ReadWholeFile(dir.File("told.csv"))), Visible("start 10:00:00\tend 12:30:00\r\na\tb\r\n"));
+
+    // Read in the encoding given, written back in it.
+    WriteWholeFile(dir.File("euro.csv"), EncodedByPython("Preis,Ware\r\n10 €,Œuvre\r\n", "iso8859-15"));
+    ASSERT_EQ(RunQuillon({"--convert", dir.File("euro.csv"), dir.File("utf8.csv"), "--in-encoding", "ISO-8859-15",
+                          "--encoding", "UTF-8"},
+                         dir)
+                  .status,
+              0);
+    EXPECT_EQ(Visible(ReadWholeFile(dir.File("utf8.csv"))), Visible("Preis,Ware\r\n10 €,Œuvre\r\n"));
+}
+
+TEST(ConvertEncoding, AnEncodingThatCannotCarryACellFailsAndNamesIt)
+{
+    TempFolder dir;
+    WriteWholeFile(dir.File("in.csv"), "a,b\r\nc,Жук\r\n");
+    WriteWholeFile(dir.File("old.csv"), "kept\r\n");
+    const RunResult run = RunQuillon({"--convert", dir.File("in.csv"), dir.File("old.csv"), "--encoding", "Windows-1252"}, dir);
+    ExpectFailure(run, "The cell in row 2, column 2 holds characters that cannot be written in Windows-1252.");
+    EXPECT_EQ(ReadWholeFile(dir.File("old.csv")), "kept\r\n");
 }
 
 // --- refused runs --------------------------------------------------------------------------
