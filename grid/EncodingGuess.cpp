@@ -76,6 +76,10 @@ std::string WithWindowsSibling(std::string name, std::string_view sample)
 
 std::string DetectorName(std::string_view sample)
 {
+    // The detector's statistics settle long before this; the rest of the sample would only
+    // cost time (about 130 ms a MiB).
+    constexpr std::size_t DetectorBytes = 256 * 1024;
+    sample = sample.substr(0, DetectorBytes);
     const std::unique_ptr<std::remove_pointer_t<uchardet_t>, void (*)(uchardet_t)> detector(uchardet_new(),
                                                                                             uchardet_delete);
     if (uchardet_handle_data(detector.get(), sample.data(), sample.size()) != 0)

@@ -1,5 +1,7 @@
 #include "grid/FileIntro.h"
 
+#include <filesystem>
+
 #include "csv/FileStream.h"
 #include "grid/EncodingGuess.h"
 #include "grid/SeparatorGuess.h"
@@ -18,7 +20,10 @@ std::string ReadSample(const std::string& fileName, bool& complete)
         sample += block;
         file->Skip(block.size());
     }
-    complete = !file->FillBuffer();
+    // Whether more follows is told by the file's size, not by reading past the sample.
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(fileName, error);
+    complete = sample.size() < EncodingSampleLimit || (!error && size <= sample.size());
     return sample;
 }
 

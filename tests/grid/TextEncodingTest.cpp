@@ -12,6 +12,8 @@
 
 #include "GridTestSupport.h"
 #include "tests/support/PythonCodec.h"
+#include "csv/FileFaults.h"
+#include "grid/EncodingGuess.h"
 #include "grid/EncodingStream.h"
 #include "grid/FileIntro.h"
 #include "grid/GridFile.h"
@@ -256,6 +258,19 @@ TEST(NoText, AFileWhoseBytesTheCsvRulesKeepIsWrittenBackByteForByte)
     LoadGridFromFile(table, dir.File("in.csv"), ',');
     SaveGridToFile(table, ',', dir.File("out.csv"));
     EXPECT_EQ(Visible(ReadWholeFile(dir.File("out.csv"))), Visible(bytes));
+}
+
+TEST(Recognising, ReadsNoMoreThanTheFirstMebibyte)
+{
+    TempFolder dir;
+    std::string text = EncodedByPython(Western, "cp1252");
+    while (text.size() < 3 * EncodingSampleLimit)
+        text += text;
+    WriteWholeFile(dir.File("big.csv"), text);
+    const csv::TFileFaults faults({.FailReadsPast = EncodingSampleLimit});
+    const TFileIntro intro = ReadFileIntro(dir.File("big.csv"));
+    EXPECT_EQ(intro.Encoding.Label(), "Windows-1252");
+    EXPECT_EQ(intro.FirstLine, "Name,Stadt,Notiz");
 }
 
 // --- a chosen encoding the file is not in, text an encoding cannot carry -----------------------
