@@ -5,6 +5,7 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 
 add_library(quillon_fuzz_targets STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/EncodingTarget.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ExportTargets.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FuzzCells.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FuzzTargets.cpp

@@ -60,6 +60,13 @@ void FuzzOdsExport(std::string_view data);
 // cells, since unquoted trimmed spaces are dropped on purpose.
 void FuzzRoundTrip(std::string_view data);
 
+// The first byte picks one of the encodings the menu offers, or none (the value past the last):
+// the rest is a file. Its recognised encoding carries it without loss. Read in the encoding
+// picked, the file is either refused because it does not decode in it, or gives a table;
+// read with none, it is read in the encoding recognised. The table saved in its encoding and
+// line ending and read back in that encoding gives the same cells.
+void FuzzEncoding(std::string_view data);
+
 // The targets by the names their programs, corpus folders and kept inputs go by.
 struct TFuzzTarget {
     const char* Name;
@@ -75,6 +82,7 @@ inline constexpr TFuzzTarget FuzzTargets[] = {
     {"xml", FuzzXmlExport, false},
     {"ods", FuzzOdsExport, false},
     {"roundtrip", FuzzRoundTrip, false},
+    {"encoding", FuzzEncoding, false},
 };
 
 // The target of that name, or nullptr.
