@@ -10,6 +10,10 @@
 //   BM_FindNowhere/AccentIgnoreCase   "ÉZZZ", folded: cells with "é" or "É" are candidates
 //
 // Each iteration makes the matcher and searches, as Find Next does.
+//
+//   BM_ReplaceAll/<matchCase>         Replace all of "SKU-0" by "ART-0", a text in about 100,000
+//                                     cells (one SKU in ten), over the whole table, as one step;
+//                                     each iteration's step is undone outside the timing.
 
 #include <benchmark/benchmark.h>
 
@@ -21,6 +25,9 @@
 #include "BigTable.h"
 #include "grid/CellFinder.h"
 #include "grid/CellMatcher.h"
+#include "grid/CellReplacer.h"
+#include "grid/ChangeStep.h"
+#include "grid/ChangeStepScope.h"
 #include "grid/GridFile.h"
 #include "grid/GridTable.h"
 
@@ -51,6 +58,38 @@ void BM_FindNowhere(benchmark::State& state, const char* needle, bool matchCase)
     state.counters["Mcells_per_s"] = benchmark::Counter(cells / 1e6, benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// Keeps the steps a Replace all makes, so that each can be undone.
+class TKeptSteps : public grid::IChangeRecorder {
+public:
+    void StepStarting() override {}
+    void StepFinished(std::unique_ptr<grid::TChangeStep> step) override { Last = std::move(step); }
+    void TableReplaced() override { Last.reset(); }
+    std::unique_ptr<grid::TChangeStep> Last;
+};
+
+void BM_ReplaceAll(benchmark::State& state)
+{
+    grid::TGridTable* table = BigTable(state);
+    if (table == nullptr)
+        return;
+    TKeptSteps steps;
+    table->SetRecorder(&steps);
+    const bool matchCase = state.range(0) != 0;
+    int replacements = 0;
+    for (auto _ : state) {
+        {
+            const grid::TChangeStepScope step(*table, "Replace all");
+            replacements = grid::ReplaceAll(*table, grid::TCellReplacer("SKU-0", "ART-0", matchCase, false),
+                                            {0, 0, table->ColCount() - 1, table->RowCount() - 1});
+        }
+        state.PauseTiming();
+        steps.Last->Undo(*table);
+        state.ResumeTiming();
+    }
+    table->SetRecorder(nullptr);
+    state.counters["replacements"] = replacements;
+}
+
 void Searches(benchmark::internal::Benchmark* benchmark)
 {
     benchmark->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -64,6 +103,8 @@ BENCHMARK_CAPTURE(BM_FindNowhere, IgnoreCaseCommon, "eszz", false)->Apply(Search
 BENCHMARK_CAPTURE(BM_FindNowhere, AccentMatchCase, "\xC3\x89ZZZ", true)->Apply(Searches);
 BENCHMARK_CAPTURE(BM_FindNowhere, AccentIgnoreCase, "\xC3\x89ZZZ", false)->Apply(Searches);
 BENCHMARK_CAPTURE(BM_FindNowhere, AccentsOnlyIgnoreCase, "\xC3\x89\xC3\x91", false)->Apply(Searches);
+
+BENCHMARK(BM_ReplaceAll)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {

@@ -6,15 +6,9 @@
 #include "csv/CSVRow.h"
 #include "csv/Progress.h"
 #include "grid/CellMatcher.h"
+#include "grid/CellRange.h"
 
 namespace quillon::grid {
-
-struct TCellPosition {
-    int Col = 0;
-    int Row = 0;
-
-    friend bool operator==(const TCellPosition&, const TCellPosition&) = default;
-};
 
 // The first cell, row by row from (startCol, startRow), that the matcher matches: in the start
 // row from startCol, in every later row from column 0, each up to column colCount - 1. The

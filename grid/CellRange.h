@@ -12,4 +12,12 @@ struct TCellRange {
     friend bool operator==(const TCellRange&, const TCellRange&) = default;
 };
 
+// One cell, (column, row) indices from 0.
+struct TCellPosition {
+    int Col = 0;
+    int Row = 0;
+
+    friend bool operator==(const TCellPosition&, const TCellPosition&) = default;
+};
+
 } // namespace quillon::grid

@@ -9,4 +9,9 @@ void TCellsChange::Redo(TGridTable& table)
     table.SwapCells(m_range, m_texts);
 }
 
+void TCellListChange::Redo(TGridTable& table)
+{
+    table.SwapCellList(m_cells, m_texts);
+}
+
 } // namespace quillon::grid

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "csv/CSVRow.h"
+#include <vector>
+
 #include "grid/CellRange.h"
 #include "grid/TableChange.h"
 
@@ -19,6 +21,27 @@ public:
 
 private:
     TCellRange m_range;
+    csv::TCSVRow m_texts;
+};
+
+// Writes texts into scattered cells (a Replace all): texts[i] into cells[i]. Like
+// TCellsChange, it holds the texts that are not in the table.
+class TCellListChange final : public TTableChange {
+public:
+    TCellListChange(std::vector<TCellPosition> cells, csv::TCSVRow texts)
+        : m_cells(std::move(cells)), m_texts(std::move(texts))
+    {
+    }
+
+    void Redo(TGridTable& table) override;
+    void Undo(TGridTable& table) override { Redo(table); }
+    [[nodiscard]] std::size_t HeldBytes() const override
+    {
+        return sizeof(*this) + m_cells.capacity() * sizeof(TCellPosition) + m_texts.HeapBytes();
+    }
+
+private:
+    std::vector<TCellPosition> m_cells;
     csv::TCSVRow m_texts;
 };
 

@@ -99,6 +99,16 @@ void TGridTable::SetCells(int col, int row, std::string_view text)
     Apply(std::make_unique<TCellsChange>(TCellRange{col, row, col, row}, std::move(texts)), StepNames::EditCell);
 }
 
+void TGridTable::SetCellList(std::vector<TCellPosition> cells, csv::TCSVRow texts)
+{
+    if (static_cast<int>(cells.size()) != texts.Width())
+        throw EGridError(GridMessages::TextCountMismatch);
+    for (const TCellPosition& cell : cells)
+        CheckCell(cell.Col, cell.Row);
+    if (!cells.empty())
+        Apply(std::make_unique<TCellListChange>(std::move(cells), std::move(texts)), StepNames::EditCells);
+}
+
 void TGridTable::SetRectTexts(TCellRange range, const std::vector<std::string>& texts)
 {
     CheckRange(range);

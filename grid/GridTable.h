@@ -77,6 +77,8 @@ public:
     void SetRectTexts(TCellRange range, const std::vector<std::string>& texts);
     void FillRect(TCellRange range, std::string_view text);
     void SetColumnTexts(int col, int firstRow, const std::vector<std::string>& texts);
+    // Writes texts[i] into cells[i], cells anywhere in the table, as one change.
+    void SetCellList(std::vector<TCellPosition> cells, csv::TCSVRow texts);
     // Replaces everything with `content`, as one step that can be undone (a new table).
     void ReplaceTable(TTableContent content);
 
@@ -117,6 +119,7 @@ signals:
 
 private:
     friend class TCellsChange;
+    friend class TCellListChange;
     friend class TLinesChange;
     friend class TMoveLinesChange;
     friend class TPermuteRowsChange;
@@ -132,6 +135,8 @@ private:
     // The storage operations the changes are made of. Each tells the view with one
     // notification pair. They record nothing.
     void SwapCells(const TCellRange& range, csv::TCSVRow& texts);
+    // The same for scattered cells: texts[i] goes into cells[i].
+    void SwapCellList(const std::vector<TCellPosition>& cells, csv::TCSVRow& texts);
     std::vector<csv::TCSVRow> TakeRows(int first, int count, int fixedAfter);
     void PutRows(int index, std::vector<csv::TCSVRow>&& rows, int fixedAfter);
     // The span's cells of every row, row by row, in one block sized once.

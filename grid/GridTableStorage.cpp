@@ -63,6 +63,34 @@ void WriteSpan(csv::TCSVRow& row, int left, int width, const csv::TCSVRow& sourc
 
 } // namespace
 
+void TGridTable::SwapCellList(const std::vector<TCellPosition>& cells, csv::TCSVRow& texts)
+{
+    if (cells.empty())
+        return;
+    csv::TCSVRow old;
+    std::size_t oldBytes = 0;
+    for (const TCellPosition& cell : cells)
+        oldBytes += m_content.Rows[cell.Row].SpanBytes(cell.Col, 1);
+    old.ReserveMore(cells.size(), oldBytes);
+    TCellRange bounds{cells.front().Col, cells.front().Row, cells.front().Col, cells.front().Row};
+    std::size_t i = 0;
+    try {
+        for (; i < cells.size(); ++i) {
+            const TCellPosition& cell = cells[i];
+            old.AppendCellsFrom(m_content.Rows[cell.Row], cell.Col, 1);
+            WriteSpan(m_content.Rows[cell.Row], cell.Col, 1, texts, static_cast<int>(i));
+            bounds = {std::min(bounds.Left, cell.Col), std::min(bounds.Top, cell.Row), std::max(bounds.Right, cell.Col),
+                      std::max(bounds.Bottom, cell.Row)};
+        }
+    } catch (...) {
+        for (std::size_t done = 0; done < i; ++done)
+            WriteSpan(m_content.Rows[cells[done].Row], cells[done].Col, 1, old, static_cast<int>(done));
+        throw;
+    }
+    texts = std::move(old);
+    CellsChanged(bounds);
+}
+
 void TGridTable::SwapCells(const TCellRange& range, csv::TCSVRow& texts)
 {
     const int width = range.Right - range.Left + 1;

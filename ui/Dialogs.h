@@ -28,6 +28,15 @@ struct TFindRequest {
     bool MatchCase = false;
 };
 
+// What the replace dialog holds when one of its buttons is pressed, and which button.
+struct TReplaceRequest {
+    QString Text;
+    QString Replacement;
+    bool MatchCase = false;
+    bool WholeCell = false;
+};
+enum class TReplaceAction { FindNext, Replace, ReplaceAll };
+
 // Every question, message and dialog the main window shows goes through here, so that
 // the handlers can be tested headless with their exact texts.
 class IDialogs {
@@ -54,6 +63,9 @@ public:
     // The find dialog, shown without waiting and left open; each press of its Find button
     // calls `find`. Shown again, the one dialog comes to the front with what it holds.
     virtual void ShowFindDialog(std::function<void(const TFindRequest&)> find) = 0;
+    // The replace dialog, shown without waiting and left open like the find dialog; each
+    // press of one of its buttons calls `act`.
+    virtual void ShowReplaceDialog(std::function<void(TReplaceAction, const TReplaceRequest&)> act) = 0;
     // The print dialog on `printer`, which it sets up as the user chooses (a printer, or a
     // file); false when cancelled.
     [[nodiscard]] virtual bool ChoosePrinter(QPrinter& printer) = 0;

@@ -19,15 +19,19 @@ void TFindCommands::FindNext(const TFindRequest& request)
         const auto progress = m_dialogs.StartProgress(Messages::FindingProgress);
         hit = grid::FindNextCell(table.Rows(), table.ColCount(), matcher, selection.Left + 1, selection.Top, *progress);
     }
-    if (!hit)
-        return;
-    m_state.FoundCellHighlight = true;
-    m_grid.SetCurrentRow(hit->Row);
-    m_grid.SetCurrentCol(hit->Col);
-    m_grid.SetSelection({hit->Col, hit->Row, hit->Col, hit->Row});
-    m_grid.activateWindow();
-    m_grid.FocusGrid();
-    m_grid.Redraw();
+    if (hit)
+        ShowFoundCell(m_grid, m_state, *hit);
+}
+
+void ShowFoundCell(view::TStringGrid& grid, TMainState& state, const grid::TCellPosition& hit)
+{
+    state.FoundCellHighlight = true;
+    grid.SetCurrentRow(hit.Row);
+    grid.SetCurrentCol(hit.Col);
+    grid.SetSelection({hit.Col, hit.Row, hit.Col, hit.Row});
+    grid.activateWindow();
+    grid.FocusGrid();
+    grid.Redraw();
 }
 
 } // namespace quillon::ui

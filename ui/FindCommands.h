@@ -1,5 +1,6 @@
 #pragma once
 
+#include "grid/CellRange.h"
 #include "ui/Dialogs.h"
 #include "ui/MainState.h"
 #include "view/StringGrid.h"
@@ -24,5 +25,8 @@ private:
     TMainState& m_state;
     IDialogs& m_dialogs;
 };
+
+// Makes a found cell the current cell and the only selection, marked, with the focus.
+void ShowFoundCell(view::TStringGrid& grid, TMainState& state, const grid::TCellPosition& hit);
 
 } // namespace quillon::ui

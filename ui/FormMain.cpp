@@ -45,6 +45,7 @@ TFormMain::TFormMain(IDialogs& dialogs, const QString& settingsPath, IUrlOpener&
       m_sortCommands(*m_grid, dialogs),
       m_clipboardCommands(*m_grid),
       m_findCommands(*m_grid, m_state, dialogs),
+      m_replaceCommands(*m_grid, m_state, dialogs),
       m_exportCommands(*m_grid, m_state, dialogs),
       m_snapshotCommands(*this, dialogs),
       m_printCommands(*m_grid, m_state, dialogs),
@@ -104,6 +105,15 @@ void TFormMain::MenuItemSearchClick()
 void TFormMain::MenuItemKeepLineEndingsClick()
 {
     m_state.KeepLineEndings = Action(QStringLiteral("MenuItemKeepLineEndings"))->isChecked();
+}
+
+void TFormMain::MenuItemReplaceClick()
+{
+    RunCommand([this] {
+        m_dialogs.ShowReplaceDialog([this](TReplaceAction action, const TReplaceRequest& request) {
+            RunCommand([&] { m_replaceCommands.Act(action, request); });
+        });
+    });
 }
 
 void TFormMain::MenuItemAboutClick()

@@ -11,6 +11,7 @@
 #include "ui/ClipboardCommands.h"
 #include "ui/ExportCommands.h"
 #include "ui/FileCommands.h"
+#include "ui/ReplaceCommands.h"
 #include "ui/FindCommands.h"
 #include "ui/LineCommands.h"
 #include "ui/LookCommands.h"
@@ -73,6 +74,7 @@ public:
     void FormDropFiles(const QStringList& fileNames);
     void OpenFromCommandLine(const QString& fileName);
     void MenuItemSearchClick();
+    void MenuItemReplaceClick();
     void MenuItemAboutClick();
     void MenuItemKeepLineEndingsClick();
     void FindDialog1Find(const TFindRequest& request);
@@ -107,6 +109,7 @@ private:
     TSortCommands m_sortCommands;
     TClipboardCommands m_clipboardCommands;
     TFindCommands m_findCommands;
+    TReplaceCommands m_replaceCommands;
     TExportCommands m_exportCommands;
     TSnapshotCommands m_snapshotCommands;
     TPrintCommands m_printCommands;

@@ -77,6 +77,16 @@ inline QString SavingProgress(const QString& name) { return QStringLiteral("Savi
 inline QString ExportingProgress(const QString& name) { return QStringLiteral("Exporting %1").arg(name); }
 inline const QString SortingProgress = QStringLiteral("Sorting");
 inline const QString FindingProgress = QStringLiteral("Finding");
+inline const QString ReplacingProgress = QStringLiteral("Replacing");
+inline const QString ReplaceCaption = QStringLiteral("Replace");
+inline const QString ReplaceStep = QStringLiteral("Replace");
+inline const QString ReplaceAllStep = QStringLiteral("Replace all");
+inline const QString SearchWrapped = QStringLiteral("The end of the table was passed; the search goes on from the top.");
+inline QString TextNotFound(const QString& text) { return QStringLiteral("\"%1\" was not found.").arg(text); }
+inline QString ReplacementsMade(int count)
+{
+    return count == 1 ? QStringLiteral("1 replacement made.") : QStringLiteral("%1 replacements made.").arg(count);
+}
 inline const QString PrintingProgress = QStringLiteral("Printing");
 
 } // namespace quillon::ui::Messages

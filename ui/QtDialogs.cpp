@@ -13,6 +13,7 @@
 #include "ui/FindDialog.h"
 #include "ui/Messages.h"
 #include "ui/ProgressDialog.h"
+#include "ui/ReplaceDialog.h"
 
 namespace quillon::ui {
 
@@ -92,6 +93,21 @@ void TQtDialogs::ShowFindDialog(std::function<void(const TFindRequest&)> find)
     m_findDialog->show();
     m_findDialog->raise();
     m_findDialog->activateWindow();
+}
+
+void TQtDialogs::ShowReplaceDialog(std::function<void(TReplaceAction, const TReplaceRequest&)> act)
+{
+    m_replace = std::move(act);
+    if (m_replaceDialog == nullptr) {
+        m_replaceDialog = new TReplaceDialog(m_owner);
+        QObject::connect(m_replaceDialog, &TReplaceDialog::Pressed, m_replaceDialog, [this](TReplaceAction action) {
+            if (m_replace)
+                m_replace(action, m_replaceDialog->Request());
+        });
+    }
+    m_replaceDialog->show();
+    m_replaceDialog->raise();
+    m_replaceDialog->activateWindow();
 }
 
 bool TQtDialogs::ChoosePrinter(QPrinter& printer)

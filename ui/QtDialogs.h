@@ -25,6 +25,7 @@ public:
     [[nodiscard]] std::optional<QColor> ChooseColor() override;
     [[nodiscard]] std::optional<QFont> ChooseFont(const QFont& initial) override;
     void ShowFindDialog(std::function<void(const TFindRequest&)> find) override;
+    void ShowReplaceDialog(std::function<void(TReplaceAction, const TReplaceRequest&)> act) override;
     [[nodiscard]] bool ChoosePrinter(QPrinter& printer) override;
     void ShowAboutBox() override;
     [[nodiscard]] std::unique_ptr<csv::IProgress> StartProgress(const QString& label) override;
@@ -33,6 +34,8 @@ private:
     QWidget* m_owner;
     QPointer<class TFindDialog> m_findDialog;
     std::function<void(const TFindRequest&)> m_find;
+    QPointer<class TReplaceDialog> m_replaceDialog;
+    std::function<void(TReplaceAction, const TReplaceRequest&)> m_replace;
 };
 
 // A file dialog that shows the entries of `filter` exactly as written and filters by their

@@ -24,7 +24,7 @@ namespace quillon::testing {
 // test, and every text, caption and dialog request is recorded in order.
 class TScriptedDialogs final : public ui::IDialogs {
 public:
-    enum class TKind { Message, Question, Error, OpenFile, SaveFile, Color, Font, Find, About, Print };
+    enum class TKind { Message, Question, Error, OpenFile, SaveFile, Color, Font, Find, Replace, About, Print };
 
     struct TRecord {
         TKind Kind;
@@ -98,6 +98,11 @@ public:
         m_records.push_back({TKind::Find, QString(), QString()});
         m_find = std::move(find);
     }
+    void ShowReplaceDialog(std::function<void(ui::TReplaceAction, const ui::TReplaceRequest&)> act) override
+    {
+        m_records.push_back({TKind::Replace, QString(), QString()});
+        m_replace = std::move(act);
+    }
     // The print dialog: the printer the test planned prints to a PDF file; a planned cancel
     // (an empty file name) ends the command.
     void PlanPrintToFile(const QString& pdfFile) { m_printFiles.push_back(pdfFile); }
@@ -151,6 +156,14 @@ public:
         m_find({text, matchCase});
     }
 
+    // The user presses one of the replace dialog's buttons.
+    void PressReplace(ui::TReplaceAction action, const ui::TReplaceRequest& request)
+    {
+        if (!m_replace)
+            throw std::logic_error("replace dialog not shown");
+        m_replace(action, request);
+    }
+
 private:
     struct TProgressPlan {
         int CancelAtReport = 0;
@@ -201,6 +214,7 @@ private:
     std::deque<std::optional<QColor>> m_colors;
     std::deque<std::optional<QFont>> m_fonts;
     std::function<void(const ui::TFindRequest&)> m_find;
+    std::function<void(ui::TReplaceAction, const ui::TReplaceRequest&)> m_replace;
     std::deque<QString> m_printFiles;
     std::vector<TRecord> m_records;
     std::deque<TProgressPlan> m_progressPlans;

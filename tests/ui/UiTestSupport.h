@@ -99,6 +99,9 @@ inline std::vector<std::string> Log(const TScriptedDialogs& dialogs)
         case TKind::Find:
             lines.push_back("find dialog");
             break;
+        case TKind::Replace:
+            lines.push_back("replace dialog");
+            break;
         case TKind::About:
             lines.push_back("about box");
             break;

@@ -132,6 +132,7 @@ std::vector<std::string> ExpectedMenuBar()
         "  Sort by selected column (dec)",
         "Search >",
         "  Find  Ctrl+F",
+        "  Replace...  Ctrl+H",
         "  Search Online  Ctrl+I",
         "View >",
         "  Toolbar  F4  [x]",

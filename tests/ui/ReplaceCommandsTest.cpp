@@ -1,0 +1,88 @@
+// The replace dialog's buttons in the window: Find next going on from the top once past the
+// end, Replace in the current cell, Replace all in the table or the selection as one step.
+
+#include "UiTestSupport.h"
+
+namespace quillon::ui {
+namespace {
+
+using namespace testing_support;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+class ReplaceCommands : public FormTest {
+protected:
+    void SetUp() override
+    {
+        FormTest::SetUp();
+        Load(MakeFile("fruit.csv", "name,kind\r\napple,Fruit\r\nleek,vegetable\r\nfig,fruit\r\n"));
+        m_form.Action(QStringLiteral("MenuItemReplace"))->trigger();
+        ASSERT_THAT(Log(m_dialogs), ElementsAre("replace dialog"));
+        m_dialogs.ClearRecords();
+    }
+    void Press(TReplaceAction action, const char* text, const char* replacement, bool matchCase = false,
+               bool wholeCell = false)
+    {
+        m_dialogs.PressReplace(action, {QString::fromUtf8(text), QString::fromUtf8(replacement), matchCase, wholeCell});
+    }
+    [[nodiscard]] std::pair<int, int> Current() { return {m_form.StringGrid1().CurrentCol(), m_form.StringGrid1().CurrentRow()}; }
+};
+
+TEST_F(ReplaceCommands, FindNextGoesOnFromTheTopOncePastTheEnd)
+{
+    Press(TReplaceAction::FindNext, "FRUIT", "");
+    EXPECT_EQ(Current(), std::make_pair(1, 1));
+    Press(TReplaceAction::FindNext, "FRUIT", "");
+    EXPECT_EQ(Current(), std::make_pair(1, 3));
+    EXPECT_THAT(Log(m_dialogs), IsEmpty());
+
+    Press(TReplaceAction::FindNext, "FRUIT", "");
+    EXPECT_THAT(Log(m_dialogs), ElementsAre(Message("The end of the table was passed; the search goes on from the top.", "Replace")));
+    EXPECT_EQ(Current(), std::make_pair(1, 1));
+
+    m_dialogs.ClearRecords();
+    Press(TReplaceAction::FindNext, "fruit", "", true);
+    EXPECT_EQ(Current(), std::make_pair(1, 3));
+    Press(TReplaceAction::FindNext, "kiwi", "");
+    EXPECT_THAT(Log(m_dialogs), ElementsAre(Message("The end of the table was passed; the search goes on from the top.", "Replace"),
+                                            Message("\"kiwi\" was not found.", "Replace")));
+    EXPECT_EQ(Current(), std::make_pair(1, 3));
+}
+
+TEST_F(ReplaceCommands, ReplaceChangesTheCurrentCellThenFindsTheNext)
+{
+    // The current cell does not match: Replace only finds.
+    Press(TReplaceAction::Replace, "fruit", "Obst");
+    EXPECT_EQ(Table().Cells(1, 1), "Fruit");
+    EXPECT_EQ(Current(), std::make_pair(1, 1));
+    Press(TReplaceAction::Replace, "fruit", "Obst");
+    EXPECT_EQ(Table().Cells(1, 1), "Obst");
+    EXPECT_EQ(Current(), std::make_pair(1, 3));
+    EXPECT_TRUE(Modified());
+    m_form.MenuItemUndoClick();
+    EXPECT_EQ(Table().Cells(1, 1), "Fruit");
+}
+
+TEST_F(ReplaceCommands, ReplaceAllIsOneStepAndTellsTheCount)
+{
+    Press(TReplaceAction::ReplaceAll, "fruit", "Obst");
+    EXPECT_THAT(Log(m_dialogs), ElementsAre(Message("2 replacements made.", "Replace")));
+    EXPECT_EQ(Cells(), (TCells{{"name", "kind"}, {"apple", "Obst"}, {"leek", "vegetable"}, {"fig", "Obst"}}));
+    m_form.MenuItemUndoClick();
+    EXPECT_EQ(Cells(), (TCells{{"name", "kind"}, {"apple", "Fruit"}, {"leek", "vegetable"}, {"fig", "fruit"}}));
+
+    // In a selection of more than one cell, only there.
+    m_form.StringGrid1().SetSelection({0, 2, 1, 3});
+    m_dialogs.ClearRecords();
+    Press(TReplaceAction::ReplaceAll, "e", "E", true);
+    EXPECT_THAT(Log(m_dialogs), ElementsAre(Message("5 replacements made.", "Replace")));
+    EXPECT_EQ(Cells(), (TCells{{"name", "kind"}, {"apple", "Fruit"}, {"lEEk", "vEgEtablE"}, {"fig", "fruit"}}));
+
+    m_form.StringGrid1().SetSelection({0, 1, 0, 1});
+    m_dialogs.ClearRecords();
+    Press(TReplaceAction::ReplaceAll, "FRUIT", "x", false, true);
+    EXPECT_THAT(Log(m_dialogs), ElementsAre(Message("2 replacements made.", "Replace")));
+}
+
+} // namespace
+} // namespace quillon::ui

@@ -1,0 +1,99 @@
+#include "ui/ReplaceCommands.h"
+
+#include "grid/CellReplacer.h"
+#include "grid/ChangeStepScope.h"
+#include "ui/FindCommands.h"
+#include "ui/Messages.h"
+
+namespace quillon::ui {
+
+namespace {
+
+grid::TCellReplacer ReplacerOf(const TReplaceRequest& request)
+{
+    const QByteArray text = request.Text.toUtf8();
+    const QByteArray replacement = request.Replacement.toUtf8();
+    return grid::TCellReplacer(std::string_view(text.constData(), static_cast<std::size_t>(text.size())),
+                               std::string_view(replacement.constData(), static_cast<std::size_t>(replacement.size())),
+                               request.MatchCase, request.WholeCell);
+}
+
+} // namespace
+
+void TReplaceCommands::Act(TReplaceAction action, const TReplaceRequest& request)
+{
+    switch (action) {
+    case TReplaceAction::FindNext:
+        FindNext(request);
+        break;
+    case TReplaceAction::Replace:
+        Replace(request);
+        break;
+    case TReplaceAction::ReplaceAll:
+        ReplaceAll(request);
+        break;
+    }
+}
+
+void TReplaceCommands::FindNext(const TReplaceRequest& request)
+{
+    if (request.Text.isEmpty())
+        return;
+    const grid::TCellReplacer replacer = ReplacerOf(request);
+    const grid::TGridTable& table = m_grid.Table();
+    const grid::TCellRange selection = m_grid.Selection();
+    std::optional<grid::TCellPosition> hit;
+    {
+        const auto progress = m_dialogs.StartProgress(Messages::FindingProgress);
+        hit = replacer.FindNext(table, selection.Left + 1, selection.Top, *progress);
+    }
+    if (!hit) {
+        m_dialogs.ShowMessage(Messages::SearchWrapped, Messages::ReplaceCaption);
+        const auto progress = m_dialogs.StartProgress(Messages::FindingProgress);
+        hit = replacer.FindNext(table, 0, 0, *progress);
+    }
+    if (!hit) {
+        m_dialogs.ShowMessage(Messages::TextNotFound(request.Text), Messages::ReplaceCaption);
+        return;
+    }
+    ShowFoundCell(m_grid, m_state, *hit);
+}
+
+void TReplaceCommands::Replace(const TReplaceRequest& request)
+{
+    if (request.Text.isEmpty())
+        return;
+    grid::TGridTable& table = m_grid.Table();
+    const int col = m_grid.CurrentCol();
+    const int row = m_grid.CurrentRow();
+    int count = 0;
+    if (col >= 0 && row >= 0 && col < table.ColCount() && row < table.RowCount()) {
+        if (const auto replaced = ReplacerOf(request).Replaced(table.Cells(col, row), count)) {
+            const grid::TChangeStepScope step(table, Messages::ReplaceStep);
+            table.SetCells(col, row, *replaced);
+        }
+    }
+    FindNext(request);
+}
+
+void TReplaceCommands::ReplaceAll(const TReplaceRequest& request)
+{
+    if (request.Text.isEmpty())
+        return;
+    grid::TGridTable& table = m_grid.Table();
+    if (table.ColCount() == 0 || table.RowCount() == 0)
+        return;
+    const grid::TCellRange selection = m_grid.Selection();
+    const bool inSelection = selection.Left != selection.Right || selection.Top != selection.Bottom;
+    const grid::TCellRange range =
+        inSelection ? selection : grid::TCellRange{0, 0, table.ColCount() - 1, table.RowCount() - 1};
+    int replacements = 0;
+    {
+        const auto progress = m_dialogs.StartProgress(Messages::ReplacingProgress);
+        const grid::TChangeStepScope step(table, Messages::ReplaceAllStep);
+        replacements = grid::ReplaceAll(table, ReplacerOf(request), range, *progress);
+    }
+    m_dialogs.ShowMessage(Messages::ReplacementsMade(replacements), Messages::ReplaceCaption);
+}
+
+} // namespace quillon::ui

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "ui/Dialogs.h"
+#include "ui/MainState.h"
+#include "view/StringGrid.h"
+
+namespace quillon::ui {
+
+// The replace dialog's buttons. Find next and Replace search as Find does, from the cell after
+// the selection's top left corner row by row, and once past the end go on from the top, saying
+// so; Replace first replaces in the current cell when it matches. Replace all replaces every
+// match in the selection when it holds more than one cell, else in the whole table, as one
+// step, and tells how many.
+class TReplaceCommands {
+public:
+    TReplaceCommands(view::TStringGrid& grid, TMainState& state, IDialogs& dialogs)
+        : m_grid(grid), m_state(state), m_dialogs(dialogs)
+    {
+    }
+
+    void Act(TReplaceAction action, const TReplaceRequest& request);
+    void FindNext(const TReplaceRequest& request);
+    void Replace(const TReplaceRequest& request);
+    void ReplaceAll(const TReplaceRequest& request);
+
+private:
+    view::TStringGrid& m_grid;
+    TMainState& m_state;
+    IDialogs& m_dialogs;
+};
+
+} // namespace quillon::ui
