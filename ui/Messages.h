@@ -68,6 +68,7 @@ inline QString MoveLineStep(grid::TAxis axis) { return LineWord(axis, "Move colu
 inline QString SwapLinesStep(grid::TAxis axis) { return LineWord(axis, "Swap columns", "Swap rows"); }
 inline const QString SortStep = QStringLiteral("Sort");
 inline const QString PasteStep = QStringLiteral("Paste");
+inline const QString PasteCellsStep = QStringLiteral("Paste cells");
 inline const QString UnknownError = QStringLiteral("An unknown error occurred.");
 
 // The progress dialog of a long command.

@@ -1,0 +1,108 @@
+#include "grid/RangeText.h"
+
+#include "csv/CSVDocument.h"
+#include "csv/MemoryStream.h"
+
+namespace quillon::grid {
+
+namespace {
+
+std::string TabCell(std::string_view text)
+{
+    if (text.find_first_of("\t\"\r\n") == std::string_view::npos)
+        return std::string(text);
+    std::string out = "\"";
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"') {
+            out += "\"\"";
+        } else if (c == '\r') {
+            out += '\n';
+            if (i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+    return out;
+}
+
+std::string HtmlCell(std::string_view text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        switch (const char c = text[i]) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\r':
+            if (i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+            out += "<br>";
+            break;
+        case '\n':
+            out += "<br>";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+std::string CellsToTabText(const IReadOnlyTable& table, const std::vector<int>& rows, int left, int right)
+{
+    std::string out;
+    for (const int row : rows) {
+        for (int col = left; col <= right; ++col) {
+            if (col > left)
+                out += '\t';
+            out += TabCell(table.Cells(col, row));
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+std::string CellsToHtml(const IReadOnlyTable& table, const std::vector<int>& rows, int left, int right)
+{
+    std::string out = "<html><head><meta charset=\"utf-8\"></head><body><table>\n";
+    for (const int row : rows) {
+        out += "<tr>";
+        for (int col = left; col <= right; ++col)
+            out.append("<td>").append(HtmlCell(table.Cells(col, row))).append("</td>");
+        out += "</tr>\n";
+    }
+    out += "</table></body></html>\n";
+    return out;
+}
+
+std::vector<std::vector<std::string>> CellsOfText(std::string_view text)
+{
+    csv::TCSVDocument document;
+    document.SetSeparatorChar(text.find('\t') != std::string_view::npos ? '\t' : ',');
+    csv::TMemoryStream stream{std::string(text)};
+    document.ReadFromStream(stream);
+    std::vector<std::vector<std::string>> cells;
+    for (int row = 0; row < static_cast<int>(document.Rows().size()); ++row) {
+        const csv::TCSVRow& source = document.Rows()[static_cast<std::size_t>(row)];
+        std::vector<std::string>& target = cells.emplace_back();
+        for (int col = 0; col < source.Width(); ++col)
+            target.emplace_back(source.TextView(col));
+    }
+    return cells;
+}
+
+} // namespace quillon::grid
