@@ -27,4 +27,24 @@ std::optional<TCellPosition> FindNextCell(const std::vector<csv::TCSVRow>& rows,
     return found;
 }
 
+std::optional<TCellPosition> FindNextShownCell(const TGridTable& table, const TCellMatcher& matcher, int startCol,
+                                              int startRow, csv::IProgress& progress)
+{
+    if (!table.IsFiltered())
+        return FindNextCell(table.Rows(), table.ColCount(), matcher, startCol, startRow, progress);
+    const std::vector<int> shown = table.ShownRowsIn(std::max(startRow, 0), table.RowCount() - 1);
+    const std::uint64_t total = shown.size();
+    std::optional<TCellPosition> found;
+    for (std::size_t i = 0; i < shown.size() && !found; ++i) {
+        progress.AdvanceAtRow(i, total);
+        const int row = shown[i];
+        const int col = matcher.FirstMatchIn(table.Rows()[static_cast<std::size_t>(row)], row == startRow ? startCol : 0,
+                                             table.ColCount());
+        if (col >= 0)
+            found = TCellPosition{col, row};
+    }
+    progress.Advance(total, total);
+    return found;
+}
+
 } // namespace quillon::grid

@@ -7,6 +7,7 @@
 #include "csv/Progress.h"
 #include "grid/CellMatcher.h"
 #include "grid/CellRange.h"
+#include "grid/GridTable.h"
 
 namespace quillon::grid {
 
@@ -19,5 +20,10 @@ namespace quillon::grid {
 [[nodiscard]] std::optional<TCellPosition> FindNextCell(const std::vector<csv::TCSVRow>& rows, int colCount,
                                                         const TCellMatcher& matcher, int startCol, int startRow,
                                                         csv::IProgress& progress = csv::NoProgress());
+
+// FindNextCell over the rows the table shows: under a row filter the hidden rows are passed.
+[[nodiscard]] std::optional<TCellPosition> FindNextShownCell(const TGridTable& table, const TCellMatcher& matcher,
+                                                             int startCol, int startRow,
+                                                             csv::IProgress& progress = csv::NoProgress());
 
 } // namespace quillon::grid

@@ -82,7 +82,7 @@ std::optional<TCellPosition> TCellReplacer::FindNext(const TGridTable& table, in
     // The matcher finds the cells holding the text; of those, a whole-cell search keeps the
     // ones that are nothing else.
     for (;;) {
-        const auto hit = FindNextCell(table.Rows(), table.ColCount(), m_matcher, startCol, startRow, progress);
+        const auto hit = FindNextShownCell(table, m_matcher, startCol, startRow, progress);
         if (!hit || !m_wholeCell || IsWholeMatch(table.Cells(hit->Col, hit->Row)))
             return hit;
         startCol = hit->Col + 1;
@@ -103,6 +103,8 @@ int ReplaceAll(TGridTable& table, const TCellReplacer& replacer, const TCellRang
         if (row > static_cast<std::size_t>(range.Bottom))
             return false;
         progress.AdvanceAtRow(row - static_cast<std::size_t>(range.Top), rows);
+        if (!table.IsRowShown(static_cast<int>(row)))
+            return true;
         for (int col = replacer.FirstCandidateIn(rowCells, range.Left, end); col >= 0;
              col = replacer.FirstCandidateIn(rowCells, col + 1, end)) {
             int count = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "grid/Axis.h"
 #include "grid/CellRange.h"
 #include "grid/ReadOnlyTable.h"
+#include "grid/RowFilter.h"
 #include "grid/TableContent.h"
 
 namespace quillon::grid {
@@ -85,6 +87,23 @@ public:
     // Replaces everything with a loaded file. Not a step: the recorded history is dropped
     // with the old table, whose memory goes back to the system.
     void AdoptRows(std::vector<csv::TCSVRow>&& rows, int colCount, const TTextFormat& format = {});
+
+    // A row filter: the model shows the header rows and, of the rows below, only those that
+    // pass; none shows them all. Not a step, and no change to the table: Save writes every
+    // row. Rows removed or put back leave the others shown or hidden as they were (a row put
+    // back is shown when it passes); any other change to the rows filters them again.
+    void SetRowFilter(std::optional<TRowFilter> filter);
+    [[nodiscard]] bool IsFiltered() const { return m_filter.has_value(); }
+    [[nodiscard]] const std::optional<TRowFilter>& RowFilter() const { return m_filter; }
+    // The rows below the header that are shown: all of them without a filter.
+    [[nodiscard]] int ShownRowCount() const;
+    // The table row that a model row shows, and the model row of a table row below the
+    // header; for a hidden row, that of the next shown row (ShownRowCount when none follows).
+    [[nodiscard]] int TableRowOf(int modelRow) const;
+    [[nodiscard]] int ModelRowOf(int tableRow) const;
+    [[nodiscard]] bool IsRowShown(int tableRow) const;
+    // The shown rows of first .. last, header rows included, in order.
+    [[nodiscard]] std::vector<int> ShownRowsIn(int first, int last) const;
 
     // Steps. Nestable; the outermost name counts. TChangeStepScope is the guard.
     void BeginStep(const QString& name);
@@ -165,8 +184,15 @@ private:
     // Tells the gathered cell changes, then that lines are about to come, go or move.
     void ShapeChangeBegins();
     void SetFixedRowsQuietly(int count);
+    // Finds the shown rows again from the filter (no signal).
+    void Refilter();
+    // Keeps the shown rows' places when rows are taken out or put in.
+    void ShownRowsTaken(int first, int count);
+    void ShownRowsPut(int index, int count);
 
     TTableContent m_content;
+    std::optional<TRowFilter> m_filter;
+    std::vector<int> m_shown; // with a filter: the table rows shown below the header, ascending
     IChangeRecorder* m_recorder = nullptr;
     std::unique_ptr<TChangeStep> m_openStep;
     int m_stepDepth = 0;

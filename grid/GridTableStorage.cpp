@@ -125,13 +125,21 @@ std::vector<csv::TCSVRow> TGridTable::TakeRows(int first, int count, int fixedAf
     taken.reserve(static_cast<std::size_t>(count));
     const auto begin = m_content.Rows.begin() + first;
     ShapeChangeBegins();
-    if (modelCount > 0)
+    // Under a filter the model's rows are not the table's: the view starts again from them.
+    const bool filtered = IsFiltered();
+    if (filtered)
+        beginResetModel();
+    else if (modelCount > 0)
         beginRemoveRows({}, modelFirst, modelFirst + modelCount - 1);
     taken.assign(std::make_move_iterator(begin), std::make_move_iterator(begin + count));
     m_content.Rows.erase(begin, begin + count);
     m_content.FixedRows = fixedAfter;
-    if (modelCount > 0)
+    if (filtered) {
+        ShownRowsTaken(first, count);
+        endResetModel();
+    } else if (modelCount > 0) {
         endRemoveRows();
+    }
     if (first < fixed)
         HeaderRowsTouched(fixed);
     return taken;
@@ -145,13 +153,20 @@ void TGridTable::PutRows(int index, std::vector<csv::TCSVRow>&& rows, int fixedA
     const int modelCount = count - (fixedAfter - fixed); // returning header rows add no model row
     MakeRoom(m_content.Rows, rows.size());
     ShapeChangeBegins();
-    if (modelCount > 0)
+    const bool filtered = IsFiltered();
+    if (filtered)
+        beginResetModel();
+    else if (modelCount > 0)
         beginInsertRows({}, modelFirst, modelFirst + modelCount - 1);
     m_content.Rows.insert(m_content.Rows.begin() + index, std::make_move_iterator(rows.begin()),
                           std::make_move_iterator(rows.end()));
     m_content.FixedRows = fixedAfter;
-    if (modelCount > 0)
+    if (filtered) {
+        ShownRowsPut(index, count);
+        endResetModel();
+    } else if (modelCount > 0) {
         endInsertRows();
+    }
     if (index < fixedAfter)
         HeaderRowsTouched(fixed);
 }
@@ -219,6 +234,14 @@ void TGridTable::ShiftRows(int first, int count, int to)
             std::rotate(rows + first, rows + first + count, rows + to + count);
     };
     const int fixed = FixedRows();
+    if (IsFiltered()) {
+        beginResetModel();
+        shift();
+        Refilter();
+        endResetModel();
+        HeaderRowChanged();
+        return;
+    }
     if (std::min(first, to) < fixed) {
         // A header row changes places: to the view the body's first row takes new content.
         RowsRearranged([&](int row) { return IndexAfterMove(row, first, count, to); }, shift);
@@ -278,6 +301,13 @@ void TGridTable::ReorderRows(int first, const std::vector<int>& order)
             __builtin_prefetch(&m_content.Rows[static_cast<std::size_t>(first + order[i + Ahead])]);
         reordered.push_back(std::move(m_content.Rows[static_cast<std::size_t>(first + order[i])]));
     }
+    if (IsFiltered()) {
+        beginResetModel();
+        std::move(reordered.begin(), reordered.end(), m_content.Rows.begin() + first);
+        Refilter();
+        endResetModel();
+        return;
+    }
     std::move(reordered.begin(), reordered.end(), m_content.Rows.begin() + first);
     // The rows keep their places and take other texts (a sort moves texts, not the current
     // cell or the selection), so the view hears of changed cells, not of moved rows: that
@@ -328,6 +358,7 @@ void TGridTable::SwapContent(TTableContent& content)
     const int fixedBefore = FixedRows();
     beginResetModel();
     std::swap(m_content, content);
+    Refilter();
     endResetModel();
     if (FixedRows() != fixedBefore)
         emit FixedRowsChanged();
@@ -339,6 +370,13 @@ void TGridTable::SetFixedRowsQuietly(int count)
     if (count == old)
         return;
     ShapeChangeBegins();
+    if (IsFiltered()) {
+        beginResetModel();
+        m_content.FixedRows = count;
+        Refilter();
+        endResetModel();
+        return;
+    }
     // Only the first body rows change sides; a reset would also lose the view's current
     // column and selection.
     if (count > old) {
@@ -384,8 +422,12 @@ void TGridTable::NotifyCells(const TCellRange& range)
     const int fixed = FixedRows();
     if (range.Top < fixed)
         emit headerDataChanged(Qt::Horizontal, range.Left, range.Right);
-    if (range.Bottom >= fixed)
-        emit dataChanged(index(std::max(range.Top, fixed) - fixed, range.Left), index(range.Bottom - fixed, range.Right));
+    if (range.Bottom < fixed)
+        return;
+    const int top = ModelRowOf(std::max(range.Top, fixed));
+    const int bottom = ModelRowOf(range.Bottom + 1) - 1;
+    if (top <= bottom)
+        emit dataChanged(index(top, range.Left), index(bottom, range.Right));
 }
 
 } // namespace quillon::grid

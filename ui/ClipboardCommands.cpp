@@ -72,9 +72,8 @@ void TClipboardCommands::CopySelection()
     const grid::TGridTable& table = m_grid.Table();
     if (table.ColCount() == 0 || table.RowCount() == 0)
         return;
-    std::vector<int> rows;
-    for (int row = selection.Top; row <= selection.Bottom; ++row)
-        rows.push_back(row);
+    // Under a row filter, the rows shown.
+    const std::vector<int> rows = table.ShownRowsIn(selection.Top, selection.Bottom);
     auto* data = new QMimeData;
     data->setText(QString::fromStdString(grid::CellsToTabText(table, rows, selection.Left, selection.Right)));
     data->setHtml(QString::fromStdString(grid::CellsToHtml(table, rows, selection.Left, selection.Right)));

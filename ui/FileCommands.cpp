@@ -86,6 +86,8 @@ void TFileCommands::New()
     SetFile({}, {});
     ShowEncodingInStatusBar();
     m_grid.History().SetClean();
+    if (m_onNewTable)
+        m_onNewTable();
 }
 
 void TFileCommands::LoadFile(const QString& fileName, std::optional<char> delimiter,
@@ -101,6 +103,8 @@ void TFileCommands::LoadFile(const QString& fileName, std::optional<char> delimi
     m_state.CurrentDelimiter = chosen;
     ShowDelimiterInStatusBar();
     ShowEncodingInStatusBar();
+    if (m_onNewTable)
+        m_onNewTable();
 }
 
 void TFileCommands::ReopenWithEncoding(const grid::TTextEncoding& encoding)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,6 +33,9 @@ public:
     // Reads the table's file again as text in `encoding`.
     void ReopenWithEncoding(const grid::TTextEncoding& encoding);
 
+    // Called once a file is read or a new table made.
+    void SetOnNewTable(std::function<void()> onNewTable) { m_onNewTable = std::move(onNewTable); }
+
     // Asks about unsaved changes: true to go on (saved or discarded), false to stop.
     [[nodiscard]] bool ConfirmDiscard();
 
@@ -53,6 +57,7 @@ private:
     TMainState& m_state;
     IDialogs& m_dialogs;
     TStatusPanels& m_panels;
+    std::function<void()> m_onNewTable;
 };
 
 } // namespace quillon::ui

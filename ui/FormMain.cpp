@@ -66,6 +66,15 @@ TFormMain::TFormMain(IDialogs& dialogs, const QString& settingsPath, IUrlOpener&
     BuildActions();
     BuildMenus();
     BuildToolBar();
+    m_filterBar = new TFilterBar(this);
+    addToolBarBreak();
+    addToolBar(m_filterBar);
+    m_filterBar->hide();
+    m_filterCommands = std::make_unique<TFilterCommands>(*m_grid, *m_filterBar, [this](bool on) { FilterSwitched(on); });
+    connect(m_filterBar, &TFilterBar::Changed, this, [this] { RunCommand([this] { m_filterCommands->Apply(); }); });
+    connect(m_filterBar, &TFilterBar::CloseRequested, this, [this] { RunCommand([this] { m_filterCommands->Close(); }); });
+    // A table read or made anew starts unfiltered.
+    m_fileCommands.SetOnNewTable([this] { m_filterCommands->Close(); });
     connect(&m_grid->History(), &view::TUndoHistory::Changed, this, &TFormMain::ShowUndoState);
     ShowUndoState();
     connect(m_grid, &view::TStringGrid::ErrorOccurred, this, [this](const QString& message) { m_dialogs.ShowError(message); });
@@ -114,6 +123,22 @@ void TFormMain::MenuItemReplaceClick()
             RunCommand([&] { m_replaceCommands.Act(action, request); });
         });
     });
+}
+
+void TFormMain::MenuItemFilterClick()
+{
+    RunCommand([this] { m_filterCommands->Show(); });
+}
+
+void TFormMain::FilterSwitched(bool on)
+{
+    static const char* const RowCommands[] = {
+        "MenuItemAddRow",        "MenuItemDuplicateRow",   "MenuItemMoveTopRow",     "MenuItemMoveUpRow",
+        "MenuItemMoveDownRow",   "MenuItemMoveBottomRow",  "MenuItemTopToBottomRow", "MenuItemBottomToTopRow",
+        "MenuItemSwapRows",      "MenuItemSortColumn",     "MenuItemSortColumnDec",  "MenuItemPasteCells",
+    };
+    for (const char* name : RowCommands)
+        Action(QString::fromLatin1(name))->setEnabled(!on);
 }
 
 void TFormMain::MenuItemAboutClick()

@@ -11,6 +11,8 @@
 #include "ui/ClipboardCommands.h"
 #include "ui/ExportCommands.h"
 #include "ui/FileCommands.h"
+#include "ui/FilterBar.h"
+#include "ui/FilterCommands.h"
 #include "ui/ReplaceCommands.h"
 #include "ui/FindCommands.h"
 #include "ui/LineCommands.h"
@@ -48,6 +50,7 @@ public:
     [[nodiscard]] TMainState& State() { return m_state; }
     [[nodiscard]] QMenu* PopupMenu1() { return m_popupMenu; }
     [[nodiscard]] QToolBar* ToolBar1() { return m_toolBar; }
+    [[nodiscard]] TFilterBar& FilterBar1() { return *m_filterBar; }
     // The action of a menu item by its name ("MenuItemSave"); null for an unknown name.
     [[nodiscard]] QAction* Action(const QString& name) const;
     [[nodiscard]] TLookCommands& Look() { return *m_look; }
@@ -75,6 +78,9 @@ public:
     void OpenFromCommandLine(const QString& fileName);
     void MenuItemSearchClick();
     void MenuItemReplaceClick();
+    void MenuItemFilterClick();
+    // Switches off the commands that cannot work on the shown rows only.
+    void FilterSwitched(bool on);
     void MenuItemAboutClick();
     void MenuItemKeepLineEndingsClick();
     void FindDialog1Find(const TFindRequest& request);
@@ -115,6 +121,8 @@ private:
     TPrintCommands m_printCommands;
     TWebCommands m_webCommands;
     std::unique_ptr<TLookCommands> m_look;     // made once the menu items exist
+    TFilterBar* m_filterBar = nullptr;
+    std::unique_ptr<TFilterCommands> m_filterCommands;
     std::unique_ptr<TSettingsFile> m_settings;
     QString m_settingsPath;
     bool m_commandRunning = false;

@@ -60,7 +60,19 @@ void TLineCommands::Remove(TAxis axis)
         != TAnswer::Yes)
         return;
     const TChangeStepScope step(table, Messages::RemoveLinesStep(axis));
-    table.DeleteLines(axis, first, last - first + 1);
+    if (axis == TAxis::Columns || !table.IsFiltered()) {
+        table.DeleteLines(axis, first, last - first + 1);
+        return;
+    }
+    // Under a row filter only the shown rows of the selection go, run by run from the last.
+    const std::vector<int> shown = table.ShownRowsIn(first, last);
+    for (std::size_t end = shown.size(); end > 0;) {
+        std::size_t start = end - 1;
+        while (start > 0 && shown[start - 1] == shown[start] - 1)
+            --start;
+        table.DeleteLines(axis, shown[start], static_cast<int>(end - start));
+        end = start;
+    }
 }
 
 void TLineCommands::MoveSelectedLine(TAxis axis, int to)

@@ -78,6 +78,11 @@ inline QString SavingProgress(const QString& name) { return QStringLiteral("Savi
 inline QString ExportingProgress(const QString& name) { return QStringLiteral("Exporting %1").arg(name); }
 inline const QString SortingProgress = QStringLiteral("Sorting");
 inline const QString FindingProgress = QStringLiteral("Finding");
+inline QString FilterCount(const QString& shown, const QString& all)
+{
+    return QStringLiteral("%1 of %2 rows").arg(shown, all);
+}
+inline QString ColumnName(int col) { return QStringLiteral("Column %1").arg(col + 1); }
 inline const QString ReplacingProgress = QStringLiteral("Replacing");
 inline const QString ReplaceCaption = QStringLiteral("Replace");
 inline const QString ReplaceStep = QStringLiteral("Replace");

@@ -151,7 +151,7 @@ int TStringGrid::CurrentCol() const
 int TStringGrid::CurrentRow() const
 {
     const QModelIndex current = currentIndex();
-    return (current.isValid() ? current.row() : 0) + m_table.FixedRows();
+    return m_table.TableRowOf(current.isValid() ? current.row() : 0);
 }
 
 void TStringGrid::SetCurrentCol(int col)
@@ -170,24 +170,24 @@ void TStringGrid::SetCurrentRow(int row)
 
 void TStringGrid::MoveCurrentTo(int col, int row)
 {
-    const QModelIndex target = m_table.index(row - m_table.FixedRows(), col);
+    const QModelIndex target = m_table.index(m_table.ModelRowOf(row), col);
     selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect);
     scrollTo(target);
 }
 
 TCellRange TStringGrid::Selection() const
 {
-    const int fixed = m_table.FixedRows();
     const QItemSelection selection = selectionModel()->selection();
     if (selection.isEmpty())
         return {CurrentCol(), CurrentRow(), CurrentCol(), CurrentRow()};
-    TCellRange range{selection.first().left(), selection.first().top() + fixed, selection.first().right(),
-                     selection.first().bottom() + fixed};
+    // Under a row filter the range spans the hidden rows between the shown ones too.
+    TCellRange range{selection.first().left(), m_table.TableRowOf(selection.first().top()), selection.first().right(),
+                     m_table.TableRowOf(selection.first().bottom())};
     for (const QItemSelectionRange& part : selection) {
         range.Left = std::min(range.Left, part.left());
         range.Right = std::max(range.Right, part.right());
-        range.Top = std::min(range.Top, part.top() + fixed);
-        range.Bottom = std::max(range.Bottom, part.bottom() + fixed);
+        range.Top = std::min(range.Top, m_table.TableRowOf(part.top()));
+        range.Bottom = std::max(range.Bottom, m_table.TableRowOf(part.bottom()));
     }
     return range;
 }
@@ -203,8 +203,13 @@ void TStringGrid::SetSelection(TCellRange range)
         selectionModel()->clearSelection();
         return;
     }
-    const QItemSelection selection(m_table.index(range.Top - fixed, range.Left),
-                                   m_table.index(range.Bottom - fixed, range.Right));
+    const int top = m_table.ModelRowOf(range.Top);
+    const int bottom = m_table.ModelRowOf(range.Bottom + 1) - 1;
+    if (top > bottom) {
+        selectionModel()->clearSelection();
+        return;
+    }
+    const QItemSelection selection(m_table.index(top, range.Left), m_table.index(bottom, range.Right));
     selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
 }
 
@@ -294,7 +299,7 @@ void TStringGrid::CommitEdit()
     const QModelIndex index = m_delegate->EditedIndex();
     if (editor == nullptr || !index.isValid())
         return;
-    m_table.SetCellFromEditor(index.column(), index.row() + m_table.FixedRows(), editor->Text());
+    m_table.SetCellFromEditor(index.column(), m_table.TableRowOf(index.row()), editor->Text());
     closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
@@ -310,7 +315,7 @@ void TStringGrid::MoveCurrentDown(int rowStep)
     if (!current.isValid())
         return;
     const int row = std::clamp(current.row() + rowStep, 0, m_table.rowCount() - 1);
-    MoveCurrentTo(current.column(), row + m_table.FixedRows());
+    MoveCurrentTo(current.column(), m_table.TableRowOf(row));
 }
 
 void TStringGrid::keyPressEvent(QKeyEvent* event)
@@ -360,8 +365,9 @@ void TStringGrid::ExtendSelectionToCorner(bool last)
     const int anchorCol = CurrentCol() == selection.Left ? selection.Right : selection.Left;
     const int anchorRow = CurrentRow() == selection.Top ? selection.Bottom : selection.Top;
     const int col = last ? m_table.ColCount() - 1 : 0;
-    const int row = last ? m_table.RowCount() - 1 : m_table.FixedRows();
-    const QModelIndex target = m_table.index(row - m_table.FixedRows(), col);
+    const int modelRow = last ? m_table.rowCount() - 1 : 0;
+    const int row = m_table.TableRowOf(modelRow);
+    const QModelIndex target = m_table.index(modelRow, col);
     selectionModel()->setCurrentIndex(target, QItemSelectionModel::NoUpdate);
     SetSelection({std::min(anchorCol, col), std::min(anchorRow, row), std::max(anchorCol, col), std::max(anchorRow, row)});
     scrollTo(target);

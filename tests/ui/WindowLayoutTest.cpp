@@ -136,6 +136,7 @@ std::vector<std::string> ExpectedMenuBar()
         "Search >",
         "  Find  Ctrl+F",
         "  Replace...  Ctrl+H",
+        "  Filter...  Ctrl+Shift+L",
         "  Search Online  Ctrl+I",
         "View >",
         "  Toolbar  F4  [x]",

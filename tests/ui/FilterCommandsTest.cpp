@@ -1,0 +1,117 @@
+// Search > Filter in the window: the bar and its count, the commands that work on the shown
+// rows (editing, Find, Replace all, Copy selection, Remove), the ones switched off, Save
+// writing every row, and Escape or a new file showing all rows again.
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include "UiTestSupport.h"
+
+namespace quillon::ui {
+namespace {
+
+using namespace testing_support;
+using ::testing::ElementsAre;
+
+const std::string Orders = "id,city,status\r\n1,Köln,paid\r\n2,Berlin,open\r\n3,KÖLN,open\r\n4,Bonn,paid\r\n5,köln,open\r\n";
+
+class FilterCommands : public FormTest {
+protected:
+    void SetUp() override
+    {
+        FormTest::SetUp();
+        m_path = MakeFile("orders.csv", Orders);
+        Load(m_path);
+        Trigger("MenuItemToggleLabel");
+        ASSERT_EQ(Table().FixedRows(), 1);
+        Trigger("MenuItemFilter");
+    }
+    void Filter(const char* text, int column = -1)
+    {
+        m_form.FilterBar1().SetColumn(column);
+        m_form.FilterBar1().SetText(QString::fromUtf8(text));
+        emit m_form.FilterBar1().Changed();
+    }
+    [[nodiscard]] std::vector<std::string> ShownIds()
+    {
+        std::vector<std::string> ids;
+        for (int row = 0; row < Table().rowCount(); ++row)
+            ids.push_back(Table().data(Table().index(row, 0), Qt::DisplayRole).toString().toStdString());
+        return ids;
+    }
+
+    QString m_path;
+};
+
+TEST_F(FilterCommands, ShowsMatchingRowsAndTheirCount)
+{
+    EXPECT_TRUE(m_form.FilterBar1().isVisibleTo(&m_form));
+    Filter("köln", 1);
+    EXPECT_EQ(ShownIds(), (std::vector<std::string>{"1", "3", "5"}));
+    EXPECT_EQ(m_form.FilterBar1().CountText(), "3 of 5 rows");
+    for (const char* item : {"MenuItemAddRow", "MenuItemDuplicateRow", "MenuItemMoveUpRow", "MenuItemSwapRows",
+                             "MenuItemSortColumn", "MenuItemPasteCells"})
+        EXPECT_FALSE(m_form.Action(QString::fromLatin1(item))->isEnabled()) << item;
+    for (const char* item : {"MenuItemRemoveRows", "MenuItemAddCol", "MenuItemSearch", "MenuItemCopySelection"})
+        EXPECT_TRUE(m_form.Action(QString::fromLatin1(item))->isEnabled()) << item;
+
+    // Clearing the text shows every row and gives the commands back.
+    Filter("");
+    EXPECT_EQ(ShownIds().size(), 5U);
+    EXPECT_TRUE(m_form.Action(QStringLiteral("MenuItemSortColumn"))->isEnabled());
+}
+
+TEST_F(FilterCommands, EscapeShowsAllRowsAndANewFileStartsUnfiltered)
+{
+    Filter("open");
+    ASSERT_EQ(ShownIds(), (std::vector<std::string>{"2", "3", "5"}));
+    auto* field = m_form.FilterBar1().findChild<QLineEdit*>(QStringLiteral("FilterText"));
+    ASSERT_NE(field, nullptr);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(field, &escape);
+    EXPECT_EQ(ShownIds().size(), 5U);
+    EXPECT_FALSE(m_form.FilterBar1().isVisibleTo(&m_form));
+
+    Trigger("MenuItemFilter");
+    Filter("open");
+    Load(m_path);
+    EXPECT_FALSE(Table().IsFiltered());
+    EXPECT_EQ(m_form.FilterBar1().Text(), "");
+}
+
+TEST_F(FilterCommands, FindReplaceAndCopyWorkOnTheShownRows)
+{
+    Filter("köln", 1);
+    m_form.StringGrid1().SetSelection({0, 1, 0, 1});
+    m_form.MenuItemSearchClick();
+    m_dialogs.PressFind(QStringLiteral("open"), false);
+    EXPECT_EQ(m_form.StringGrid1().CurrentRow(), 3); // not row 2 (Berlin), which is hidden
+
+    m_form.MenuItemReplaceClick();
+    m_dialogs.ClearRecords();
+    m_dialogs.PressReplace(TReplaceAction::ReplaceAll, {QStringLiteral("open"), QStringLiteral("closed"), false, false});
+    EXPECT_THAT(Log(m_dialogs), ElementsAre(Message("2 replacements made.", "Replace")));
+    EXPECT_EQ(Table().Cells(2, 2), "open"); // hidden, untouched
+
+    m_form.StringGrid1().SetSelection({0, 1, 2, 5});
+    Trigger("MenuItemCopySelection");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "1\tKöln\tpaid\n3\tKÖLN\tclosed\n5\tköln\tclosed\n");
+}
+
+TEST_F(FilterCommands, RemoveTakesOnlyTheSelectedShownRowsAndSaveWritesTheRest)
+{
+    Filter("köln", 1);
+    m_form.StringGrid1().SetSelection({0, 1, 0, 3}); // shown rows 1 and 3, hidden row 2 between
+    m_dialogs.PlanAnswer(TAnswer::Yes);
+    Trigger("MenuItemRemoveRows");
+    EXPECT_EQ(ShownIds(), (std::vector<std::string>{"5"}));
+    m_form.MenuItemSaveClick();
+    EXPECT_EQ(ReadBytes(m_path), "id,city,status\r\n2,Berlin,open\r\n4,Bonn,paid\r\n5,köln,open\r\n");
+    m_form.MenuItemUndoClick();
+    EXPECT_EQ(ShownIds(), (std::vector<std::string>{"1", "3", "5"}));
+}
+
+} // namespace
+} // namespace quillon::ui

@@ -1,0 +1,61 @@
+#include "ui/FilterCommands.h"
+
+#include <QLocale>
+
+#include "ui/Messages.h"
+
+namespace quillon::ui {
+
+TFilterCommands::TFilterCommands(view::TStringGrid& grid, TFilterBar& bar, std::function<void(bool)> filteredChanged)
+    : m_grid(grid), m_bar(bar), m_filteredChanged(std::move(filteredChanged))
+{
+}
+
+void TFilterCommands::Show()
+{
+    const grid::TGridTable& table = m_grid.Table();
+    QStringList names;
+    for (int col = 0; col < table.ColCount(); ++col) {
+        const std::string_view header = table.FixedRows() > 0 ? table.Cells(col, 0) : std::string_view();
+        names << (header.empty() ? Messages::ColumnName(col)
+                                 : QString::fromUtf8(header.data(), static_cast<qsizetype>(header.size())));
+    }
+    m_bar.SetColumns(names);
+    m_bar.show();
+    m_bar.FocusText();
+    ShowCount();
+}
+
+void TFilterCommands::Apply()
+{
+    grid::TGridTable& table = m_grid.Table();
+    const QByteArray text = m_bar.Text().toUtf8();
+    if (text.isEmpty())
+        table.SetRowFilter(std::nullopt);
+    else
+        table.SetRowFilter(grid::TRowFilter{text.toStdString(), m_bar.Column()});
+    ShowCount();
+    m_filteredChanged(table.IsFiltered());
+}
+
+void TFilterCommands::Close()
+{
+    {
+        const QSignalBlocker blocker(m_bar);
+        m_bar.SetText({});
+    }
+    m_grid.Table().SetRowFilter(std::nullopt);
+    m_bar.hide();
+    m_filteredChanged(false);
+    m_grid.FocusGrid();
+}
+
+void TFilterCommands::ShowCount()
+{
+    const grid::TGridTable& table = m_grid.Table();
+    const QLocale english(QLocale::English);
+    const int all = table.RowCount() - table.FixedRows();
+    m_bar.SetCountText(Messages::FilterCount(english.toString(table.ShownRowCount()), english.toString(all)));
+}
+
+} // namespace quillon::ui

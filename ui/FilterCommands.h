@@ -1,0 +1,30 @@
+#pragma once
+
+#include <functional>
+
+#include "ui/FilterBar.h"
+#include "view/StringGrid.h"
+
+namespace quillon::ui {
+
+// Search > Filter: shows the filter bar and filters the grid's rows by what it holds. An
+// empty text, Escape or Close shows every row again. `filteredChanged` hears whether a
+// filter is on, so that the commands that cannot work on some rows only are switched off.
+class TFilterCommands {
+public:
+    TFilterCommands(view::TStringGrid& grid, TFilterBar& bar, std::function<void(bool)> filteredChanged);
+
+    void Show();
+    // Filters by the bar's text and column now.
+    void Apply();
+    void Close();
+
+private:
+    void ShowCount();
+
+    view::TStringGrid& m_grid;
+    TFilterBar& m_bar;
+    std::function<void(bool)> m_filteredChanged;
+};
+
+} // namespace quillon::ui
