@@ -8,6 +8,7 @@
 #include "app/HeapTuning.h"
 #include "ui/Application.h"
 #include "ui/HtmlLookSettings.h"
+#include "ui/SettingsLocation.h"
 
 namespace {
 
@@ -49,10 +50,10 @@ int main(int argc, char* argv[])
             quillon::app::RunDump(command.Files[0], command.Delimiter.value_or(','), std::cout);
             return std::cout ? 0 : Fail("cannot write the output");
         case TCommandLine::TMode::Convert: {
-            // Only a page takes a look, from the settings beside the program.
+            // Only a page takes a look, from the settings file the window would read.
             const auto format = *command.Format;
             const quillon::exports::THtmlLook look = format == TCommandLine::TFormat::Html
-                                                         ? quillon::ui::HtmlLookFromSettings(quillon::ui::SettingsBesideProgram())
+                                                         ? quillon::ui::HtmlLookFromSettings(quillon::ui::ProgramSettingsPath())
                                                          : quillon::exports::THtmlLook();
             quillon::app::RunConvert(command, look);
             return 0;

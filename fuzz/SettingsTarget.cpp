@@ -20,6 +20,7 @@
 #include "ui/HtmlLookSettings.h"
 #include "ui/LookCommands.h"
 #include "ui/MainState.h"
+#include "ui/RecentFiles.h"
 #include "ui/SettingsFile.h"
 #include "ui/StatusPanels.h"
 #include "view/StringGrid.h"
@@ -43,10 +44,13 @@ public:
         m_marks[1].setChecked(true);
     }
 
-    [[nodiscard]] ui::TCheckMarks Marks() { return {&m_marks[0], &m_marks[1], &m_marks[2], &m_marks[3], &m_marks[4]}; }
+    [[nodiscard]] ui::TCheckMarks Marks()
+    {
+        return {&m_marks[0], &m_marks[1], &m_marks[2], &m_marks[3], &m_marks[4], &m_marks[5]};
+    }
     [[nodiscard]] ui::TSettingsFile SettingsFile(const QString& path)
     {
-        return ui::TSettingsFile(path, {m_grid, m_toolBar, m_statusBar, m_state, Marks(), m_look});
+        return ui::TSettingsFile(path, {m_grid, m_toolBar, m_statusBar, m_state, Marks(), m_look, m_recentFiles});
     }
     [[nodiscard]] const testing::TScriptedDialogs& Dialogs() const { return m_dialogs; }
 
@@ -76,7 +80,8 @@ public:
                 {"save on exit mark", yes(m_marks[4].isChecked())},
                 {"LID", std::to_string(m_state.OpenFilterIndex)},
                 {"SID", std::to_string(m_state.SaveFilterIndex)},
-                {"EID", std::to_string(m_state.ExportFilterIndex)}};
+                {"EID", std::to_string(m_state.ExportFilterIndex)},
+                {"recent files", m_recentFiles.Files().join(QLatin1Char('|')).toStdString()}};
     }
     void MarkSaveOnExit() { m_marks[4].setChecked(true); }
 
@@ -86,10 +91,11 @@ private:
     QWidget m_toolBar;
     ui::TStatusPanels m_statusBar;
     ui::TMainState m_state;
-    // Tool bar, status bar, autoresize, label, save on exit.
-    std::array<QAction, 5> m_marks;
+    // Tool bar, status bar, autoresize, label, save on exit, keep line endings.
+    std::array<QAction, 6> m_marks;
     testing::TScriptedDialogs m_dialogs;
     ui::TLookCommands m_look;
+    ui::TRecentFiles m_recentFiles;
 };
 
 // Reads the file into the parts; a value refused must come with its message.

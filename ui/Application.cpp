@@ -7,6 +7,7 @@
 
 #include "ui/FormMain.h"
 #include "ui/QtDialogs.h"
+#include "ui/SettingsLocation.h"
 
 namespace quillon::ui {
 
@@ -26,10 +27,10 @@ void ChooseIconTheme()
 int RunEditor(int& argc, char** argv, const std::string& fileName)
 {
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Quillon"));
+    QApplication::setApplicationName(ProgramName);
     ChooseIconTheme();
     TQtDialogs dialogs;
-    TFormMain form(dialogs, SettingsPathIn(QCoreApplication::applicationDirPath()));
+    TFormMain form(dialogs, ProgramSettingsPath());
     TFormMain* window = &form;
     dialogs.SetOwner(window);
     form.show();

@@ -18,8 +18,9 @@ constexpr int NewRowCount = 18;
 constexpr int NewColCount = 6;
 } // namespace
 
-TFileCommands::TFileCommands(view::TStringGrid& grid, TMainState& state, IDialogs& dialogs, TStatusPanels& panels)
-    : m_grid(grid), m_state(state), m_dialogs(dialogs), m_panels(panels)
+TFileCommands::TFileCommands(view::TStringGrid& grid, TMainState& state, IDialogs& dialogs, TStatusPanels& panels,
+                             TRecentFiles& recentFiles)
+    : m_grid(grid), m_state(state), m_dialogs(dialogs), m_panels(panels), m_recentFiles(recentFiles)
 {
     ShowEncodingInStatusBar();
 }
@@ -103,6 +104,7 @@ void TFileCommands::LoadFile(const QString& fileName, std::optional<char> delimi
     m_state.CurrentDelimiter = chosen;
     ShowDelimiterInStatusBar();
     ShowEncodingInStatusBar();
+    m_recentFiles.Add(fileName);
     if (m_onNewTable)
         m_onNewTable();
 }
@@ -157,6 +159,7 @@ bool TFileCommands::Save()
     if (!WriteTable(m_state.CurrentFileName, m_state.CurrentDelimiter))
         return false;
     m_grid.History().SetClean();
+    m_recentFiles.Add(m_state.CurrentFileName);
     m_dialogs.ShowMessage(Messages::FileSaved(m_state.CurrentFileName), Messages::SaveCaption);
     return true;
 }
@@ -182,6 +185,7 @@ bool TFileCommands::SaveAs()
     m_state.CurrentFileName = choice->FileName;
     ShowDelimiterInStatusBar();
     m_panels.SetPanelText(TStatusPanels::FileNamePanel, m_state.CurrentFileName);
+    m_recentFiles.Add(m_state.CurrentFileName);
     return true;
 }
 
@@ -205,6 +209,18 @@ void TFileCommands::DropFiles(const QStringList& fileNames)
 void TFileCommands::OpenFromCommandLine(const QString& fileName)
 {
     OpenChecked(QFileInfo(fileName).absoluteFilePath(), Messages::ExtensionNotSupported);
+}
+
+void TFileCommands::OpenRecent(const QString& fileName)
+{
+    if (!QFileInfo::exists(fileName)) {
+        m_recentFiles.Remove(fileName);
+        m_dialogs.ShowMessage(Messages::RecentFileGone(fileName), Messages::OpenRecentCaption);
+        return;
+    }
+    if (!ConfirmDiscard())
+        return;
+    LoadFile(fileName, std::nullopt);
 }
 
 } // namespace quillon::ui

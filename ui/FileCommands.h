@@ -11,17 +11,20 @@
 #include "view/StringGrid.h"
 #include "ui/Dialogs.h"
 #include "ui/MainState.h"
+#include "ui/RecentFiles.h"
 #include "ui/StatusPanels.h"
 
 namespace quillon::ui {
 
-// New, Open, Save, Save as, a dropped file and a file named on the command line: which
-// file the table belongs to and with which delimiter it is read and written.
+// New, Open, Save, Save as, a dropped file, a file named on the command line and a recent
+// file: which file the table belongs to and with which delimiter it is read and written.
+// Every file opened or saved goes first in the recent files.
 // Unsaved changes are never dropped without the user's word: the table is modified exactly
 // when its undo history is away from the clean state that a load, a save or New sets.
 class TFileCommands {
 public:
-    TFileCommands(view::TStringGrid& grid, TMainState& state, IDialogs& dialogs, TStatusPanels& panels);
+    TFileCommands(view::TStringGrid& grid, TMainState& state, IDialogs& dialogs, TStatusPanels& panels,
+                  TRecentFiles& recentFiles);
 
     void New();
     void Open();
@@ -30,6 +33,8 @@ public:
     bool SaveAs();
     void DropFiles(const QStringList& fileNames);
     void OpenFromCommandLine(const QString& fileName);
+    // Opens a file of the recent files as Open does; one that is gone leaves the list.
+    void OpenRecent(const QString& fileName);
     // Reads the table's file again as text in `encoding`.
     void ReopenWithEncoding(const grid::TTextEncoding& encoding);
 
@@ -57,6 +62,7 @@ private:
     TMainState& m_state;
     IDialogs& m_dialogs;
     TStatusPanels& m_panels;
+    TRecentFiles& m_recentFiles;
     std::function<void()> m_onNewTable;
 };
 

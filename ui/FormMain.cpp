@@ -40,7 +40,7 @@ TFormMain::TFormMain(IDialogs& dialogs, const QString& settingsPath, IUrlOpener&
       m_dialogs(dialogs),
       m_grid(new view::TStringGrid(this)),
       m_statusBar(new TStatusPanels(this)),
-      m_fileCommands(*m_grid, m_state, dialogs, *m_statusBar),
+      m_fileCommands(*m_grid, m_state, dialogs, *m_statusBar, m_recentFiles),
       m_lineCommands(*m_grid, dialogs),
       m_sortCommands(*m_grid, dialogs),
       m_clipboardCommands(*m_grid),
@@ -96,7 +96,7 @@ void TFormMain::FormCreate()
     m_grid->SetOnDrawCell([this](view::TCellDrawing& cell) { StringGrid1DrawCell(cell); });
     connect(m_grid, &view::TStringGrid::Clicked, this, &TFormMain::StringGrid1Click);
     m_settings = std::make_unique<TSettingsFile>(
-        m_settingsPath, TSettingsFile::TTarget{*m_grid, *m_toolBar, *m_statusBar, m_state, marks, *m_look});
+        m_settingsPath, TSettingsFile::TTarget{*m_grid, *m_toolBar, *m_statusBar, m_state, marks, *m_look, m_recentFiles});
     RunGuarded(m_dialogs, [this] { m_settings->Read(); });
 }
 

@@ -18,6 +18,7 @@
 #include "ui/LineCommands.h"
 #include "ui/LookCommands.h"
 #include "ui/MainState.h"
+#include "ui/RecentFiles.h"
 #include "ui/SettingsFile.h"
 #include "ui/PrintCommands.h"
 #include "ui/SnapshotCommands.h"
@@ -61,6 +62,7 @@ public:
     [[nodiscard]] TSnapshotCommands& Snapshots() { return m_snapshotCommands; }
     [[nodiscard]] TPrintCommands& Printing() { return m_printCommands; }
     [[nodiscard]] TWebCommands& Web() { return m_webCommands; }
+    [[nodiscard]] TRecentFiles& RecentFiles() { return m_recentFiles; }
 
     // Runs a command: first stores what is typed in an open cell editor, as Enter would,
     // then the handler; an error is shown and the window goes on. While a command runs,
@@ -98,6 +100,7 @@ private:
     void BuildActions();
     void BuildMenus();
     void BuildEncodingMenu(QMenu& menu);
+    void BuildRecentMenu(QMenu& menu);
     void BuildToolBar();
     void FormCreate();
     void FormDestroy();
@@ -105,6 +108,7 @@ private:
 
     IDialogs& m_dialogs;
     TMainState m_state;
+    TRecentFiles m_recentFiles;
     view::TStringGrid* m_grid;
     TStatusPanels* m_statusBar;
     QToolBar* m_toolBar = nullptr;

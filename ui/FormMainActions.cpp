@@ -119,7 +119,7 @@ const TActionEntry ActionEntries[] = {
 // A menu laid out as item names; "-" is a separator, ">Caption" opens a submenu and "<"
 // closes it. A submenu that is already built is reused (the pop-up menu repeats two).
 const char* const MainMenuLayout[] = {
-    ">File", "MenuItemNew", "MenuItemOpenCSV", ">Reopen with encoding", "<", "-", "MenuItemSave", "MenuItemSaveAs", "MenuItemExport",
+    ">File", "MenuItemNew", "MenuItemOpenCSV", ">Reopen with encoding", "<", ">Open recent", "<", "-", "MenuItemSave", "MenuItemSaveAs", "MenuItemExport",
     "MenuItemTakeSnapshot", "-", "MenuItemPrint", "-", "MenuItemQuit", "<",
     ">Edit", "MenuItemUndo", "MenuItemRedo", "-", "MenuItemCopyCell", "MenuItemPasteCell", "-",
     ">Columns", "MenuItemAddCol", "MenuItemDuplicateCol", "MenuItemRemoveCols",
@@ -219,6 +219,37 @@ void TFormMain::BuildEncodingMenu(QMenu& menu)
     });
 }
 
+void TFormMain::BuildRecentMenu(QMenu& menu)
+{
+    // One item for each place of the list, made once: the list changes while an item's
+    // command runs, and an item must not be deleted under its own signal.
+    std::vector<QAction*> items;
+    for (int place = 1; place <= TRecentFiles::Capacity; ++place) {
+        auto* action = new QAction(this);
+        action->setObjectName(QStringLiteral("MenuItemOpenRecent%1").arg(place));
+        connect(action, &QAction::triggered, this, [this, action] {
+            const QString fileName = action->data().toString();
+            RunCommand([this, &fileName] { m_fileCommands.OpenRecent(fileName); });
+        });
+        m_actions[action->objectName()] = action;
+        items.push_back(action);
+    }
+    const auto show = [this, &menu, items] {
+        for (QAction* action : items)
+            menu.removeAction(action);
+        const QStringList& files = m_recentFiles.Files();
+        for (qsizetype place = 0; place < files.size(); ++place) {
+            QAction* action = items[static_cast<std::size_t>(place)];
+            action->setText(QString(files[place]).replace(QLatin1Char('&'), QStringLiteral("&&")));
+            action->setData(files[place]);
+            menu.addAction(action);
+        }
+        menu.menuAction()->setEnabled(!files.isEmpty());
+    };
+    m_recentFiles.SetOnChanged(show);
+    show();
+}
+
 void TFormMain::BuildMenus()
 {
     std::vector<QMenu*> open;
@@ -243,6 +274,7 @@ void TFormMain::BuildMenus()
     }
 
     BuildEncodingMenu(*submenus.at(QStringLiteral("/File/Reopen with encoding")));
+    BuildRecentMenu(*submenus.at(QStringLiteral("/File/Open recent")));
 
     m_popupMenu = new QMenu(this);
     m_popupMenu->setObjectName(QStringLiteral("PopupMenu1"));

@@ -1,21 +1,12 @@
 #include "ui/HtmlLookSettings.h"
 
-#include <filesystem>
 #include <optional>
-#include <system_error>
 
 #include "grid/Color.h"
 #include "ui/IniFile.h"
 #include "ui/SettingsFile.h"
 
 namespace quillon::ui {
-
-QString SettingsBesideProgram()
-{
-    std::error_code error;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    return SettingsPathIn(QString::fromStdString(error ? std::string(".") : program.parent_path().string()));
-}
 
 exports::THtmlLook HtmlLookFromSettings(const QString& path)
 {

@@ -6,9 +6,6 @@
 
 namespace quillon::ui {
 
-// settings.ini in the folder of the running program, found without a QApplication.
-[[nodiscard]] QString SettingsBesideProgram();
-
 // The look a page exported from the command line takes: the first start's look with the
 // colours and the font size of the settings file read over it, in the window's order of
 // reading and, as there, only up to the first value that cannot be read. A missing or

@@ -68,6 +68,11 @@ void TIniFile::Write(const char* section, const char* key, const std::string& va
         throw std::bad_alloc();
 }
 
+void TIniFile::Delete(const char* section, const char* key)
+{
+    m_entries->Ini.Delete(section, key, true);
+}
+
 void TIniFile::Save() const
 {
     std::string text;

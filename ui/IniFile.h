@@ -23,6 +23,8 @@ public:
     // The value as written, empty included; none for a missing key.
     [[nodiscard]] std::optional<std::string> Read(const char* section, const char* key) const;
     void Write(const char* section, const char* key, const std::string& value);
+    // Removes the key, if there; a section it leaves empty goes with it.
+    void Delete(const char* section, const char* key);
     // Replaces the file; on failure the old file is left as it was and the error names it.
     void Save() const;
 

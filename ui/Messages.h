@@ -24,6 +24,11 @@ inline QString SaveChangesQuestion(const QString& name) { return QStringLiteral(
 inline const QString ConfirmationCaption = QStringLiteral("Confirmation");
 inline const QString UntitledName = QStringLiteral("Untitled");
 inline const QString TabDelimiterName = QStringLiteral("Tab");
+inline QString RecentFileGone(const QString& fileName)
+{
+    return QStringLiteral("The file \"%1\" no longer exists and was removed from the recent files.").arg(fileName);
+}
+inline const QString OpenRecentCaption = QStringLiteral("Open recent");
 inline const QString OpenDialogTitle = QStringLiteral("Open existing file");
 inline const QString SaveDialogTitle = QStringLiteral("Save file as");
 inline const QString ExportDialogTitle = QStringLiteral("Export");

@@ -168,6 +168,8 @@ TSettingsFile::TSettingsFile(QString path, TTarget target) : m_path(std::move(pa
 void TSettingsFile::Read()
 {
     const TIniFile file(m_path);
+    // First: no bad value of the look stops it.
+    m_target.Recent.Read(file);
     for (const TSetting& setting : Settings) {
         if (setting.Key == nullptr) {
             setting.Apply(m_target, {});
@@ -199,6 +201,7 @@ void TSettingsFile::Write()
     const TSetting& keepLineEndings = SettingNamed(KeepLineEndingsKey);
     if (m_target.State.KeepLineEndings || file.Read(keepLineEndings.Section, keepLineEndings.Key))
         file.Write(keepLineEndings.Section, keepLineEndings.Key, keepLineEndings.Text(m_target));
+    m_target.Recent.Write(file);
     file.Save();
 }
 

@@ -45,6 +45,9 @@ TStringGrid::TStringGrid(QWidget* parent) : QTableView(parent), m_delegate(new T
     horizontalHeader()->setSectionsClickable(false);
     horizontalHeader()->setSectionsMovable(true);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // A double click on a header border fits the column by FitColumn's measure, not Qt's.
+    disconnect(horizontalHeader(), &QHeaderView::sectionHandleDoubleClicked, this, nullptr);
+    connect(horizontalHeader(), &QHeaderView::sectionHandleDoubleClicked, this, &TStringGrid::FitColumn);
     SetDefaultRowHeight(18);
     ApplyColors();
     m_delegate->SetBackgroundHook(
@@ -252,6 +255,19 @@ bool TStringGrid::viewportEvent(QEvent* event)
         }
         break;
     }
+    case QEvent::MouseButtonDblClick: {
+        // On a border it fits the column rather than editing the cell beside it.
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        const int col = mouse->button() == Qt::LeftButton ? ColumnBorderAt(mouse->position().toPoint().x()) : -1;
+        if (col >= 0) {
+            FitColumn(col);
+            return true;
+        }
+        break;
+    }
+    case QEvent::ToolTip:
+        ShowCellTip(*static_cast<QHelpEvent*>(event));
+        return true;
     case QEvent::MouseMove: {
         auto* mouse = static_cast<QMouseEvent*>(event);
         const int x = mouse->position().toPoint().x();

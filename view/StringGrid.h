@@ -6,6 +6,8 @@
 
 #include <QTableView>
 
+class QHelpEvent;
+
 #include "grid/CellRange.h"
 #include "grid/Color.h"
 #include "grid/GridTable.h"
@@ -73,6 +75,13 @@ public:
     // All columns share the inner width, the last one taking the remainder too.
     [[nodiscard]] bool AutoFillColumns() const { return m_autoFillColumns; }
     void SetAutoFillColumns(bool on);
+    // Makes the column as wide as its widest text among the rows on screen and the first
+    // FitMeasuredRows (the header's text included), at most the width of the cells' area.
+    // What a double click on the column's right border does.
+    void FitColumn(int col);
+    static constexpr int FitMeasuredRows = 10000;
+    // A cell whose text is cut off on screen shows at most this many characters of it in a tip.
+    static constexpr qsizetype TipCharacters = 1000;
 
     // Called for each cell before it is painted.
     void SetOnDrawCell(TDrawCellHandler handler) { m_onDrawCell = std::move(handler); }
@@ -115,6 +124,10 @@ private:
     [[nodiscard]] std::optional<QColor> CellBackground(const QModelIndex& index, const QRect& rect);
     void WatchTable();
     [[nodiscard]] int ColumnBorderAt(int x) const;
+    // The column width that shows `text` whole: the text in the grid's font, the margins the
+    // cell keeps either side of it and the grid line.
+    [[nodiscard]] int WidthShowingWhole(const QString& text, int atMost) const;
+    void ShowCellTip(QHelpEvent& event);
     // Runs a change asked for by a key or the mouse; an error becomes ErrorOccurred.
     template <typename Change>
     void Guard(Change change);

@@ -107,6 +107,7 @@ std::vector<std::string> ExpectedMenuBar()
         "    GB18030",
         "    Big5",
         "    KOI8-R",
+        "  Open recent >",
         "  -",
         "  Save  Ctrl+S",
         "  Save as...",

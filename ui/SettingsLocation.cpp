@@ -1,0 +1,53 @@
+#include "ui/SettingsLocation.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "ui/SettingsFile.h"
+
+namespace quillon::ui {
+
+namespace {
+
+QString ProgramFolder()
+{
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    return QString::fromStdString(error ? std::string(".") : program.parent_path().string());
+}
+
+} // namespace
+
+bool SettingsFolderWritable(const QString& folder)
+{
+    const QFileInfo place(folder);
+    if (!place.isDir() || !place.isWritable())
+        return false;
+    const QFileInfo file(SettingsPathIn(folder));
+    return !file.exists() || (file.isFile() && file.isWritable());
+}
+
+QString ChooseSettingsPath(const QString& programFolder, const QString& userFolder, const TFolderWritable& writable)
+{
+    if (writable(programFolder))
+        return SettingsPathIn(programFolder);
+    // A folder that cannot be made shows as the error of the exit's write.
+    QDir().mkpath(userFolder);
+    return SettingsPathIn(userFolder);
+}
+
+QString ProgramSettingsPath()
+{
+    // The user's folder is named after the application, also in a run that makes no QApplication.
+    QCoreApplication::setApplicationName(ProgramName);
+    return ChooseSettingsPath(ProgramFolder(), QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation),
+                              SettingsFolderWritable);
+}
+
+} // namespace quillon::ui
