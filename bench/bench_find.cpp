@@ -14,6 +14,13 @@
 //   BM_ReplaceAll/<matchCase>         Replace all of "SKU-0" by "ART-0", a text in about 100,000
 //                                     cells (one SKU in ten), over the whole table, as one step;
 //                                     each iteration's step is undone outside the timing.
+//
+//   BM_Filter/<case>                  Sets the row filter as the filter bar does and counts the
+//                                     rows it shows; the filter is taken off outside the timing.
+//                                     Paid: "paid" in any column (one row in twelve passes);
+//                                     Nowhere: "zzzz", so every cell of every row is read;
+//                                     Accent: "ZÜRICH", folded to find "Zürich";
+//                                     StatusColumn: "paid" in the last column only.
 
 #include <benchmark/benchmark.h>
 
@@ -30,6 +37,7 @@
 #include "grid/ChangeStepScope.h"
 #include "grid/GridFile.h"
 #include "grid/GridTable.h"
+#include "grid/RowFilter.h"
 
 using namespace quillon;
 using namespace quillon::bench;
@@ -90,6 +98,22 @@ void BM_ReplaceAll(benchmark::State& state)
     state.counters["replacements"] = replacements;
 }
 
+void BM_Filter(benchmark::State& state, const char* text, int col)
+{
+    grid::TGridTable* table = BigTable(state);
+    if (table == nullptr)
+        return;
+    int shown = 0;
+    for (auto _ : state) {
+        table->SetRowFilter(grid::TRowFilter {text, col});
+        shown = table->ShownRowCount();
+        state.PauseTiming();
+        table->SetRowFilter(std::nullopt);
+        state.ResumeTiming();
+    }
+    state.counters["shown_rows"] = shown;
+}
+
 void Searches(benchmark::internal::Benchmark* benchmark)
 {
     benchmark->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -103,6 +127,11 @@ BENCHMARK_CAPTURE(BM_FindNowhere, IgnoreCaseCommon, "eszz", false)->Apply(Search
 BENCHMARK_CAPTURE(BM_FindNowhere, AccentMatchCase, "\xC3\x89ZZZ", true)->Apply(Searches);
 BENCHMARK_CAPTURE(BM_FindNowhere, AccentIgnoreCase, "\xC3\x89ZZZ", false)->Apply(Searches);
 BENCHMARK_CAPTURE(BM_FindNowhere, AccentsOnlyIgnoreCase, "\xC3\x89\xC3\x91", false)->Apply(Searches);
+
+BENCHMARK_CAPTURE(BM_Filter, Paid, "paid", -1)->Apply(Searches);
+BENCHMARK_CAPTURE(BM_Filter, Nowhere, "zzzz", -1)->Apply(Searches);
+BENCHMARK_CAPTURE(BM_Filter, Accent, "Z\xC3\x9CRICH", -1)->Apply(Searches);
+BENCHMARK_CAPTURE(BM_Filter, StatusColumn, "paid", 9)->Apply(Searches);
 
 BENCHMARK(BM_ReplaceAll)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
