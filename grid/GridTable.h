@@ -88,8 +88,8 @@ public:
     // with the old table, whose memory goes back to the system.
     void AdoptRows(std::vector<csv::TCSVRow>&& rows, int colCount, const TTextFormat& format = {});
 
-    // A row filter: the model shows the header rows and, of the rows below, only those that
-    // pass; none shows them all. Not a step, and no change to the table: Save writes every
+    // A row filter: the model shows the first row (the file's header, fixed or not) and, of
+    // the rows below, only those that pass; none shows them all. Not a step, and no change to the table: Save writes every
     // row. Rows removed or put back leave the others shown or hidden as they were (a row put
     // back is shown when it passes); any other change to the rows filters them again.
     void SetRowFilter(std::optional<TRowFilter> filter);
@@ -97,6 +97,8 @@ public:
     [[nodiscard]] const std::optional<TRowFilter>& RowFilter() const { return m_filter; }
     // The rows below the header that are shown: all of them without a filter.
     [[nodiscard]] int ShownRowCount() const;
+    // Of the rows below the first, how many pass the filter (all of them without one).
+    [[nodiscard]] int PassingRowCount() const;
     // The table row that a model row shows, and the model row of a table row below the
     // header; for a hidden row, that of the next shown row (ShownRowCount when none follows).
     [[nodiscard]] int TableRowOf(int modelRow) const;
@@ -189,10 +191,12 @@ private:
     // Keeps the shown rows' places when rows are taken out or put in.
     void ShownRowsTaken(int first, int count);
     void ShownRowsPut(int index, int count);
+    // The first row is never hidden: a fixed one is no model row, an unfixed one is the first.
+    void KeepFirstRowShown();
 
     TTableContent m_content;
     std::optional<TRowFilter> m_filter;
-    std::vector<int> m_shown; // with a filter: the table rows shown below the header, ascending
+    std::vector<int> m_shown; // with a filter: the table rows the model shows, ascending
     IChangeRecorder* m_recorder = nullptr;
     std::unique_ptr<TChangeStep> m_openStep;
     int m_stepDepth = 0;

@@ -20,7 +20,8 @@ void TGridTable::Refilter()
 {
     m_shown.clear();
     if (m_filter) {
-        m_shown = RowsPassing(m_content.Rows, FixedRows(), *m_filter, ColCount());
+        m_shown = RowsPassing(m_content.Rows, 1, *m_filter, ColCount());
+        KeepFirstRowShown();
         m_shown.shrink_to_fit();
     }
 }
@@ -28,6 +29,14 @@ void TGridTable::Refilter()
 int TGridTable::ShownRowCount() const
 {
     return IsFiltered() ? static_cast<int>(m_shown.size()) : RowCount() - FixedRows();
+}
+
+int TGridTable::PassingRowCount() const
+{
+    if (!IsFiltered())
+        return std::max(RowCount() - 1, 0);
+    const bool firstShown = !m_shown.empty() && m_shown.front() == 0;
+    return static_cast<int>(m_shown.size()) - (firstShown ? 1 : 0);
 }
 
 int TGridTable::TableRowOf(int modelRow) const
@@ -76,8 +85,7 @@ void TGridTable::ShownRowsTaken(int first, int count)
     const auto end = std::lower_bound(begin, m_shown.end(), first + count);
     const auto kept = m_shown.erase(begin, end);
     std::for_each(kept, m_shown.end(), [count](int& row) { row -= count; });
-    // Header rows that left the header stay as they are: shown only below it when passing.
-    m_shown.erase(m_shown.begin(), std::lower_bound(m_shown.begin(), m_shown.end(), FixedRows()));
+    KeepFirstRowShown();
 }
 
 void TGridTable::ShownRowsPut(int index, int count)
@@ -91,7 +99,21 @@ void TGridTable::ShownRowsPut(int index, int count)
             put.push_back(row);
     }
     m_shown.insert(std::lower_bound(m_shown.begin(), m_shown.end(), index), put.begin(), put.end());
+    // The row that was first was shown for that alone; below the new ones it has to pass.
+    if (FixedRows() == 0 && index == 0 && count < RowCount() &&
+        !matcher.Passes(m_content.Rows[static_cast<std::size_t>(count)])) {
+        const auto old = std::lower_bound(m_shown.begin(), m_shown.end(), count);
+        if (old != m_shown.end() && *old == count)
+            m_shown.erase(old);
+    }
+    KeepFirstRowShown();
+}
+
+void TGridTable::KeepFirstRowShown()
+{
     m_shown.erase(m_shown.begin(), std::lower_bound(m_shown.begin(), m_shown.end(), FixedRows()));
+    if (FixedRows() == 0 && RowCount() > 0 && (m_shown.empty() || m_shown.front() != 0))
+        m_shown.insert(m_shown.begin(), 0);
 }
 
 } // namespace quillon::grid

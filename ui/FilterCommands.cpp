@@ -2,6 +2,8 @@
 
 #include <QLocale>
 
+#include <algorithm>
+
 #include "ui/Messages.h"
 
 namespace quillon::ui {
@@ -54,8 +56,8 @@ void TFilterCommands::ShowCount()
 {
     const grid::TGridTable& table = m_grid.Table();
     const QLocale english(QLocale::English);
-    const int all = table.RowCount() - table.FixedRows();
-    m_bar.SetCountText(Messages::FilterCount(english.toString(table.ShownRowCount()), english.toString(all)));
+    const int all = std::max(table.RowCount() - 1, 0);
+    m_bar.SetCountText(Messages::FilterCount(english.toString(table.PassingRowCount()), english.toString(all)));
 }
 
 } // namespace quillon::ui

@@ -110,9 +110,12 @@ void TStringGrid::WatchTable()
         for (int col = 0; col < kept; ++col)
             setColumnWidth(col, (*widths)[col]);
         FillColumns();
-        // A new table starts with its first cell current.
-        if (m_table.rowCount() > 0 && m_table.ColCount() > 0)
-            MoveCurrentTo(0, m_table.FixedRows());
+        // A new table starts with its first cell current; a filtered one with the first row
+        // that passed, not the header it keeps on show.
+        if (m_table.rowCount() > 0 && m_table.ColCount() > 0) {
+            const bool headerFirst = m_table.IsFiltered() && m_table.FixedRows() == 0 && m_table.rowCount() > 1;
+            MoveCurrentTo(0, headerFirst ? m_table.TableRowOf(1) : m_table.FixedRows());
+        }
     });
     connect(&m_table, &QAbstractItemModel::columnsInserted, this, &TStringGrid::FillColumns);
     connect(&m_table, &QAbstractItemModel::columnsRemoved, this, &TStringGrid::FillColumns);

@@ -90,5 +90,31 @@ TEST_F(RowFilterTest, RemovedRowsComeBackShownWhenUndone)
     EXPECT_EQ(ShownNames(), (std::vector<std::string>{"Ella", "Anna", "Cleo"}));
 }
 
+TEST_F(RowFilterTest, TheFirstRowStaysShownWhenItIsNoFixedHeader)
+{
+    table.SetFixedRows(0);
+    table.SetRowFilter(TRowFilter{"köln", 1});
+    EXPECT_EQ(ShownNames(), (std::vector<std::string>{"name", "Anna", "Cleo", "Ella"}));
+    EXPECT_EQ(table.PassingRowCount(), 3);
+    table.SetRowFilter(TRowFilter{"nowhere", -1});
+    EXPECT_EQ(ShownNames(), (std::vector<std::string>{"name"}));
+    EXPECT_EQ(table.PassingRowCount(), 0);
+
+    // The row that comes first takes the header's place, whether it passes or not.
+    table.SetRowFilter(TRowFilter{"köln", 1});
+    StepLog log(table);
+    table.DeleteLines(TAxis::Rows, 0, 1);
+    EXPECT_EQ(ShownNames(), (std::vector<std::string>{"Anna", "Cleo", "Ella"}));
+    table.DeleteLines(TAxis::Rows, 0, 1);
+    EXPECT_EQ(ShownNames(), (std::vector<std::string>{"Bert", "Cleo", "Ella"}));
+    log.Steps[1]->Undo(table);
+    log.Steps[0]->Undo(table);
+    EXPECT_EQ(ShownNames(), (std::vector<std::string>{"name", "Anna", "Cleo", "Ella"}));
+
+    // Fixing the header keeps it out of the model rows.
+    table.SetFixedRows(1);
+    EXPECT_EQ(ShownNames(), (std::vector<std::string>{"Anna", "Cleo", "Ella"}));
+}
+
 } // namespace
 } // namespace quillon::grid

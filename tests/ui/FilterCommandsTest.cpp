@@ -63,6 +63,16 @@ TEST_F(FilterCommands, ShowsMatchingRowsAndTheirCount)
     EXPECT_TRUE(m_form.Action(QStringLiteral("MenuItemSortColumn"))->isEnabled());
 }
 
+TEST_F(FilterCommands, AHeaderThatIsNoLabelStaysOnShowAboveTheRowsThatPass)
+{
+    Trigger("MenuItemToggleLabel");
+    ASSERT_EQ(Table().FixedRows(), 0);
+    Filter("paid");
+    EXPECT_EQ(ShownIds(), (std::vector<std::string>{"id", "1", "4"}));
+    EXPECT_EQ(m_form.FilterBar1().CountText(), "2 of 5 rows");
+    EXPECT_EQ(m_form.StringGrid1().CurrentRow(), 1); // the first row that passed
+}
+
 TEST_F(FilterCommands, EscapeShowsAllRowsAndANewFileStartsUnfiltered)
 {
     Filter("open");
