@@ -1,11 +1,13 @@
 // Columns fitted to their texts, and the tip that shows a text its column cuts off.
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
-#include <QFontMetrics>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QStyle>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QToolTip>
 
 #include "grid/CellText.h"
@@ -21,7 +23,15 @@ int TStringGrid::WidthShowingWhole(const QString& text, int atMost) const
     const int line = showGrid() ? 1 : 0;
     // A text longer than `atMost` characters is measured by its start: no wider is asked for.
     const QString measured = text.size() > atMost ? text.left(atMost) : text;
-    return QFontMetrics(font()).horizontalAdvance(measured) + 2 * margin + line;
+    // Laid out as the cell paints it: font metrics' whole-pixel (or even fractional) advance
+    // can fall a fraction short of the painted width, and the text is then cut off with an
+    // ellipsis.
+    QTextLayout layout(measured, font());
+    layout.beginLayout();
+    QTextLine textLine = layout.createLine();
+    textLine.setLineWidth(std::numeric_limits<int>::max() / 2);
+    layout.endLayout();
+    return static_cast<int>(std::ceil(textLine.naturalTextWidth())) + 2 * margin + line;
 }
 
 void TStringGrid::FitColumn(int col)

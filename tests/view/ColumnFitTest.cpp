@@ -6,7 +6,9 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QStyle>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QToolTip>
 
 #include "ViewTestSupport.h"
@@ -81,6 +83,38 @@ TEST_F(ColumnFit, TheHeaderBorderFitsTheHeaderTextToo)
 
     EXPECT_GT(grid.ColWidths(2), TextWidth(caption));
     EXPECT_LE(grid.ColWidths(2), TextWidth(caption) + 2 * MostSpare);
+}
+
+// The width a text takes when the cell paints it: laid out in fractions of a pixel.
+qreal PaintedWidth(const QString& text, const QFont& font)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(1e6);
+    layout.endLayout();
+    return line.naturalTextWidth();
+}
+
+TEST_F(ColumnFit, TheFittedTextIsPaintedWholeInAnyFontSize)
+{
+    // Sizes whose letters are fractions of a pixel wide: a width rounded down cut the text
+    // off by a pixel, with an ellipsis.
+    const QStringList texts {QStringLiteral("Raphaël, 2nd floor"), QStringLiteral("iiiiiiilllllll1111"),
+                             QStringLiteral("WWWMMM@@@")};
+    const int margin = grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1;
+    for (const qreal points : {8.0, 9.0, 10.0, 10.5, 11.0, 13.0}) {
+        QFont font(QStringLiteral("Arial"));
+        font.setPointSizeF(points);
+        grid.SetCellFont(font);
+        for (const QString& text : texts) {
+            grid.Table().SetCells(1, 2, text.toStdString());
+            grid.FitColumn(1);
+            const int room = grid.ColWidths(1) - 1 - 2 * margin; // the grid line and the margins
+            EXPECT_GE(room, PaintedWidth(text, grid.font())) << points << " pt: " << text.toStdString();
+            EXPECT_LE(grid.ColWidths(1), TextWidth(text) + MostSpare);
+        }
+    }
 }
 
 TEST_F(ColumnFit, NoWiderThanTheCellsArea)
