@@ -8,7 +8,12 @@
 //   BM_ReadFromFile              ReadFromFile again and again in this process, which reuses
 //                                the memory given back by the documents before;
 //   BM_ReadFromMemoryStream      the same bytes from a TMemoryStream: the parsing and the
-//                                building of the rows without the file system.
+//                                building of the rows without the file system; once with
+//                                the plain runs scanned byte by byte (/bytewise) for
+//                                comparison with the vector scan the machine has;
+//   BM_ParseLongCells            a 50 MB text made here of rows of five 2 KB cells of
+//                                words, no quotes: the parse where the runs are long,
+//                                both ways of scanning.
 //
 // Besides the speed, they report the document's memory as a ratio to the file size:
 //   mem_ratio       the document's own account: sizeof(TCSVRow) * capacity of the row
@@ -35,6 +40,7 @@
 #include <string>
 
 #include "BenchSupport.h"
+#include "csv/ByteScan.h"
 #include "csv/CSVDocument.h"
 #include "csv/MemoryStream.h"
 
@@ -225,8 +231,21 @@ void BM_ReadFromFile(benchmark::State& state, const char* fileName)
     ReportSystemShare(state, spent.User, spent.System);
 }
 
-void BM_ReadFromMemoryStream(benchmark::State& state, const char* fileName)
+// Scans the plain runs the given way while alive.
+class TScanWay {
+public:
+    explicit TScanWay(csv::TByteScan scan) : m_before(csv::UseByteScan(scan)) {}
+    ~TScanWay() { csv::UseByteScan(m_before); }
+    TScanWay(const TScanWay&) = delete;
+    TScanWay& operator=(const TScanWay&) = delete;
+
+private:
+    csv::TByteScan m_before;
+};
+
+void BM_ReadFromMemoryStream(benchmark::State& state, const char* fileName, csv::TByteScan scan)
 {
+    const TScanWay way(scan);
     const std::string path = DataFile(fileName);
     std::int64_t fileSize = 0;
     if (!RequireDataFile(state, path, fileSize))
@@ -256,6 +275,47 @@ void BM_ReadFromMemoryStream(benchmark::State& state, const char* fileName)
     ReportSizes(state, fileSize, rows, cells);
 }
 
+void BM_ParseLongCells(benchmark::State& state, csv::TByteScan scan)
+{
+    const TScanWay way(scan);
+    constexpr int Rows = 5000;
+    constexpr int Cols = 5;
+    constexpr std::size_t CellSize = 2048;
+    std::string text;
+    text.reserve(static_cast<std::size_t>(Rows) * Cols * (CellSize + 1) + Rows);
+    std::uint32_t seed = 7;
+    for (int row = 0; row < Rows; ++row) {
+        for (int col = 0; col < Cols; ++col) {
+            if (col > 0)
+                text += ',';
+            const std::size_t end = text.size() + CellSize;
+            while (text.size() < end) {
+                seed = seed * 1664525u + 1013904223u;
+                text += (seed >> 28) < 3 ? ' ' : static_cast<char>('a' + (seed >> 24) % 26);
+            }
+        }
+        text += "\r\n";
+    }
+    const auto size = static_cast<std::int64_t>(text.size());
+    csv::TMemoryStream stream(std::move(text));
+    std::int64_t rows = 0;
+    std::int64_t cells = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto doc = std::make_unique<csv::TCSVDocument>();
+        state.ResumeTiming();
+
+        doc->ReadFromStream(stream);
+
+        state.PauseTiming();
+        rows = doc->RowTotal();
+        cells = CellCount(*doc);
+        doc.reset();
+        state.ResumeTiming();
+    }
+    ReportSizes(state, size, rows, cells);
+}
+
 } // namespace
 
 // The fresh-process loads run first, while this process holds little memory.
@@ -269,8 +329,17 @@ BENCHMARK_CAPTURE(BM_ReadFromFileFreshProcess, rows_1m, "rows-1m.csv")
     ->Iterations(4);
 BENCHMARK_CAPTURE(BM_ReadFromFile, rows_100k, "rows-100k.csv")->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK_CAPTURE(BM_ReadFromFile, rows_1m, "rows-1m.csv")->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK_CAPTURE(BM_ReadFromMemoryStream, rows_100k, "rows-100k.csv")->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK_CAPTURE(BM_ReadFromMemoryStream, rows_1m, "rows-1m.csv")->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_ReadFromMemoryStream, rows_100k, "rows-100k.csv", csv::ChosenByteScan())
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+BENCHMARK_CAPTURE(BM_ReadFromMemoryStream, rows_1m, "rows-1m.csv", csv::ChosenByteScan())
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+BENCHMARK_CAPTURE(BM_ReadFromMemoryStream, rows_1m_bytewise, "rows-1m.csv", csv::TByteScan::Bytewise)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+BENCHMARK_CAPTURE(BM_ParseLongCells, vector, csv::ChosenByteScan())->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(BM_ParseLongCells, bytewise, csv::TByteScan::Bytewise)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 int main(int argc, char** argv)
 {

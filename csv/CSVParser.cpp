@@ -1,6 +1,6 @@
 #include "csv/CSVParser.h"
 
-#include <algorithm>
+#include "csv/ByteScan.h"
 
 namespace quillon::csv {
 
@@ -129,11 +129,6 @@ void TCSVParser::AppendRun(char stop)
     // looking at the bytes one by one where the stream buffers them, with the position in
     // locals: the run is appended to the cell in one piece per buffer.
     TStream& input = *m_inputStream;
-    // Bytes above all three stop bytes (letters, digits, UTF-8) need only one comparison.
-    const unsigned char highestStop = std::max<unsigned char>(static_cast<unsigned char>(stop), '\r');
-    const auto stops = [&](char c) {
-        return static_cast<unsigned char>(c) <= highestStop && (c == stop || c == '\r' || c == '\n');
-    };
     m_cellValue.push_back(m_curChar);
     for (;;) {
         if (!input.FillBuffer()) {
@@ -145,9 +140,7 @@ void TCSVParser::AppendRun(char stop)
         const std::string_view window = input.Buffered();
         const char* const begin = window.data();
         const char* const end = begin + window.size();
-        const char* at = begin;
-        while (at != end && !stops(*at))
-            ++at;
+        const char* const at = FindFirstOf3(begin, end, stop, '\r', '\n');
         m_cellValue.append(begin, static_cast<std::size_t>(at - begin));
         if (at != end) {
             m_curChar = *at;

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <span>
+
+namespace quillon::csv {
+
+// Finding the first of three bytes in a run of text: the parser's search for the end of a
+// plain run (the delimiter or the quote, CR, LF). Vector instructions look at 16 or 32
+// bytes at once; which ones is chosen once, from what the processor offers.
+enum class TByteScan {
+    Bytewise, // one byte at a time, on every machine: the reference
+    Sse2,     // 16 bytes at a time, every x86-64
+    Avx2,     // 32 bytes at a time, where the processor has AVX2
+};
+
+// The first byte of [begin, end) equal to a, b or c; end when there is none.
+[[nodiscard]] const char* FindFirstOf3(const char* begin, const char* end, char a, char b, char c);
+
+// The same with a given way of scanning, for comparing them; a way the machine lacks
+// scans bytewise.
+[[nodiscard]] const char* FindFirstOf3(TByteScan scan, const char* begin, const char* end, char a, char b, char c);
+
+// The way FindFirstOf3 scans on this machine.
+[[nodiscard]] TByteScan ChosenByteScan();
+
+// Makes FindFirstOf3, and so the parser, scan the given way from now on (a way the machine
+// lacks scans bytewise); returns the way it scanned before. For comparing the ways in the
+// tests and the benchmarks.
+TByteScan UseByteScan(TByteScan scan);
+
+// The ways this machine can scan, Bytewise first.
+[[nodiscard]] std::span<const TByteScan> AvailableByteScans();
+
+} // namespace quillon::csv

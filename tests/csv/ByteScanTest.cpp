@@ -1,0 +1,169 @@
+// The vector scans against the byte-by-byte one: the first of three bytes in a run, found at
+// every offset of a vector from every alignment; and the parser, which ends its plain runs
+// with that search, giving the same cells whichever way it scans, with the special bytes at
+// every offset of a vector and across the stream's buffer boundaries.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "CsvTestSupport.h"
+#include "csv/ByteScan.h"
+#include "csv/CSVParser.h"
+#include "csv/Stream.h"
+
+namespace quillon::csv {
+namespace {
+
+using testing_support::ParseAll;
+using testing_support::ParsedCell;
+using testing_support::Visible;
+
+const char* Name(TByteScan scan)
+{
+    switch (scan) {
+    case TByteScan::Bytewise:
+        return "bytewise";
+    case TByteScan::Sse2:
+        return "SSE2";
+    case TByteScan::Avx2:
+        return "AVX2";
+    }
+    return "?";
+}
+
+// Bytes that are none of the three looked for, among them the ones that differ from them by
+// a bit and bytes with the high bit set (a signed comparison would take them for others).
+std::string Filler(std::size_t size, std::mt19937& rng)
+{
+    const std::string pool = std::string("abc,;\"\x0c\x0b\x0e\x8a\x8d\xa2\xac\xff\x80 \t0") + '\0';
+    std::string text(size, 'x');
+    for (char& c : text)
+        c = pool[rng() % pool.size()];
+    return text;
+}
+
+TEST(ByteScan, FindsTheFirstOfThreeBytesAtEveryOffsetFromEveryAlignment)
+{
+    // Looking for LF, CR and the vertical bar; the filler holds none of them.
+    const char a = '\n';
+    const char b = '\r';
+    const char c = '|';
+    std::mt19937 rng(12);
+    for (const TByteScan scan : AvailableByteScans()) {
+        for (std::size_t align = 0; align < 33; ++align) {
+            for (std::size_t length = 0; length <= 100; ++length) {
+                // `at` is where the first one stands; at == length: none in the run.
+                for (std::size_t at = 0; at <= length; ++at) {
+                    std::string buffer = Filler(align + length + 40, rng);
+                    buffer[align + length] = a; // one just past the end is not in the run
+                    if (at < length)
+                        buffer[align + at] = "\n\r|"[at % 3];
+                    if (at + 1 < length)
+                        buffer[align + length - 1] = "\r|\n"[at % 3]; // a later one must not win
+                    const char* begin = buffer.data() + align;
+                    ASSERT_EQ(FindFirstOf3(scan, begin, begin + length, a, b, c) - begin, static_cast<long>(at))
+                        << Name(scan) << ", run of " << length << " from offset " << align;
+                }
+            }
+        }
+    }
+}
+
+TEST(ByteScan, TheChosenWayIsTheWidestTheMachineHas)
+{
+    EXPECT_EQ(ChosenByteScan(), AvailableByteScans().back());
+    const TByteScan before = UseByteScan(TByteScan::Bytewise);
+    EXPECT_EQ(before, ChosenByteScan());
+    EXPECT_EQ(UseByteScan(before), TByteScan::Bytewise);
+}
+
+// Hands the data out in windows of a fixed size, so that runs meet the end of the buffer at
+// every offset.
+class TWindowedStream final : public TStream {
+public:
+    TWindowedStream(std::string bytes, std::size_t window) : m_bytes(std::move(bytes)), m_window(window) {}
+    void SeekToStart() override
+    {
+        m_position = 0;
+        m_readPos = m_readEnd = nullptr;
+    }
+    std::size_t Write(const char*, std::size_t) override { return 0; }
+
+protected:
+    bool Refill() override
+    {
+        if (m_position >= m_bytes.size())
+            return false;
+        const std::size_t size = std::min(m_window, m_bytes.size() - m_position);
+        m_readPos = m_bytes.data() + m_position;
+        m_readEnd = m_readPos + size;
+        m_position += size;
+        return true;
+    }
+
+private:
+    std::string m_bytes;
+    std::size_t m_window;
+    std::size_t m_position = 0;
+};
+
+class ScanWay : public ::testing::Test {
+protected:
+    void TearDown() override { UseByteScan(ChosenByteScan()); }
+
+    // The cells of `input` read the given way through windows of `window` bytes (0: one
+    // window for all).
+    static std::vector<ParsedCell> Cells(const std::string& input, TByteScan scan, std::size_t window, char delimiter,
+                                         bool trim)
+    {
+        UseByteScan(scan);
+        TCSVParser parser;
+        parser.SetSeparatorChar(delimiter);
+        parser.SetTrimCellSpaces(trim);
+        TWindowedStream stream(input, window == 0 ? input.size() + 1 : window);
+        return ParseAll(parser, stream);
+    }
+
+    // The same cells every way, through windows of every size that matters to a vector.
+    static void ExpectSameEveryWay(const std::string& input, char delimiter = ',', bool trim = false)
+    {
+        const std::vector<ParsedCell> expected = Cells(input, TByteScan::Bytewise, 0, delimiter, trim);
+        for (const TByteScan scan : AvailableByteScans()) {
+            for (const std::size_t window : {0, 1, 7, 15, 16, 17, 31, 32, 33, 64, 100}) {
+                ASSERT_EQ(Cells(input, scan, window, delimiter, trim), expected)
+                    << Name(scan) << ", window " << window << ", input '" << Visible(input) << "'";
+            }
+        }
+    }
+};
+
+TEST_F(ScanWay, ASpecialByteEndsAPlainRunAtEveryOffsetOfAVector)
+{
+    for (const char* special : {",", "\"", "\r", "\n", "\r\n", ";"}) {
+        for (std::size_t run = 0; run <= 70; ++run) {
+            const std::string text = std::string(run, 'a') + special + std::string(run % 5, 'b') + ",z\r\n";
+            ExpectSameEveryWay(text);
+            ExpectSameEveryWay("\"" + text, ','); // inside a quoted cell
+        }
+    }
+}
+
+TEST_F(ScanWay, RandomFilesGiveTheSameCells)
+{
+    std::mt19937 rng(2024);
+    const std::string pool = std::string("aaaaaaaaaaaaé,,;\"\r\n\t  |x\xff\x80") + '\0';
+    for (int file = 0; file < 300; ++file) {
+        std::string input(rng() % 400, 'a');
+        for (char& c : input)
+            c = (rng() % 4 == 0) ? pool[rng() % pool.size()] : static_cast<char>('a' + rng() % 26);
+        const char delimiter = ",;|\t"[file % 4];
+        ExpectSameEveryWay(input, delimiter, file % 3 == 0);
+    }
+}
+
+} // namespace
+} // namespace quillon::csv
