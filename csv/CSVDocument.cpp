@@ -77,7 +77,7 @@ void TCSVDocument::ReadFromStream(TStream& stream)
             rows.GrowTo(static_cast<std::size_t>(row));
             lastRow = row;
         }
-        pending.AppendNewCell(m_reader->CellValue());
+        pending.AppendNewCell(m_reader->CellText());
     }
     if (lastRow >= 0)
         rows.Append(pending);

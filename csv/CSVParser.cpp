@@ -29,6 +29,7 @@ void TCSVParser::Restart()
 void TCSVParser::ClearPosition()
 {
     m_cellValue.clear();
+    m_cellInBuffer = false;
     m_rowNo = 0;
     m_colNo = -1;
 }
@@ -55,6 +56,10 @@ void TCSVParser::PassSpaces()
 
 bool TCSVParser::StepToNextCell()
 {
+    // The cell before stays readable when this step finds no more: the line break it may
+    // pass can refill the buffer the cell lies in.
+    if (m_cellInBuffer && m_inputStream->Buffered().size() < 2)
+        KeepCellText();
     if (m_inputEnded)
         return false;
     if (m_atLineBreak) {
@@ -75,6 +80,7 @@ bool TCSVParser::StepToNextCell()
 void TCSVParser::ReadCell()
 {
     m_cellValue.clear();
+    m_cellInBuffer = false;
     if (TrimCellSpaces())
         PassSpaces();
     if (m_curChar == QuoteMark() && !m_inputEnded)
@@ -113,8 +119,16 @@ void TCSVParser::ReadPlainPart()
     // The bytes up to the next separator or line break go into the cell; only these, not a
     // quoted part before them, lose their trailing spaces when trimming.
     const std::size_t tailStart = m_cellValue.size();
-    if (m_curChar != SeparatorChar() && !m_inputEnded && !m_atLineBreak)
+    if (m_curChar != SeparatorChar() && !m_inputEnded && !m_atLineBreak) {
+        if (tailStart == 0 && ViewRun(SeparatorChar())) {
+            if (TrimCellSpaces()) {
+                while (!m_cellView.empty() && (m_cellView.back() == ' ' || m_cellView.back() == '\t'))
+                    m_cellView.remove_suffix(1);
+            }
+            return;
+        }
         AppendRun(SeparatorChar());
+    }
     if (TrimCellSpaces()) {
         std::size_t keep = m_cellValue.size();
         while (keep > tailStart && (m_cellValue[keep - 1] == ' ' || m_cellValue[keep - 1] == '\t'))
@@ -150,6 +164,29 @@ void TCSVParser::AppendRun(char stop)
         }
         input.Skip(window.size());
     }
+}
+
+bool TCSVParser::ViewRun(char stop)
+{
+    // The current byte was the last one read: it stands just before the buffered bytes.
+    const std::string_view window = m_inputStream->Buffered();
+    const char* const begin = window.data();
+    const char* const end = begin + window.size();
+    const char* const at = FindFirstOf3(begin, end, stop, '\r', '\n');
+    if (at == end)
+        return false;
+    m_cellView = std::string_view(begin - 1, static_cast<std::size_t>(at - begin) + 1);
+    m_cellInBuffer = true;
+    m_curChar = *at;
+    m_atLineBreak = m_curChar == '\r' || m_curChar == '\n';
+    m_inputStream->Skip(static_cast<std::size_t>(at - begin) + 1);
+    return true;
+}
+
+void TCSVParser::KeepCellText() const
+{
+    m_cellValue.assign(m_cellView);
+    m_cellInBuffer = false;
 }
 
 } // namespace quillon::csv

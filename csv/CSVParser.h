@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "csv/CSVHandler.h"
 #include "csv/Stream.h"
@@ -23,7 +24,18 @@ public:
 
     [[nodiscard]] std::int32_t RowNo() const { return m_rowNo; }
     [[nodiscard]] std::int32_t ColNo() const { return m_colNo; }
-    [[nodiscard]] const std::string& CellValue() const { return m_cellValue; }
+    [[nodiscard]] const std::string& CellValue() const
+    {
+        if (m_cellInBuffer)
+            KeepCellText();
+        return m_cellValue;
+    }
+    // The same text without a copy: valid until the next step. A plain cell that ends inside
+    // the stream's buffer is not copied out of it.
+    [[nodiscard]] std::string_view CellText() const
+    {
+        return m_cellInBuffer ? m_cellView : std::string_view(m_cellValue);
+    }
 
 private:
     void ReadChar()
@@ -44,6 +56,12 @@ private:
     // Appends the current byte and the bytes after it, up to `stop`, a line break or the
     // end; the current byte must be none of these.
     void AppendRun(char stop);
+    // Takes a plain cell's run as a view of the buffer when the run ends inside it; false,
+    // and nothing taken, when it goes on past the buffer.
+    bool ViewRun(char stop);
+    // Copies a cell that lies in the buffer into the cell's own string, before the buffer
+    // may be refilled.
+    void KeepCellText() const;
 
     TStream* m_inputStream = nullptr;
     bool m_inputEnded = true;
@@ -51,7 +69,9 @@ private:
     char m_curChar = 0;
     std::int32_t m_rowNo = 0;
     std::int32_t m_colNo = -1;
-    std::string m_cellValue;
+    mutable std::string m_cellValue;
+    std::string_view m_cellView;
+    mutable bool m_cellInBuffer = false;
 };
 
 } // namespace quillon::csv

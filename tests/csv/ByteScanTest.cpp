@@ -81,11 +81,15 @@ TEST(ByteScan, TheChosenWayIsTheWidestTheMachineHas)
     EXPECT_EQ(UseByteScan(before), TByteScan::Bytewise);
 }
 
-// Hands the data out in windows of a fixed size, so that runs meet the end of the buffer at
-// every offset.
+// Hands the data out in windows of a fixed size, each copied into the same buffer as a file
+// stream does, so that runs meet the end of the buffer at every offset and a cell read
+// without a copy and kept too long would show the bytes of the next window.
 class TWindowedStream final : public TStream {
 public:
-    TWindowedStream(std::string bytes, std::size_t window) : m_bytes(std::move(bytes)), m_window(window) {}
+    TWindowedStream(std::string bytes, std::size_t window)
+        : m_bytes(std::move(bytes)), m_window(window), m_buffer(window, '#')
+    {
+    }
     void SeekToStart() override
     {
         m_position = 0;
@@ -96,10 +100,12 @@ public:
 protected:
     bool Refill() override
     {
+        std::fill(m_buffer.begin(), m_buffer.end(), '#');
         if (m_position >= m_bytes.size())
             return false;
         const std::size_t size = std::min(m_window, m_bytes.size() - m_position);
-        m_readPos = m_bytes.data() + m_position;
+        std::copy_n(m_bytes.data() + m_position, size, m_buffer.data());
+        m_readPos = m_buffer.data();
         m_readEnd = m_readPos + size;
         m_position += size;
         return true;
@@ -108,6 +114,7 @@ protected:
 private:
     std::string m_bytes;
     std::size_t m_window;
+    std::string m_buffer;
     std::size_t m_position = 0;
 };
 
@@ -125,7 +132,15 @@ protected:
         parser.SetSeparatorChar(delimiter);
         parser.SetTrimCellSpaces(trim);
         TWindowedStream stream(input, window == 0 ? input.size() + 1 : window);
-        return ParseAll(parser, stream);
+        // As the document reads them: the text in place, valid until the next step.
+        parser.OpenInput(stream);
+        std::vector<ParsedCell> cells;
+        while (parser.StepToNextCell())
+            cells.push_back({parser.RowNo(), parser.ColNo(), std::string(parser.CellText())});
+        // The last cell stays readable after the step that found no more.
+        if (!cells.empty())
+            EXPECT_EQ(parser.CellValue(), cells.back().Text) << "window " << window;
+        return cells;
     }
 
     // The same cells every way, through windows of every size that matters to a vector.
