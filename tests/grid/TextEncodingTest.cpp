@@ -210,7 +210,7 @@ std::string RandomBytes(std::size_t size, unsigned seed)
 // A picture's bytes: a PNG header and chunks, without line breaks of its own.
 std::string PictureBytes()
 {
-    std::string bytes("\x89PNG\x1A\x00\x00\x00\x0DIHDR\x00\x00\x00\x10\x00\x00\x00\x10\x08\x06\x00\x00\x00\x1F\xF3\xFF\x61", 33);
+    std::string bytes("\x89PNG\x1A\x00\x00\x00\x0DIHDR\x00\x00\x00\x10\x00\x00\x00\x10\x08\x06\x00\x00\x00\x1F\xF3\xFF\x61", 30);
     bytes += RandomBytes(4000, 7);
     return bytes;
 }
