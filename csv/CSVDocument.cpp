@@ -63,23 +63,39 @@ void TCSVDocument::ReadFromStream(TStream& stream)
     // The parser gives the cells in order, row by row, column by column. Each row is built
     // in `pending`, whose room is kept from row to row, and copied into the table when it is
     // complete: one block of the exact size per row, and no regrowing.
+    // Most rows lie whole in the read buffer and hold no quote: those the parser splits in
+    // one go.
     TRowCollector rows;
     TCSVRow pending;
     int lastRow = -1;
-    while (m_reader->StepToNextCell()) {
+    bool rowOpen = false;
+    for (;;) {
+        if (rowOpen && m_reader->AtRowEnd()) {
+            rows.Append(pending);
+            pending.Truncate(0);
+            rowOpen = false;
+            while (m_reader->ReadPlainRow(pending)) {
+                rows.Append(pending);
+                pending.Truncate(0);
+                lastRow = m_reader->RowNo();
+            }
+        }
+        if (!m_reader->StepToNextCell())
+            break;
         const int row = m_reader->RowNo();
-        if (row != lastRow) {
-            if (lastRow >= 0) {
+        if (row != lastRow || !rowOpen) {
+            if (rowOpen) {
                 rows.Append(pending);
                 pending.Truncate(0);
             }
             // A text that starts with a line break has an empty first row.
             rows.GrowTo(static_cast<std::size_t>(row));
             lastRow = row;
+            rowOpen = true;
         }
         pending.AppendNewCell(m_reader->CellText());
     }
-    if (lastRow >= 0)
+    if (rowOpen)
         rows.Append(pending);
     rows.MoveInto(m_rowList);
     if (EvenRowWidths()) {

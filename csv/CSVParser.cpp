@@ -1,5 +1,7 @@
 #include "csv/CSVParser.h"
 
+#include <cstring>
+
 #include "csv/ByteScan.h"
 
 namespace quillon::csv {
@@ -164,6 +166,48 @@ void TCSVParser::AppendRun(char stop)
         }
         input.Skip(window.size());
     }
+}
+
+bool TCSVParser::ReadPlainRow(TCSVRow& row)
+{
+    const char separator = SeparatorChar();
+    const char quote = QuoteMark();
+    if (!AtRowEnd() || TrimCellSpaces() || separator == '\r' || separator == '\n' || separator == quote)
+        return false;
+    const std::string_view window = m_inputStream->Buffered();
+    const char* const end = window.data() + window.size();
+    // The line break before the row: CR LF, or a lone CR or LF.
+    const char* rowBegin = window.data();
+    if (m_curChar == '\r') {
+        if (rowBegin == end)
+            return false; // whether an LF follows is not known yet
+        if (*rowBegin == '\n')
+            ++rowBegin;
+    }
+    const char* const rowEnd = FindFirstOf3(rowBegin, end, '\r', '\n', quote);
+    if (rowEnd == end || *rowEnd == quote)
+        return false;
+    // The cells between the separators; an empty line is one empty cell.
+    const char* cell = rowBegin;
+    std::int32_t cells = 0;
+    for (;;) {
+        const auto* found = static_cast<const char*>(std::memchr(cell, separator, static_cast<std::size_t>(rowEnd - cell)));
+        const char* const cellEnd = found != nullptr ? found : rowEnd;
+        m_cellView = std::string_view(cell, static_cast<std::size_t>(cellEnd - cell));
+        row.AppendNewCell(m_cellView);
+        ++cells;
+        if (found == nullptr)
+            break;
+        cell = found + 1;
+    }
+    m_cellValue.clear();
+    m_cellInBuffer = true;
+    ++m_rowNo;
+    m_colNo = cells - 1;
+    m_curChar = *rowEnd;
+    m_atLineBreak = true;
+    m_inputStream->Skip(static_cast<std::size_t>(rowEnd - window.data()) + 1);
+    return true;
 }
 
 bool TCSVParser::ViewRun(char stop)

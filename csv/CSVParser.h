@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "csv/CSVHandler.h"
+#include "csv/CSVRow.h"
 #include "csv/Stream.h"
 
 namespace quillon::csv {
@@ -21,6 +22,14 @@ public:
 
     // Reads the next cell; false when the source is exhausted (the results keep their values).
     bool StepToNextCell();
+
+    // At the end of a row: when the next row lies whole in the stream's buffer and holds no
+    // quote mark (and cells are not trimmed), appends its cells to `row` and steps past its
+    // last cell, as StepToNextCell would cell by cell, and returns true. Otherwise false,
+    // and nothing is read.
+    bool ReadPlainRow(TCSVRow& row);
+    // The last cell read ended its row.
+    [[nodiscard]] bool AtRowEnd() const { return m_atLineBreak && !m_inputEnded; }
 
     [[nodiscard]] std::int32_t RowNo() const { return m_rowNo; }
     [[nodiscard]] std::int32_t ColNo() const { return m_colNo; }

@@ -12,13 +12,16 @@
 
 #include "CsvTestSupport.h"
 #include "csv/ByteScan.h"
+#include "csv/CSVDocument.h"
 #include "csv/CSVParser.h"
 #include "csv/Stream.h"
 
 namespace quillon::csv {
 namespace {
 
+using testing_support::Describe;
 using testing_support::ParseAll;
+using testing_support::TableOf;
 using testing_support::ParsedCell;
 using testing_support::Visible;
 
@@ -177,6 +180,55 @@ TEST_F(ScanWay, RandomFilesGiveTheSameCells)
             c = (rng() % 4 == 0) ? pool[rng() % pool.size()] : static_cast<char>('a' + rng() % 26);
         const char delimiter = ",;|\t"[file % 4];
         ExpectSameEveryWay(input, delimiter, file % 3 == 0);
+    }
+}
+
+// A document splits the rows that lie whole in its buffer without a quote in one go; read
+// through one-byte windows none does, so that reading is the cell-by-cell reference.
+class DocumentRows : public ::testing::Test {
+protected:
+    static testing_support::Table Read(const std::string& input, std::size_t window, char delimiter, bool trim,
+                                       bool even)
+    {
+        TCSVDocument doc;
+        doc.SetSeparatorChar(delimiter);
+        doc.SetTrimCellSpaces(trim);
+        doc.SetEvenRowWidths(even);
+        TWindowedStream stream(input, window == 0 ? input.size() + 1 : window);
+        doc.ReadFromStream(stream);
+        return TableOf(doc);
+    }
+    static void ExpectSameAsCellByCell(const std::string& input, char delimiter = ',', bool trim = false,
+                                       bool even = false)
+    {
+        const testing_support::Table expected = Read(input, 1, delimiter, trim, even);
+        for (const std::size_t window : {0, 2, 5, 16, 33, 64, 100}) {
+            ASSERT_EQ(Read(input, window, delimiter, trim, even), expected)
+                << "window " << window << ", input '" << Visible(input) << "'\n" << Describe(expected);
+        }
+    }
+};
+
+TEST_F(DocumentRows, LineBreaksEmptyLinesAndQuotesAsCellByCell)
+{
+    for (const char* input : {"a,b\r\nc,d\r\n", "a,b\nc,d", "a,b\rc,d\r", "\r\n\r\na\r\n\r\n", "\n\r\n\r",
+                              "a,,b,\r\n,\r\n,,\n", "x\r\n\"q,1\",2\r\n3,4\r\n", "x\r\n5,a\"b\r\n6\r\n",
+                              "h\r\n\"a\r\nb\",c\r\nd,e", "one", "", "\r", "a\n\rb"}) {
+        ExpectSameAsCellByCell(input);
+        ExpectSameAsCellByCell(input, ',', true);
+        ExpectSameAsCellByCell(input, ',', false, true);
+    }
+}
+
+TEST_F(DocumentRows, RandomFilesAsCellByCell)
+{
+    std::mt19937 rng(99);
+    const std::string pool = std::string("aaaaaaaaaaaaaaaaaaaaé,,,;|\"\r\n\n\r\n  \t\xff") + '\0';
+    for (int file = 0; file < 200; ++file) {
+        std::string input(rng() % 300, 'a');
+        for (char& c : input)
+            c = pool[rng() % pool.size()];
+        ExpectSameAsCellByCell(input, ",;|"[file % 3], file % 5 == 0, file % 2 == 0);
     }
 }
 
