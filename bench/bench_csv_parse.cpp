@@ -231,6 +231,29 @@ void BM_ReadFromFile(benchmark::State& state, const char* fileName)
     ReportSystemShare(state, spent.User, spent.System);
 }
 
+// Reads a document from the bytes in memory once per iteration; freeing it is not timed.
+void ReadRepeatedly(benchmark::State& state, std::string bytes)
+{
+    const auto size = static_cast<std::int64_t>(bytes.size());
+    csv::TMemoryStream stream(std::move(bytes));
+    std::int64_t rows = 0;
+    std::int64_t cells = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto doc = std::make_unique<csv::TCSVDocument>();
+        state.ResumeTiming();
+
+        doc->ReadFromStream(stream);
+
+        state.PauseTiming();
+        rows = doc->RowTotal();
+        cells = CellCount(*doc);
+        doc.reset();
+        state.ResumeTiming();
+    }
+    ReportSizes(state, size, rows, cells);
+}
+
 // Scans the plain runs the given way while alive.
 class TScanWay {
 public:
@@ -255,24 +278,7 @@ void BM_ReadFromMemoryStream(benchmark::State& state, const char* fileName, csv:
         std::ifstream file(path, std::ios::binary);
         bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     }
-    csv::TMemoryStream stream(std::move(bytes));
-
-    std::int64_t rows = 0;
-    std::int64_t cells = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto doc = std::make_unique<csv::TCSVDocument>();
-        state.ResumeTiming();
-
-        doc->ReadFromStream(stream);
-
-        state.PauseTiming();
-        rows = doc->RowTotal();
-        cells = CellCount(*doc);
-        doc.reset();
-        state.ResumeTiming();
-    }
-    ReportSizes(state, fileSize, rows, cells);
+    ReadRepeatedly(state, std::move(bytes));
 }
 
 void BM_ParseLongCells(benchmark::State& state, csv::TByteScan scan)
@@ -296,24 +302,7 @@ void BM_ParseLongCells(benchmark::State& state, csv::TByteScan scan)
         }
         text += "\r\n";
     }
-    const auto size = static_cast<std::int64_t>(text.size());
-    csv::TMemoryStream stream(std::move(text));
-    std::int64_t rows = 0;
-    std::int64_t cells = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto doc = std::make_unique<csv::TCSVDocument>();
-        state.ResumeTiming();
-
-        doc->ReadFromStream(stream);
-
-        state.PauseTiming();
-        rows = doc->RowTotal();
-        cells = CellCount(*doc);
-        doc.reset();
-        state.ResumeTiming();
-    }
-    ReportSizes(state, size, rows, cells);
+    ReadRepeatedly(state, std::move(text));
 }
 
 } // namespace

@@ -3,19 +3,45 @@
 #include <cstdint>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace quillon::csv {
 
 namespace {
 
-constexpr std::uint64_t EachByte = 0x0101010101010101ull;
-
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+
+#ifndef __SSE2__
+constexpr std::uint64_t EachByte = 0x0101010101010101ull;
 
 // The high bit of every byte of `word` that is zero, and possibly of bytes above such a
 // byte (a borrow runs upwards); so it is nonzero exactly when some byte is zero.
 constexpr std::uint64_t ZeroBytes(std::uint64_t word)
 {
     return (word - EachByte) & ~word & (EachByte << 7);
+}
+#endif
+
+// A text of one to seven bytes as one word that holds each of its bytes at least once.
+std::uint64_t ShortTextWord(const char* data, std::size_t size)
+{
+    std::uint32_t first;
+    std::uint32_t last;
+    if (size >= 4) {
+        // Its first four and its last four bytes, which overlap.
+        std::memcpy(&first, data, 4);
+        std::memcpy(&last, data + size - 4, 4);
+    } else {
+        // One to three bytes: the first, the middle and the last are all of them.
+        const std::uint32_t a = static_cast<unsigned char>(data[0]);
+        const std::uint32_t b = static_cast<unsigned char>(data[size / 2]);
+        const std::uint32_t c = static_cast<unsigned char>(data[size - 1]);
+        first = a | (b << 8) | (c << 16) | (a << 24);
+        last = first;
+    }
+    return (std::uint64_t(last) << 32) | first;
 }
 
 } // namespace
@@ -52,37 +78,51 @@ bool TCSVBuilder::MustQuote(std::string_view text) const
         if (first == ' ' || first == '\t' || last == ' ' || last == '\t')
             return true;
     }
-    // The triggers are LF, CR, the delimiter and the quote mark. They are looked for eight
-    // bytes at a time, without a branch per byte: in the XOR of a word with a trigger
-    // repeated, the bytes equal to that trigger turn to zero.
+    const char* const data = text.data();
+    const std::size_t size = text.size();
+#ifdef __SSE2__
+    // The triggers are LF, CR, the delimiter and the quote mark, looked for sixteen bytes at
+    // a time; a text shorter than that is read as two overlapping halves that hold each of
+    // its bytes at least once.
+    const __m128i separator = _mm_set1_epi8(SeparatorChar());
+    const __m128i quote = _mm_set1_epi8(QuoteMark());
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    const auto triggerIn = [&](__m128i block) {
+        const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, separator), _mm_cmpeq_epi8(block, quote)),
+                                          _mm_or_si128(_mm_cmpeq_epi8(block, cr), _mm_cmpeq_epi8(block, lf)));
+        return _mm_movemask_epi8(hits) != 0;
+    };
+    if (size < 16) {
+        std::uint64_t first;
+        std::uint64_t last;
+        if (size >= 8) {
+            std::memcpy(&first, data, 8);
+            std::memcpy(&last, data + size - 8, 8);
+        } else {
+            first = ShortTextWord(data, size);
+            last = first;
+        }
+        return triggerIn(_mm_set_epi64x(static_cast<long long>(last), static_cast<long long>(first)));
+    }
+    for (std::size_t at = 0; at + 16 <= size; at += 16) {
+        if (triggerIn(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at))))
+            return true;
+    }
+    // The last sixteen bytes, overlapping the blocks before when the size is no multiple of 16.
+    return triggerIn(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + size - 16)));
+#else
+    // The same eight bytes at a time, without a branch per byte: in the XOR of a word with a
+    // trigger repeated, the bytes equal to that trigger turn to zero.
     const std::uint64_t separator = EachByte * static_cast<unsigned char>(SeparatorChar());
     const std::uint64_t quote = EachByte * static_cast<unsigned char>(QuoteMark());
     const auto triggerIn = [&](std::uint64_t word) {
         return ZeroBytes(word ^ separator) | ZeroBytes(word ^ quote) | ZeroBytes(word ^ (EachByte * '\r'))
             | ZeroBytes(word ^ (EachByte * '\n'));
     };
-    const char* const data = text.data();
-    const std::size_t size = text.size();
     std::uint64_t word;
-    if (size < 8) {
-        // A short text, read as one word that holds each of its bytes at least once.
-        std::uint32_t first;
-        std::uint32_t last;
-        if (size >= 4) {
-            // Its first four and its last four bytes, which overlap.
-            std::memcpy(&first, data, 4);
-            std::memcpy(&last, data + size - 4, 4);
-        } else {
-            // One to three bytes: the first, the middle and the last are all of them.
-            const std::uint32_t a = static_cast<unsigned char>(data[0]);
-            const std::uint32_t b = static_cast<unsigned char>(data[size / 2]);
-            const std::uint32_t c = static_cast<unsigned char>(data[size - 1]);
-            first = a | (b << 8) | (c << 16) | (a << 24);
-            last = first;
-        }
-        word = (std::uint64_t(last) << 32) | first;
-        return triggerIn(word) != 0;
-    }
+    if (size < 8)
+        return triggerIn(ShortTextWord(data, size)) != 0;
     for (std::size_t at = 0; at + 8 <= size; at += 8) {
         std::memcpy(&word, data + at, 8);
         if (triggerIn(word) != 0)
@@ -91,6 +131,7 @@ bool TCSVBuilder::MustQuote(std::string_view text) const
     // The last eight bytes, overlapping the words before when the size is no multiple of 8.
     std::memcpy(&word, data + size - 8, 8);
     return triggerIn(word) != 0;
+#endif
 }
 
 void TCSVBuilder::EmitQuoted(std::string_view text)

@@ -185,7 +185,7 @@ TEST_P(BuilderDelimiters, OneTriggerAtAnyPositionOfAnyLengthForcesQuoting)
     for (const char filler : fillers) {
         if (filler == d || filler == '\r' || filler == '\n')
             continue;
-        for (std::size_t length = 1; length <= 26; ++length) {
+        for (std::size_t length = 1; length <= 40; ++length) {
             const std::string plain = "x" + std::string(length - 1, filler);
             std::string text = plain;
             if (text.back() == '\t' || text.back() == ' ')
