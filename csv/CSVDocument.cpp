@@ -67,6 +67,7 @@ void TCSVDocument::ReadFromStream(TStream& stream)
     // one go.
     TRowCollector rows;
     TCSVRow pending;
+    TCSVRow plain;
     int lastRow = -1;
     bool rowOpen = false;
     for (;;) {
@@ -74,9 +75,8 @@ void TCSVDocument::ReadFromStream(TStream& stream)
             rows.Append(pending);
             pending.Truncate(0);
             rowOpen = false;
-            while (m_reader->ReadPlainRow(pending)) {
-                rows.Append(pending);
-                pending.Truncate(0);
+            while (m_reader->ReadPlainRow(plain)) {
+                rows.Append(std::move(plain));
                 lastRow = m_reader->RowNo();
             }
         }

@@ -187,23 +187,15 @@ bool TCSVParser::ReadPlainRow(TCSVRow& row)
     const char* const rowEnd = FindFirstOf3(rowBegin, end, '\r', '\n', quote);
     if (rowEnd == end || *rowEnd == quote)
         return false;
-    // The cells between the separators; an empty line is one empty cell.
-    const char* cell = rowBegin;
-    std::int32_t cells = 0;
-    for (;;) {
-        const auto* found = static_cast<const char*>(std::memchr(cell, separator, static_cast<std::size_t>(rowEnd - cell)));
-        const char* const cellEnd = found != nullptr ? found : rowEnd;
-        m_cellView = std::string_view(cell, static_cast<std::size_t>(cellEnd - cell));
-        row.AppendNewCell(m_cellView);
-        ++cells;
-        if (found == nullptr)
-            break;
-        cell = found + 1;
-    }
+    const std::string_view line(rowBegin, static_cast<std::size_t>(rowEnd - rowBegin));
+    row.AssignSplit(line, separator);
+    // The last cell, as StepToNextCell would have left it.
+    const std::size_t lastStart = line.rfind(separator);
+    m_cellView = lastStart == std::string_view::npos ? line : line.substr(lastStart + 1);
     m_cellValue.clear();
     m_cellInBuffer = true;
     ++m_rowNo;
-    m_colNo = cells - 1;
+    m_colNo = row.Width() - 1;
     m_curChar = *rowEnd;
     m_atLineBreak = true;
     m_inputStream->Skip(static_cast<std::size_t>(rowEnd - window.data()) + 1);

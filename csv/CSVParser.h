@@ -24,9 +24,9 @@ public:
     bool StepToNextCell();
 
     // At the end of a row: when the next row lies whole in the stream's buffer and holds no
-    // quote mark (and cells are not trimmed), appends its cells to `row` and steps past its
-    // last cell, as StepToNextCell would cell by cell, and returns true. Otherwise false,
-    // and nothing is read.
+    // quote mark (and cells are not trimmed), makes `row` that row and steps past its last
+    // cell, as StepToNextCell would cell by cell, and returns true. Otherwise false, and
+    // nothing is read.
     bool ReadPlainRow(TCSVRow& row);
     // The last cell read ended its row.
     [[nodiscard]] bool AtRowEnd() const { return m_atLineBreak && !m_inputEnded; }

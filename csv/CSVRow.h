@@ -43,6 +43,9 @@ public:
     void PutTextAt(int index, std::string_view text);
     void GrowToCell(int index);
     void AppendNewCell(std::string_view text);
+    // Makes the row the cells of `line` split at every `separator`, in a block of exactly
+    // their size: a loaded row built once. An empty line is one empty cell.
+    void AssignSplit(std::string_view line, char separator);
 
     // Structure changes used by the grid. Spans are [first, first + count); `source` is
     // another row, never this one.

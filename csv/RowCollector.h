@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 #include "csv/CSVRow.h"
@@ -16,6 +17,8 @@ public:
 
     // A copy of `row` at its exact size.
     void Append(const TCSVRow& row) { Room().push_back(row); ++m_count; }
+    // `row` itself, already at its exact size.
+    void Append(TCSVRow&& row) { Room().push_back(std::move(row)); ++m_count; }
     // Empty rows until there are `count`.
     void GrowTo(std::size_t count)
     {

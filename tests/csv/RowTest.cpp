@@ -168,6 +168,30 @@ INSTANTIATE_TEST_SUITE_P(Structure, RowOperations, ::testing::ValuesIn(kStructur
 INSTANTIATE_TEST_SUITE_P(Spans, RowOperations, ::testing::ValuesIn(kSpans), RowCaseName);
 INSTANTIATE_TEST_SUITE_P(Aliasing, RowOperations, ::testing::ValuesIn(kAliasing), RowCaseName);
 
+TEST(Row, AssignSplitMakesTheCellsBetweenSeparatorsAtTheirExactSize)
+{
+    const struct {
+        std::string line;
+        Cells cells;
+    } cases[] = {
+        {"", {""}},
+        {"abc", {"abc"}},
+        {";", {"", ""}},
+        {"a;bc;;d", {"a", "bc", "", "d"}},
+        {";x;", {"", "x", ""}},
+        {"a,b;c\0d"s, {"a,b", "c\0d"s}},
+    };
+    for (const auto& c : cases) {
+        TCSVRow row = MakeRow({"old", "cells", "here"});
+        row.AssignSplit(c.line, ';');
+        EXPECT_EQ(CellsOf(row), c.cells) << c.line;
+        EXPECT_EQ(row.HeapBytes(), c.cells.size() * 4 + TotalBytes(c.cells)) << c.line;
+        // Still a row like any other: it grows when a cell is added.
+        row.AppendNewCell("more");
+        EXPECT_EQ(row.TextAt(row.Width() - 1), "more");
+    }
+}
+
 TEST(Row, ReadingOutsideTheRowGivesEmptyTextAndNeverGrows)
 {
     TCSVRow row = MakeRow({"a", "b"});
