@@ -1,5 +1,6 @@
 #include "csv/CSVBuilder.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -198,6 +199,43 @@ void TCSVBuilder::WriteCell(std::string_view text)
         }
     }
     EmitQuoted(text);
+}
+
+void TCSVBuilder::WriteRow(const TCSVRow& row, int last)
+{
+    const int width = std::min(row.Width(), last + 1);
+    // A row's cells lie one after the other in its block: one look at all their bytes finds
+    // any that would force a quote. The very first cell of the output is left to WriteCell,
+    // which looks for a byte-order mark there.
+    const bool plain = !m_atStart && width > 0 && !MustQuote({row.TextView(0).data(), row.SpanBytes(0, width)})
+                    && !(QuoteSpacedCells() && AnySpacedCell(row, width));
+    if (!plain) {
+        for (int col = 0; col <= last; ++col)
+            WriteCell(row.TextView(col));
+        EndRow();
+        return;
+    }
+    TStream& out = *m_outputStream;
+    const char separator = SeparatorChar();
+    if (m_separatorDue)
+        out.WriteBuffer(&separator, 1);
+    out.WriteBuffer(row.TextView(0));
+    for (int col = 1; col <= last; ++col) {
+        out.WriteBuffer(&separator, 1);
+        out.WriteBuffer(row.TextView(col));
+    }
+    EndRow();
+}
+
+bool TCSVBuilder::AnySpacedCell(const TCSVRow& row, int width)
+{
+    const auto spaced = [](char c) { return c == ' ' || c == '\t'; };
+    for (int col = 0; col < width; ++col) {
+        const std::string_view text = row.TextView(col);
+        if (!text.empty() && (spaced(text.front()) || spaced(text.back())))
+            return true;
+    }
+    return false;
 }
 
 void TCSVBuilder::EndRow()

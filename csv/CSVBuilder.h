@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "csv/CSVHandler.h"
+#include "csv/CSVRow.h"
 #include "csv/MemoryStream.h"
 
 namespace quillon::csv {
@@ -25,6 +26,10 @@ public:
     // byte-order mark is quoted: a reader takes those bytes there for the mark.
     void WriteCell(std::string_view text);
     void EndRow();
+    // Writes the cells 0 .. last of `row` (those beyond its end empty) and ends the row, as
+    // WriteCell for each and EndRow would. A row none of whose cells needs quotes is looked
+    // at once, all its text together, and copied cell by cell.
+    void WriteRow(const TCSVRow& row, int last);
 
     // The cell as written: quoted and escaped when required, otherwise unchanged.
     [[nodiscard]] std::string EncodeCell(std::string_view text) const;
@@ -34,6 +39,8 @@ public:
 
 private:
     [[nodiscard]] bool MustQuote(std::string_view text) const;
+    // Some cell of the first `width` of the row begins or ends with a space or a tab.
+    [[nodiscard]] static bool AnySpacedCell(const TCSVRow& row, int width);
     void EmitQuoted(std::string_view text);
 
     TMemoryStream m_ownBuffer;

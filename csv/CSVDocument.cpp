@@ -118,13 +118,16 @@ void TCSVDocument::WriteToStream(TStream& stream)
     m_writer->TakeSettings(*this);
     int last = EvenRowWidths() ? WidestRowWidth() - 1 : 0;
     m_writer->OpenOutput(stream);
+    // Rows some way ahead are fetched while this one is written: their blocks need not lie
+    // in order once the rows have been sorted or moved.
+    constexpr int Ahead = 16;
     for (int index = 0; index < RowTotal(); ++index) {
+        if (index + Ahead < RowTotal())
+            m_rowList[static_cast<std::size_t>(index + Ahead)].Prefetch();
         const TCSVRow& row = m_rowList[static_cast<std::size_t>(index)];
         if (!EvenRowWidths())
             last = RowWidth(index) - 1;
-        for (int col = 0; col <= last; ++col)
-            m_writer->WriteCell(row.TextView(col));
-        m_writer->EndRow();
+        m_writer->WriteRow(row, last);
     }
 }
 

@@ -82,9 +82,7 @@ void SaveGridToFile(const TGridTable& table, char separator, const std::string& 
         builder.OpenOutput(out);
         WalkRows(table.Rows(), 0, [&](std::size_t done, const csv::TCSVRow& row) {
             progress.AdvanceAtRow(done, rowCount);
-            for (int col = 0; col < table.ColCount(); ++col)
-                builder.WriteCell(row.TextView(col));
-            builder.EndRow();
+            builder.WriteRow(row, table.ColCount() - 1);
             return true;
         });
     }

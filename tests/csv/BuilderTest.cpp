@@ -247,6 +247,44 @@ TEST_P(BuilderDelimiters, RandomCellsAreWrittenAsTheByteByByteRuleSays)
     }
 }
 
+TEST_P(BuilderDelimiters, WriteRowWritesWhatWriteCellForEachCellWrites)
+{
+    // Rows of random cells, most of them plain, some with a trigger, a spaced edge or a
+    // byte-order mark up front; written whole and cell by cell, with cells asked for beyond
+    // the row's end too.
+    const char d = GetParam().delimiter;
+    std::mt19937 rng(static_cast<unsigned>(d) * 7u);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    const std::string specials = std::string("\r\n\" \t") + d;
+    for (const bool quoteSpaced : {true, false}) {
+        TCSVBuilder whole;
+        TCSVBuilder cellwise;
+        for (TCSVBuilder* builder : {&whole, &cellwise}) {
+            builder->SetSeparatorChar(d);
+            builder->SetQuoteSpacedCells(quoteSpaced);
+            builder->OpenOutput();
+        }
+        for (int i = 0; i < 3000; ++i) {
+            TCSVRow row;
+            const int width = pick(0, 6);
+            for (int col = 0; col < width; ++col) {
+                std::string text(static_cast<std::size_t>(pick(0, 12)), 'x');
+                for (char& c : text)
+                    c = pick(0, 80) == 0 ? specials[static_cast<std::size_t>(pick(0, 5))] : static_cast<char>(pick(33, 126));
+                if (i < 3 && col == 0)
+                    text = "\xEF\xBB\xBF" + text;
+                row.AppendNewCell(text);
+            }
+            const int last = width + pick(-1, 2);
+            whole.WriteRow(row, last);
+            for (int col = 0; col <= last; ++col)
+                cellwise.WriteCell(row.TextView(col));
+            cellwise.EndRow();
+        }
+        EXPECT_EQ(Visible(whole.OwnBuffer().Bytes()), Visible(cellwise.OwnBuffer().Bytes())) << "quote spaced " << quoteSpaced;
+    }
+}
+
 TEST(Builder, EncodeCellQuotesAndEscapesButDoesNotConvertBreaks)
 {
     TCSVBuilder builder;
