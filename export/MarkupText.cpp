@@ -1,37 +1,16 @@
 #include "export/MarkupText.h"
 
+#include "grid/Utf8Check.h"
+
 namespace quillon::exports {
 
 std::size_t XmlCharLength(std::string_view text, std::size_t at)
 {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(at);
-    std::size_t length = 0;
-    char32_t point = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        point = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        point = lead & 0x0F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        point = lead & 0x07;
-    } else {
-        return 0;
-    }
-    if (at + length > text.size())
-        return 0;
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(at + i) & 0xC0) != 0x80)
-            return 0;
-        point = (point << 6) | (byte(at + i) & 0x3F);
-    }
-    const bool overlong = (length == 3 && point < 0x800) || (length == 4 && point < 0x10000);
-    const bool surrogate = point >= 0xD800 && point <= 0xDFFF;
-    if (overlong || surrogate || point == 0xFFFE || point == 0xFFFF || point > 0x10FFFF)
-        return 0;
-    return length;
+    const std::size_t length = grid::Utf8SequenceLength(text, at);
+    // U+FFFE and U+FFFF: EF BF BE and EF BF BF.
+    const bool nonCharacter = length == 3 && text.substr(at, 2) == "\xEF\xBF"
+                           && (text[at + 2] == '\xBE' || text[at + 2] == '\xBF');
+    return nonCharacter ? 0 : length;
 }
 
 void AppendMarkupText(std::string& out, std::string_view text, TMarkup markup)

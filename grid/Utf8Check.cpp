@@ -1,5 +1,6 @@
 #include "grid/Utf8Check.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -33,6 +34,25 @@ TLead LeadOf(unsigned char byte)
     return {0, 0, 0};
 }
 
+// A sequence at `at`: its length when well formed, 0 when broken, and -1 when it is sound
+// as far as `text` goes but cut off by its end.
+int SequenceAt(std::string_view text, std::size_t at)
+{
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const TLead lead = LeadOf(byte(at));
+    if (lead.Length == 0)
+        return 0;
+    for (int k = 1; k < lead.Length; ++k) {
+        if (at + k >= text.size())
+            return -1;
+        const unsigned char low = k == 1 ? lead.Low : 0x80;
+        const unsigned char high = k == 1 ? lead.High : 0xBF;
+        if (byte(at + k) < low || byte(at + k) > high)
+            return 0;
+    }
+    return lead.Length;
+}
+
 } // namespace
 
 bool IsAscii(std::string_view text)
@@ -53,7 +73,6 @@ bool IsAscii(std::string_view text)
 
 bool IsValidUtf8(std::string_view text, bool mayBeCut)
 {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t size = text.size();
     std::size_t i = 0;
     while (i < size) {
@@ -62,24 +81,21 @@ bool IsValidUtf8(std::string_view text, bool mayBeCut)
             i += 8;
             continue;
         }
-        if (bytes[i] < 0x80) {
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
             ++i;
             continue;
         }
-        const TLead lead = LeadOf(bytes[i]);
-        if (lead.Length == 0)
-            return false;
-        for (int k = 1; k < lead.Length; ++k) {
-            if (i + k >= size)
-                return mayBeCut;
-            const unsigned char low = k == 1 ? lead.Low : 0x80;
-            const unsigned char high = k == 1 ? lead.High : 0xBF;
-            if (bytes[i + k] < low || bytes[i + k] > high)
-                return false;
-        }
-        i += static_cast<std::size_t>(lead.Length);
+        const int length = SequenceAt(text, i);
+        if (length <= 0)
+            return length < 0 && mayBeCut;
+        i += static_cast<std::size_t>(length);
     }
     return true;
+}
+
+std::size_t Utf8SequenceLength(std::string_view text, std::size_t at)
+{
+    return static_cast<std::size_t>(std::max(SequenceAt(text, at), 0));
 }
 
 } // namespace quillon::grid

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 namespace quillon::grid {
@@ -10,5 +11,10 @@ namespace quillon::grid {
 // Whether `text` is valid UTF-8 (no overlong forms, surrogates or code points past U+10FFFF);
 // with `mayBeCut`, a character cut off at its end counts as valid.
 [[nodiscard]] bool IsValidUtf8(std::string_view text, bool mayBeCut = false);
+
+// The length of the well-formed UTF-8 sequence of two or more bytes at `at`, by the same
+// rules; 0 for an ASCII byte, a byte that starts no sequence, or a sequence that is broken
+// or cut off by the end of `text`.
+[[nodiscard]] std::size_t Utf8SequenceLength(std::string_view text, std::size_t at);
 
 } // namespace quillon::grid
