@@ -404,4 +404,10 @@ bool TCellMatcher::MayMatchFolded(std::string_view text) const
                        [&](const std::vector<std::string>& sequences) { return HoldsAny(text, sequences); });
 }
 
+std::string CaseFolded(std::string_view text)
+{
+    const QByteArray folded = FoldedUtf8(text);
+    return std::string(folded.constData(), static_cast<std::size_t>(folded.size()));
+}
+
 } // namespace quillon::grid

@@ -62,4 +62,7 @@ private:
     std::vector<std::vector<std::string>> m_required;
 };
 
+// The text as Find compares it when case is ignored: after Unicode simple case folding.
+[[nodiscard]] std::string CaseFolded(std::string_view text);
+
 } // namespace quillon::grid

@@ -15,11 +15,6 @@ QString ToQString(std::string_view text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-std::string Folded(std::string_view text)
-{
-    return ToQString(text).toCaseFolded().toStdString();
-}
-
 // Every exact occurrence of `text` in `cell` replaced.
 std::optional<std::string> ReplacedBytes(std::string_view cell, std::string_view text, std::string_view replacement,
                                          int& count)
@@ -41,14 +36,14 @@ std::optional<std::string> ReplacedBytes(std::string_view cell, std::string_view
 } // namespace
 
 TCellReplacer::TCellReplacer(std::string_view text, std::string_view replacement, bool matchCase, bool wholeCell)
-    : m_matcher(text, matchCase), m_text(text), m_foldedText(matchCase ? std::string(text) : Folded(text)),
+    : m_matcher(text, matchCase), m_text(text), m_foldedText(matchCase ? std::string(text) : CaseFolded(text)),
       m_replacement(replacement), m_matchCase(matchCase), m_wholeCell(wholeCell)
 {
 }
 
 bool TCellReplacer::IsWholeMatch(std::string_view cell) const
 {
-    return m_matchCase ? cell == m_text : Folded(cell) == m_foldedText;
+    return m_matchCase ? cell == m_text : CaseFolded(cell) == m_foldedText;
 }
 
 bool TCellReplacer::Matches(std::string_view cell) const
@@ -93,8 +88,7 @@ std::optional<TCellPosition> TCellReplacer::FindNext(const TGridTable& table, in
 int ReplaceAll(TGridTable& table, const TCellReplacer& replacer, const TCellRange& range, csv::IProgress& progress)
 {
     std::vector<TCellPosition> cells;
-    std::vector<std::string> replaced;
-    std::size_t bytes = 0;
+    csv::TCSVRow texts; // the new texts, one cell for each of `cells`
     int replacements = 0;
     const auto rows = static_cast<std::uint64_t>(range.Bottom - range.Top + 1);
     const std::vector<csv::TCSVRow>& tableRows = table.Rows();
@@ -110,8 +104,7 @@ int ReplaceAll(TGridTable& table, const TCellReplacer& replacer, const TCellRang
             int count = 0;
             if (auto text = replacer.Replaced(rowCells.TextView(col), count)) {
                 cells.push_back({col, static_cast<int>(row)});
-                bytes += text->size();
-                replaced.push_back(std::move(*text));
+                texts.AppendNewCell(*text);
                 replacements += count;
             }
             if (col + 1 >= end)
@@ -120,10 +113,7 @@ int ReplaceAll(TGridTable& table, const TCellReplacer& replacer, const TCellRang
         return true;
     });
     progress.Advance(rows, rows);
-    csv::TCSVRow texts;
-    texts.ReserveMore(replaced.size(), bytes);
-    for (const std::string& text : replaced)
-        texts.AppendNewCell(text);
+    texts.ShrinkToFit();
     table.SetCellList(std::move(cells), std::move(texts));
     return replacements;
 }

@@ -45,8 +45,8 @@ private:
     bool m_wholeCell;
 };
 
-// Replaces every match inside `range` (in the rows shown, under a row filter) as one change (one undo step under the caller's
-// name) and gives the number of replacements.
+// Replaces every match inside `range` (in the rows shown, under a row filter) as one change
+// (one undo step under the caller's name) and gives the number of replacements.
 int ReplaceAll(TGridTable& table, const TCellReplacer& replacer, const TCellRange& range,
                csv::IProgress& progress = csv::NoProgress());
 
