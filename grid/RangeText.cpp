@@ -1,32 +1,12 @@
 #include "grid/RangeText.h"
 
+#include "csv/CSVBuilder.h"
 #include "csv/CSVDocument.h"
 #include "csv/MemoryStream.h"
 
 namespace quillon::grid {
 
 namespace {
-
-std::string TabCell(std::string_view text)
-{
-    if (text.find_first_of("\t\"\r\n") == std::string_view::npos)
-        return std::string(text);
-    std::string out = "\"";
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '"') {
-            out += "\"\"";
-        } else if (c == '\r') {
-            out += '\n';
-            if (i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-        } else {
-            out += c;
-        }
-    }
-    out += '"';
-    return out;
-}
 
 std::string HtmlCell(std::string_view text)
 {
@@ -64,16 +44,20 @@ std::string HtmlCell(std::string_view text)
 
 std::string CellsToTabText(const IReadOnlyTable& table, const std::vector<int>& rows, int left, int right)
 {
-    std::string out;
+    // The engine's own writer, with the tab and LF of the clipboard and no quotes for cells
+    // that merely begin or end with a space, as spreadsheets write them.
+    csv::TCSVBuilder builder;
+    builder.SetSeparatorChar('\t');
+    builder.SetQuoteMark('"');
+    builder.SetRowTerminator("\n");
+    builder.SetQuoteSpacedCells(false);
+    builder.OpenOutput();
     for (const int row : rows) {
-        for (int col = left; col <= right; ++col) {
-            if (col > left)
-                out += '\t';
-            out += TabCell(table.Cells(col, row));
-        }
-        out += '\n';
+        for (int col = left; col <= right; ++col)
+            builder.WriteCell(table.Cells(col, row));
+        builder.EndRow();
     }
-    return out;
+    return builder.OwnBuffer().Bytes();
 }
 
 std::string CellsToHtml(const IReadOnlyTable& table, const std::vector<int>& rows, int left, int right)
