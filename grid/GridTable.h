@@ -188,6 +188,16 @@ private:
     void SetFixedRowsQuietly(int count);
     // Finds the shown rows again from the filter (no signal).
     void Refilter();
+    // Makes a change the view cannot follow row by row (under a filter, or a new table) and
+    // has it start again from the rows shown afterwards.
+    template <typename Change>
+    void ResetAndRefilter(Change change)
+    {
+        beginResetModel();
+        change();
+        Refilter();
+        endResetModel();
+    }
     // Keeps the shown rows' places when rows are taken out or put in.
     void ShownRowsTaken(int first, int count);
     void ShownRowsPut(int index, int count);

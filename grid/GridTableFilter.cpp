@@ -10,10 +10,7 @@ void TGridTable::SetRowFilter(std::optional<TRowFilter> filter)
     if (filter == m_filter)
         return;
     ShapeChangeBegins();
-    beginResetModel();
-    m_filter = std::move(filter);
-    Refilter();
-    endResetModel();
+    ResetAndRefilter([&] { m_filter = std::move(filter); });
 }
 
 void TGridTable::Refilter()

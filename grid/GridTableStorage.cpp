@@ -235,10 +235,7 @@ void TGridTable::ShiftRows(int first, int count, int to)
     };
     const int fixed = FixedRows();
     if (IsFiltered()) {
-        beginResetModel();
-        shift();
-        Refilter();
-        endResetModel();
+        ResetAndRefilter(shift);
         HeaderRowChanged();
         return;
     }
@@ -302,10 +299,7 @@ void TGridTable::ReorderRows(int first, const std::vector<int>& order)
         reordered.push_back(std::move(m_content.Rows[static_cast<std::size_t>(first + order[i])]));
     }
     if (IsFiltered()) {
-        beginResetModel();
-        std::move(reordered.begin(), reordered.end(), m_content.Rows.begin() + first);
-        Refilter();
-        endResetModel();
+        ResetAndRefilter([&] { std::move(reordered.begin(), reordered.end(), m_content.Rows.begin() + first); });
         return;
     }
     std::move(reordered.begin(), reordered.end(), m_content.Rows.begin() + first);
@@ -356,10 +350,7 @@ void TGridTable::SwapContent(TTableContent& content)
 {
     FlushCellChanges();
     const int fixedBefore = FixedRows();
-    beginResetModel();
-    std::swap(m_content, content);
-    Refilter();
-    endResetModel();
+    ResetAndRefilter([&] { std::swap(m_content, content); });
     if (FixedRows() != fixedBefore)
         emit FixedRowsChanged();
 }
@@ -371,10 +362,7 @@ void TGridTable::SetFixedRowsQuietly(int count)
         return;
     ShapeChangeBegins();
     if (IsFiltered()) {
-        beginResetModel();
-        m_content.FixedRows = count;
-        Refilter();
-        endResetModel();
+        ResetAndRefilter([&] { m_content.FixedRows = count; });
         return;
     }
     // Only the first body rows change sides; a reset would also lose the view's current

@@ -60,6 +60,7 @@ void TFileCommands::SetFile(const QString& fileName, std::vector<std::string> fi
     m_state.CurrentFileName = fileName;
     m_state.FileLines = std::move(fileLines);
     m_panels.SetPanelText(TStatusPanels::FileNamePanel, fileName);
+    ShowEncodingInStatusBar();
 }
 
 void TFileCommands::New()
@@ -82,10 +83,8 @@ void TFileCommands::New()
                 SetFile(fileName, fileLines);
             else
                 SetFile({}, {});
-            ShowEncodingInStatusBar();
         });
     SetFile({}, {});
-    ShowEncodingInStatusBar();
     m_grid.History().SetClean();
     if (m_onNewTable)
         m_onNewTable();
@@ -103,7 +102,6 @@ void TFileCommands::LoadFile(const QString& fileName, std::optional<char> delimi
     SetFile(fileName, {std::move(intro.FirstLine)});
     m_state.CurrentDelimiter = chosen;
     ShowDelimiterInStatusBar();
-    ShowEncodingInStatusBar();
     m_recentFiles.Add(fileName);
     if (m_onNewTable)
         m_onNewTable();

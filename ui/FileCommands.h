@@ -55,7 +55,7 @@ private:
     void ShowEncodingInStatusBar();
     void OpenChecked(const QString& fileName, const QString& extensionWarning);
     void ShowDelimiterInStatusBar();
-    // The file the table belongs to, and the status bar's panel that shows it.
+    // The file the table belongs to, its name and encoding shown in the status bar.
     void SetFile(const QString& fileName, std::vector<std::string> fileLines);
 
     view::TStringGrid& m_grid;
