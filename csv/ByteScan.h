@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <span>
 
 namespace quillon::csv {
@@ -20,10 +22,19 @@ enum class TByteScan {
 // scans bytewise.
 [[nodiscard]] const char* FindFirstOf3(TByteScan scan, const char* begin, const char* end, char a, char b, char c);
 
+// The separators of a run of plain cells, in one pass: writes the offset from `begin` of
+// every `separator` before the first quote, CR or LF of [begin, end) to `offsets`, which has
+// room for end - begin of them, and their number to `count`; returns that first quote, CR
+// or LF, or end when there is none.
+const char* ListSeparators(const char* begin, const char* end, char separator, char quote, std::uint32_t* offsets,
+                           std::size_t& count);
+const char* ListSeparators(TByteScan scan, const char* begin, const char* end, char separator, char quote,
+                           std::uint32_t* offsets, std::size_t& count);
+
 // The way FindFirstOf3 scans on this machine.
 [[nodiscard]] TByteScan ChosenByteScan();
 
-// Makes FindFirstOf3, and so the parser, scan the given way from now on (a way the machine
+// Makes FindFirstOf3 and ListSeparators, and so the parser, scan the given way from now on (a way the machine
 // lacks scans bytewise); returns the way it scanned before. For comparing the ways in the
 // tests and the benchmarks.
 TByteScan UseByteScan(TByteScan scan);

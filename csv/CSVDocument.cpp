@@ -63,11 +63,10 @@ void TCSVDocument::ReadFromStream(TStream& stream)
     // The parser gives the cells in order, row by row, column by column. Each row is built
     // in `pending`, whose room is kept from row to row, and copied into the table when it is
     // complete: one block of the exact size per row, and no regrowing.
-    // Most rows lie whole in the read buffer and hold no quote: those the parser splits in
-    // one go.
+    // Most rows lie whole in the read buffer: those the parser splits in one go.
     TRowCollector rows;
     TCSVRow pending;
-    TCSVRow plain;
+    TCSVRow whole;
     int lastRow = -1;
     bool rowOpen = false;
     for (;;) {
@@ -75,8 +74,8 @@ void TCSVDocument::ReadFromStream(TStream& stream)
             rows.Append(pending);
             pending.Truncate(0);
             rowOpen = false;
-            while (m_reader->ReadPlainRow(plain)) {
-                rows.Append(std::move(plain));
+            while (m_reader->ReadWholeRow(whole)) {
+                rows.Append(std::move(whole));
                 lastRow = m_reader->RowNo();
             }
         }

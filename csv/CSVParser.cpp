@@ -168,37 +168,105 @@ void TCSVParser::AppendRun(char stop)
     }
 }
 
-bool TCSVParser::ReadPlainRow(TCSVRow& row)
+bool TCSVParser::ReadWholeRow(TCSVRow& row)
 {
     const char separator = SeparatorChar();
     const char quote = QuoteMark();
     if (!AtRowEnd() || TrimCellSpaces() || separator == '\r' || separator == '\n' || separator == quote)
         return false;
     const std::string_view window = m_inputStream->Buffered();
-    const char* const end = window.data() + window.size();
+    const char* end = window.data() + window.size();
     // The line break before the row: CR LF, or a lone CR or LF.
-    const char* rowBegin = window.data();
+    const char* at = window.data();
     if (m_curChar == '\r') {
-        if (rowBegin == end)
+        if (at == end)
             return false; // whether an LF follows is not known yet
-        if (*rowBegin == '\n')
-            ++rowBegin;
+        if (*at == '\n')
+            ++at;
     }
-    const char* const rowEnd = FindFirstOf3(rowBegin, end, '\r', '\n', quote);
-    if (rowEnd == end || *rowEnd == quote)
-        return false;
-    const std::string_view line(rowBegin, static_cast<std::size_t>(rowEnd - rowBegin));
-    row.AssignSplit(line, separator);
-    // The last cell, as StepToNextCell would have left it.
-    const std::size_t lastStart = line.rfind(separator);
-    m_cellView = lastStart == std::string_view::npos ? line : line.substr(lastStart + 1);
+    if (static_cast<std::size_t>(end - at) > RowScanLimit)
+        end = at + RowScanLimit;
+    if (!m_rowScratch)
+        m_rowScratch = std::make_unique<TRowScratch>();
+    std::uint32_t* const offsets = m_rowScratch->Offsets.get();
+    std::uint32_t* const ends = m_rowScratch->Ends.get();
+    char* const text = m_rowScratch->Text.get();
+    std::uint32_t cells = 0;
+    std::uint32_t bytes = 0;
+    // Cells are mostly a few bytes long: those are copied sixteen bytes at a time, which the
+    // scratch text has room for.
+    const auto put = [&](const char* from, const char* to) {
+        const auto size = static_cast<std::uint32_t>(to - from);
+        if (size <= 16 && end - from >= 16)
+            std::memcpy(text + bytes, from, 16);
+        else if (size != 0)
+            std::memcpy(text + bytes, from, size);
+        bytes += size;
+    };
+    // A row that ends past the buffer, or holds a line break inside quotes, goes cell by cell.
+    for (;;) {
+        // At the start of a cell.
+        if (at != end && *at == quote) {
+            ++at;
+            for (;;) {
+                const char* const close = FindFirstOf3(at, end, quote, '\r', '\n');
+                if (close == end || *close != quote || close + 1 == end)
+                    return false;
+                put(at, close);
+                at = close + 1;
+                if (*at != quote)
+                    break;
+                text[bytes++] = quote;
+                ++at;
+            }
+            // Bytes after the closing quote belong to the cell as they stand.
+            const char* const tail = FindFirstOf3(at, end, separator, '\r', '\n');
+            if (tail == end)
+                return false;
+            put(at, tail);
+            at = tail;
+        } else {
+            std::size_t found = 0;
+            const char* stop = ListSeparators(at, end, separator, quote, offsets, found);
+            const char* cell = at;
+            for (std::size_t index = 0; index < found; ++index) {
+                const char* const cellEnd = at + offsets[index];
+                put(cell, cellEnd);
+                ends[cells++] = bytes;
+                cell = cellEnd + 1;
+            }
+            if (stop == end)
+                return false;
+            if (*stop == quote) {
+                if (stop == cell) {
+                    at = stop; // a quoted cell
+                    continue;
+                }
+                // A quote inside a plain cell is a byte like the others.
+                stop = FindFirstOf3(stop, end, separator, '\r', '\n');
+                if (stop == end)
+                    return false;
+            }
+            put(cell, stop);
+            at = stop;
+        }
+        ends[cells++] = bytes;
+        if (*at != separator)
+            break; // the line break that ends the row
+        ++at;
+    }
+    row.AssignCells(ends, cells, text);
+    // The last cell, as StepToNextCell would have left it; the scratch keeps it until the
+    // next row.
+    const std::uint32_t lastStart = cells > 1 ? ends[cells - 2] : 0;
+    m_cellView = std::string_view(text + lastStart, bytes - lastStart);
     m_cellValue.clear();
     m_cellInBuffer = true;
     ++m_rowNo;
-    m_colNo = row.Width() - 1;
-    m_curChar = *rowEnd;
+    m_colNo = static_cast<std::int32_t>(cells) - 1;
+    m_curChar = *at;
     m_atLineBreak = true;
-    m_inputStream->Skip(static_cast<std::size_t>(rowEnd - window.data()) + 1);
+    m_inputStream->Skip(static_cast<std::size_t>(at - window.data()) + 1);
     return true;
 }
 

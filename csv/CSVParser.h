@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -23,11 +24,11 @@ public:
     // Reads the next cell; false when the source is exhausted (the results keep their values).
     bool StepToNextCell();
 
-    // At the end of a row: when the next row lies whole in the stream's buffer and holds no
-    // quote mark (and cells are not trimmed), makes `row` that row and steps past its last
-    // cell, as StepToNextCell would cell by cell, and returns true. Otherwise false, and
+    // At the end of a row: when the next row lies whole in the stream's buffer with no line
+    // break inside quotes (and cells are not trimmed), makes `row` that row and steps past its
+    // last cell, as StepToNextCell would cell by cell, and returns true. Otherwise false, and
     // nothing is read.
-    bool ReadPlainRow(TCSVRow& row);
+    bool ReadWholeRow(TCSVRow& row);
     // The last cell read ended its row.
     [[nodiscard]] bool AtRowEnd() const { return m_atLineBreak && !m_inputEnded; }
 
@@ -71,6 +72,17 @@ private:
     // Copies a cell that lies in the buffer into the cell's own string, before the buffer
     // may be refilled.
     void KeepCellText() const;
+
+    // The cells of the row ReadWholeRow splits, gathered before the row is made at its size.
+    // Rows longer than RowScanLimit are read cell by cell, so that this stays small.
+    static constexpr std::size_t RowScanLimit = 64 * 1024;
+    struct TRowScratch {
+        std::unique_ptr<std::uint32_t[]> Offsets {new std::uint32_t[RowScanLimit]};
+        std::unique_ptr<std::uint32_t[]> Ends {new std::uint32_t[RowScanLimit + 1]};
+        // Room for a 16-byte copy past the last byte.
+        std::unique_ptr<char[]> Text {new char[RowScanLimit + 16]};
+    };
+    std::unique_ptr<TRowScratch> m_rowScratch;
 
     TStream* m_inputStream = nullptr;
     bool m_inputEnded = true;

@@ -163,33 +163,17 @@ void TCSVRow::AppendNewCell(std::string_view text)
     Ends()[m_count++] = m_bytes;
 }
 
-void TCSVRow::AssignSplit(std::string_view line, char separator)
+void TCSVRow::AssignCells(const std::uint32_t* ends, std::uint32_t count, const char* text)
 {
-    if (line.size() > MaxRowBytes)
-        throw std::length_error("A row of the table exceeds 4 GiB.");
-    const char* const end = line.data() + line.size();
-    std::uint32_t cells = 1;
-    for (const char* at = line.data(); (at = static_cast<const char*>(std::memchr(at, separator, end - at))) != nullptr;
-         ++at)
-        ++cells;
-    const auto bytes = static_cast<std::uint32_t>(line.size() - (cells - 1));
+    const std::uint32_t bytes = count == 0 ? 0 : ends[count - 1];
     Clear();
-    Reallocate(cells, bytes, true);
-    std::uint32_t* ends = Ends();
-    char* text = Text();
-    std::uint32_t filled = 0;
-    const char* cell = line.data();
-    for (std::uint32_t index = 0; index < cells; ++index) {
-        const auto* found = static_cast<const char*>(std::memchr(cell, separator, end - cell));
-        const char* const cellEnd = found != nullptr ? found : end;
-        const auto size = static_cast<std::uint32_t>(cellEnd - cell);
-        if (size != 0)
-            std::memcpy(text + filled, cell, size);
-        filled += size;
-        ends[index] = filled;
-        cell = cellEnd + 1;
-    }
-    m_count = cells;
+    Reallocate(count, bytes, true);
+    if (count == 0)
+        return;
+    std::memcpy(Ends(), ends, count * sizeof(std::uint32_t));
+    if (bytes != 0)
+        std::memcpy(Text(), text, bytes);
+    m_count = count;
     m_bytes = bytes;
 }
 

@@ -43,9 +43,10 @@ public:
     void PutTextAt(int index, std::string_view text);
     void GrowToCell(int index);
     void AppendNewCell(std::string_view text);
-    // Makes the row the cells of `line` split at every `separator`, in a block of exactly
-    // their size: a loaded row built once. An empty line is one empty cell.
-    void AssignSplit(std::string_view line, char separator);
+    // Makes the row `count` cells whose ends are `ends` in `text` (ends as TextView counts
+    // them: the first cell starts at 0), in a block of exactly their size: a loaded row built
+    // once.
+    void AssignCells(const std::uint32_t* ends, std::uint32_t count, const char* text);
 
     // Structure changes used by the grid. Spans are [first, first + count); `source` is
     // another row, never this one.

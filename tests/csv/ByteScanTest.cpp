@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
@@ -70,6 +71,43 @@ TEST(ByteScan, FindsTheFirstOfThreeBytesAtEveryOffsetFromEveryAlignment)
                     const char* begin = buffer.data() + align;
                     ASSERT_EQ(FindFirstOf3(scan, begin, begin + length, a, b, c) - begin, static_cast<long>(at))
                         << Name(scan) << ", run of " << length << " from offset " << align;
+                }
+            }
+        }
+    }
+}
+
+TEST(ByteScan, ListsTheSeparatorsBeforeTheFirstStopAtEveryOffsetFromEveryAlignment)
+{
+    std::mt19937 rng(31);
+    std::vector<std::uint32_t> offsets(200);
+    std::vector<std::uint32_t> expected(200);
+    for (const TByteScan scan : AvailableByteScans()) {
+        for (std::size_t align = 0; align < 33; ++align) {
+            for (std::size_t length = 0; length <= 100; ++length) {
+                // Separators (';') here and there, before and after the stop; a quote, CR or LF
+                // at `at`, or none in the run when at == length.
+                std::string filler(align + length + 40, 'x');
+                for (char& c : filler)
+                    c = rng() % 3 == 0 ? ';' : "ab,\xff\x80 "[rng() % 6];
+                filler[align + length] = '\n'; // just past the end: not in the run
+                for (std::size_t at = 0; at <= length; ++at) {
+                    std::string buffer = filler;
+                    if (at < length)
+                        buffer[align + at] = "\"\r\n"[at % 3];
+                    const char* begin = buffer.data() + align;
+                    std::size_t count = 0;
+                    std::size_t expectedCount = 0;
+                    const char* stop = ListSeparators(scan, begin, begin + length, ';', '"', offsets.data(), count);
+                    const char* expectedStop = ListSeparators(TByteScan::Bytewise, begin, begin + length, ';', '"',
+                                                              expected.data(), expectedCount);
+                    ASSERT_EQ(expectedStop - begin, static_cast<long>(at));
+                    ASSERT_EQ(stop - begin, static_cast<long>(at)) << Name(scan) << ", run of " << length;
+                    ASSERT_EQ(std::vector(offsets.begin(), offsets.begin() + static_cast<long>(count)),
+                              std::vector(expected.begin(), expected.begin() + static_cast<long>(expectedCount)))
+                        << Name(scan) << ", run of " << length << " from offset " << align << ", stop at " << at;
+                    for (std::size_t index = 0; index < expectedCount; ++index)
+                        ASSERT_EQ(begin[expected[index]], ';');
                 }
             }
         }
@@ -141,8 +179,9 @@ protected:
         while (parser.StepToNextCell())
             cells.push_back({parser.RowNo(), parser.ColNo(), std::string(parser.CellText())});
         // The last cell stays readable after the step that found no more.
-        if (!cells.empty())
+        if (!cells.empty()) {
             EXPECT_EQ(parser.CellValue(), cells.back().Text) << "window " << window;
+        }
         return cells;
     }
 
@@ -183,8 +222,8 @@ TEST_F(ScanWay, RandomFilesGiveTheSameCells)
     }
 }
 
-// A document splits the rows that lie whole in its buffer without a quote in one go; read
-// through one-byte windows none does, so that reading is the cell-by-cell reference.
+// A document splits the rows that lie whole in its buffer in one go; read through one-byte
+// windows only empty rows do, so that reading is the cell-by-cell reference.
 class DocumentRows : public ::testing::Test {
 protected:
     static testing_support::Table Read(const std::string& input, std::size_t window, char delimiter, bool trim,
@@ -217,6 +256,47 @@ TEST_F(DocumentRows, LineBreaksEmptyLinesAndQuotesAsCellByCell)
         ExpectSameAsCellByCell(input);
         ExpectSameAsCellByCell(input, ',', true);
         ExpectSameAsCellByCell(input, ',', false, true);
+    }
+}
+
+TEST_F(DocumentRows, QuotedCellsAsCellByCell)
+{
+    for (const char* input :
+         {"\"a\",b\r\n", "a,\"b\"\r\n", "\"\"\r\n", "\"\",\"\"\n", "\"a\"\"b\",\"\"\"\"\r\n", "\"a\"tail,x\r\n",
+          "\"a\"t\"u,x\r\n", "a\"b,\"c\"\n", "\"a,b\r\nc\",d\r\n", "\"open\r\n", "x,\"", "x,\"a\"", "\"a\"\"", ",\"\",\r\n"}) {
+        ExpectSameAsCellByCell(std::string("h\r\n") + input + "z,\"y\"\r\n");
+        ExpectSameAsCellByCell(input);
+    }
+}
+
+TEST_F(DocumentRows, RandomQuotedFilesAsCellByCell)
+{
+    // Rows of plain and quoted cells, with doubled quotes, text after a closing quote, quotes
+    // inside plain cells and line breaks inside quotes.
+    std::mt19937 rng(7);
+    const char* pieces[] = {"a", "bc", "\"", "\"\"", "x\"y", "\r\n", "\n", "\r", " ", "é", "\xff"};
+    for (int file = 0; file < 300; ++file) {
+        std::string input;
+        const int rows = static_cast<int>(rng() % 6);
+        for (int row = 0; row < rows; ++row) {
+            const int cells = 1 + static_cast<int>(rng() % 5);
+            for (int cell = 0; cell < cells; ++cell) {
+                if (cell > 0)
+                    input += ',';
+                const bool quoted = rng() % 2 == 0;
+                if (quoted)
+                    input += '"';
+                for (int piece = static_cast<int>(rng() % 4); piece > 0; --piece)
+                    input += pieces[rng() % (quoted ? 11 : 2)];
+                if (quoted) {
+                    input += '"';
+                    if (rng() % 6 == 0)
+                        input += "tail";
+                }
+            }
+            input += rng() % 5 == 0 ? "\n" : "\r\n";
+        }
+        ExpectSameAsCellByCell(input, ',', false, file % 2 == 0);
     }
 }
 

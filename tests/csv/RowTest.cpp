@@ -168,24 +168,26 @@ INSTANTIATE_TEST_SUITE_P(Structure, RowOperations, ::testing::ValuesIn(kStructur
 INSTANTIATE_TEST_SUITE_P(Spans, RowOperations, ::testing::ValuesIn(kSpans), RowCaseName);
 INSTANTIATE_TEST_SUITE_P(Aliasing, RowOperations, ::testing::ValuesIn(kAliasing), RowCaseName);
 
-TEST(Row, AssignSplitMakesTheCellsBetweenSeparatorsAtTheirExactSize)
+TEST(Row, AssignCellsMakesTheCellsAtTheirExactSize)
 {
     const struct {
-        std::string line;
+        std::vector<std::uint32_t> ends;
+        std::string text;
         Cells cells;
     } cases[] = {
-        {"", {""}},
-        {"abc", {"abc"}},
-        {";", {"", ""}},
-        {"a;bc;;d", {"a", "bc", "", "d"}},
-        {";x;", {"", "x", ""}},
-        {"a,b;c\0d"s, {"a,b", "c\0d"s}},
+        {{}, "", {}},
+        {{0}, "", {""}},
+        {{3}, "abc", {"abc"}},
+        {{0, 0}, "", {"", ""}},
+        {{1, 3, 3, 4}, "abcd", {"a", "bc", "", "d"}},
+        {{0, 1, 1}, "x", {"", "x", ""}},
+        {{3, 6}, "a,bc\0d"s, {"a,b", "c\0d"s}},
     };
     for (const auto& c : cases) {
         TCSVRow row = MakeRow({"old", "cells", "here"});
-        row.AssignSplit(c.line, ';');
-        EXPECT_EQ(CellsOf(row), c.cells) << c.line;
-        EXPECT_EQ(row.HeapBytes(), c.cells.size() * 4 + TotalBytes(c.cells)) << c.line;
+        row.AssignCells(c.ends.data(), static_cast<std::uint32_t>(c.ends.size()), c.text.data());
+        EXPECT_EQ(CellsOf(row), c.cells) << c.text;
+        EXPECT_EQ(row.HeapBytes(), c.cells.size() * 4 + TotalBytes(c.cells)) << c.text;
         // Still a row like any other: it grows when a cell is added.
         row.AppendNewCell("more");
         EXPECT_EQ(row.TextAt(row.Width() - 1), "more");
