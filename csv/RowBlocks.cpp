@@ -2,8 +2,10 @@
 
 #include <sys/mman.h>
 
+#include <array>
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <new>
 
 namespace quillon::csv::RowBlocks {
@@ -27,7 +29,38 @@ TChunkHeader* HeaderOf(char* chunk)
     return reinterpret_cast<TChunkHeader*>(chunk);
 }
 
-char* NewChunk()
+// Chunks given back are kept for the rows to come, up to SpareLimit of them: a table
+// loaded after another one then writes to pages the system need not find and clear again,
+// which is much of what a load costs. They are marked free (MADV_FREE), so that the system
+// may still take their pages when memory runs short.
+constexpr std::size_t SpareLimit = 256;
+
+class TSpareChunks {
+public:
+    char* Take() noexcept
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_count == 0 ? nullptr : m_chunks[--m_count];
+    }
+    // False when the chunk is not kept: the list is full, or the system cannot mark it free.
+    bool Keep(char* chunk) noexcept
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_count == m_chunks.size() || ::madvise(chunk, ChunkSize, MADV_FREE) != 0)
+            return false;
+        m_chunks[m_count++] = chunk;
+        return true;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::array<char*, SpareLimit> m_chunks {};
+    std::size_t m_count = 0;
+};
+
+TSpareChunks spareChunks;
+
+char* MapChunk()
 {
     // Over-map by one chunk and cut the unaligned ends off.
     void* mapped = ::mmap(nullptr, 2 * ChunkSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -43,13 +76,21 @@ char* NewChunk()
     // One huge page where the system gives them on request: a walk through the rows of a
     // sorted table then misses the address cache far less.
     ::madvise(chunk, ChunkSize, MADV_HUGEPAGE);
+    return chunk;
+}
+
+char* NewChunk()
+{
+    char* chunk = spareChunks.Take();
+    if (chunk == nullptr)
+        chunk = MapChunk();
     new (chunk) TChunkHeader{1};
     return chunk;
 }
 
 void DropUser(char* chunk) noexcept
 {
-    if (HeaderOf(chunk)->Users.fetch_sub(1, std::memory_order_acq_rel) == 1)
+    if (HeaderOf(chunk)->Users.fetch_sub(1, std::memory_order_acq_rel) == 1 && !spareChunks.Keep(chunk))
         ::munmap(chunk, ChunkSize);
 }
 

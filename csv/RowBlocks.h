@@ -7,8 +7,9 @@ namespace quillon::csv {
 // Storage for row blocks that are written at their final size: a loaded file's rows, copies,
 // and changes that rebuild every row of a table. Blocks are cut one after the other from
 // large chunks, so that a row costs its bytes and no allocator header or rounding; a
-// million one-character rows then take a few megabytes instead of tens. A chunk goes back
-// to the system when the last block cut from it is released.
+// million one-character rows then take a few megabytes instead of tens. A chunk is free
+// again when the last block cut from it is released; a few hundred free chunks are kept for
+// the next table, the system taking their pages back when it needs them.
 namespace RowBlocks {
 
 // Blocks larger than this come from malloc: a chunk is never kept alive by a few big rows.
