@@ -1,6 +1,7 @@
 #include "csv/CSVDocument.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "csv/FileStream.h"
 #include "csv/RowCollector.h"
@@ -65,6 +66,20 @@ void TCSVDocument::ReadFromStream(TStream& stream)
     // complete: one block of the exact size per row, and no regrowing.
     // Most rows lie whole in the read buffer: those the parser splits in one go.
     TRowCollector rows;
+    // Once the first rows show how long a row is, room for all of them in one list.
+    constexpr std::size_t SampleRows = 8192;
+    const std::uint64_t aheadAtStart = stream.BytesAheadHint();
+    const auto counted = [&] {
+        if (rows.Count() != SampleRows || aheadAtStart == 0)
+            return;
+        const std::uint64_t ahead = stream.BytesAheadHint();
+        if (ahead >= aheadAtStart)
+            return;
+        const double rowsPerByte = static_cast<double>(SampleRows) / static_cast<double>(aheadAtStart - ahead);
+        // A tenth more, for rows that come out shorter; a line break at least per row.
+        const auto more = static_cast<std::uint64_t>(static_cast<double>(ahead) * rowsPerByte * 1.1) + 1024;
+        rows.Expect(SampleRows + static_cast<std::size_t>(std::min(more, ahead + 1)));
+    };
     TCSVRow pending;
     TCSVRow whole;
     int lastRow = -1;
@@ -72,10 +87,12 @@ void TCSVDocument::ReadFromStream(TStream& stream)
     for (;;) {
         if (rowOpen && m_reader->AtRowEnd()) {
             rows.Append(pending);
+            counted();
             pending.Truncate(0);
             rowOpen = false;
             while (m_reader->ReadWholeRow(whole)) {
                 rows.Append(std::move(whole));
+                counted();
                 lastRow = m_reader->RowNo();
             }
         }
@@ -85,6 +102,7 @@ void TCSVDocument::ReadFromStream(TStream& stream)
         if (row != lastRow || !rowOpen) {
             if (rowOpen) {
                 rows.Append(pending);
+                counted();
                 pending.Truncate(0);
             }
             // A text that starts with a line break has an empty first row.

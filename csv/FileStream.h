@@ -33,6 +33,11 @@ public:
     void SetReadProgress(IProgress& progress) { m_readProgress = &progress; }
     void SeekToStart() override;
     std::size_t Write(const char* data, std::size_t count) override;
+    // From the size the file had when it was opened.
+    [[nodiscard]] std::uint64_t BytesAheadHint() const override
+    {
+        return (m_size > m_readEndAt ? m_size - m_readEndAt : 0) + Buffered().size();
+    }
 
     // Where the next byte written lands, and a move there (which writes the buffer out first),
     // for a writer that goes back to fill in a header; both fail with "Stream write error".

@@ -15,6 +15,7 @@ public:
 
     void SeekToStart() override;
     std::size_t Write(const char* data, std::size_t count) override;
+    [[nodiscard]] std::uint64_t BytesAheadHint() const override { return m_bytes.size() - Position(); }
 
     [[nodiscard]] const std::string& Bytes() const { return m_bytes; }
     [[nodiscard]] std::size_t Position() const;

@@ -11,8 +11,25 @@ namespace quillon::csv {
 // Gathers the rows of a load in segments of fixed size and hands them over in one list of
 // exactly their number. A list grown by doubling would hold up to twice the room it needs,
 // and need three times it while it moves: for ten million rows, hundreds of megabytes.
+// Told how many rows to expect, it fills one list of that room first, which it hands over
+// as it is when the rows fit: no copy, and room never used costs no page.
 class TRowCollector {
 public:
+    // Room for `rows` rows in one list; only before that many are gathered, and once.
+    void Expect(std::size_t rows)
+    {
+        if (rows <= m_count || m_list.capacity() != 0)
+            return;
+        std::vector<TCSVRow> list;
+        list.reserve(rows);
+        for (std::vector<TCSVRow>& segment : m_segments) {
+            for (TCSVRow& row : segment)
+                list.push_back(std::move(row));
+        }
+        m_segments.clear();
+        m_list = std::move(list);
+    }
+
     [[nodiscard]] std::size_t Count() const { return m_count; }
 
     // A copy of `row` at its exact size.
@@ -31,7 +48,16 @@ public:
     // Appends the rows to `rows`, giving each segment back as soon as it is moved.
     void MoveInto(std::vector<TCSVRow>& rows)
     {
+        if (rows.empty() && m_segments.empty()) {
+            rows.swap(m_list);
+            std::vector<TCSVRow>().swap(m_list);
+            m_count = 0;
+            return;
+        }
         rows.reserve(rows.size() + m_count);
+        for (TCSVRow& row : m_list)
+            rows.push_back(std::move(row));
+        std::vector<TCSVRow>().swap(m_list);
         for (std::vector<TCSVRow>& segment : m_segments) {
             for (TCSVRow& row : segment)
                 rows.push_back(std::move(row));
@@ -46,6 +72,8 @@ private:
 
     std::vector<TCSVRow>& Room()
     {
+        if (m_segments.empty() && m_list.size() < m_list.capacity())
+            return m_list;
         if (m_segments.empty() || m_segments.back().size() == SegmentRows) {
             m_segments.emplace_back();
             m_segments.back().reserve(SegmentRows);
@@ -53,6 +81,7 @@ private:
         return m_segments.back();
     }
 
+    std::vector<TCSVRow> m_list; // the expected rows, before any segment
     std::vector<std::vector<TCSVRow>> m_segments;
     std::size_t m_count = 0;
 };

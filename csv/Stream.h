@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -34,6 +35,10 @@ public:
     void Skip(std::size_t count) { m_readPos += count; }
     // Reads ahead when nothing is buffered; false at the end of the data or on a failure.
     bool FillBuffer() { return HasBuffered() || Refill(); }
+
+    // The bytes left to read from here, buffered ones included, where the stream knows them
+    // (0 where it does not): a hint for making room, never a limit.
+    [[nodiscard]] virtual std::uint64_t BytesAheadHint() const { return 0; }
 
     // Moves to the start of the data (for a file, to its origin).
     virtual void SeekToStart() = 0;

@@ -173,6 +173,44 @@ TEST(Document, SecondLoadDiscardsEveryRowOfTheFirst)
     EXPECT_EQ(doc.RowTotal(), 0);
 }
 
+// The load guesses the number of rows from the first few thousand and makes room for them
+// in one list; rows that come out longer or shorter than the first must all arrive, in order,
+// and a guess that held leaves little room unused.
+TEST(Document, LoadKeepsEveryRowWhateverTheRowCountGuessedFromTheFirstRows)
+{
+    const auto file = [](int rows, int longUntil, int longFrom) {
+        std::string text;
+        for (int row = 0; row < rows; ++row) {
+            const bool isLong = row < longUntil || row >= longFrom;
+            text += std::to_string(row) + "," + (isLong ? std::string(60, 'x') : "y") + (row % 7 == 0 ? ",\"q,\"" : "")
+                + "\r\n";
+        }
+        return text;
+    };
+    const struct {
+        const char* name;
+        int rows, longUntil, longFrom;
+    } cases[] = {
+        {"even rows", 30000, 30000, 30000},
+        {"shorter later: more rows than guessed", 30000, 9000, 30000},
+        {"longer later: fewer rows than guessed", 30000, 0, 9000},
+        {"fewer rows than the sample", 5000, 0, 5000},
+    };
+    for (const auto& c : cases) {
+        TCSVDocument doc;
+        Load(doc, file(c.rows, c.longUntil, c.longFrom));
+        ASSERT_EQ(doc.RowTotal(), c.rows) << c.name;
+        for (int row = 0; row < c.rows; row += 997) {
+            ASSERT_EQ(doc.CellAt(0, row), std::to_string(row)) << c.name;
+            ASSERT_EQ(doc.Rows()[static_cast<std::size_t>(row)].Width(), row % 7 == 0 ? 3 : 2) << c.name;
+        }
+        EXPECT_EQ(doc.CellAt(0, c.rows - 1), std::to_string(c.rows - 1)) << c.name;
+        if (c.longUntil == c.rows) {
+            EXPECT_LT(doc.Rows().capacity(), static_cast<std::size_t>(c.rows) * 12 / 10) << c.name;
+        }
+    }
+}
+
 TEST(Document, LoadReadsTheStreamFromItsBeginning)
 {
     TMemoryStream stream;
