@@ -204,15 +204,18 @@ void TCSVBuilder::WriteCell(std::string_view text)
 void TCSVBuilder::WriteRow(const TCSVRow& row, int last)
 {
     const int width = std::min(row.Width(), last + 1);
+    // The very first cell of the output is left to WriteCell, which looks for a byte-order
+    // mark there.
+    if (m_atStart || width == 0) {
+        WriteCells(row, last);
+        return;
+    }
+    if (WriteRowInPlace(row, width, last))
+        return;
     // A row's cells lie one after the other in its block: one look at all their bytes finds
-    // any that would force a quote. The very first cell of the output is left to WriteCell,
-    // which looks for a byte-order mark there.
-    const bool plain = !m_atStart && width > 0 && !MustQuote({row.TextView(0).data(), row.SpanBytes(0, width)})
-                    && !(QuoteSpacedCells() && AnySpacedCell(row, width));
-    if (!plain) {
-        for (int col = 0; col <= last; ++col)
-            WriteCell(row.TextView(col));
-        EndRow();
+    // any that would force a quote.
+    if (MustQuote({row.TextView(0).data(), row.SpanBytes(0, width)}) || (QuoteSpacedCells() && AnySpacedCell(row, width))) {
+        WriteCells(row, last);
         return;
     }
     TStream& out = *m_outputStream;
@@ -225,6 +228,104 @@ void TCSVBuilder::WriteRow(const TCSVRow& row, int last)
         out.WriteBuffer(row.TextView(col));
     }
     EndRow();
+}
+
+void TCSVBuilder::WriteCells(const TCSVRow& row, int last)
+{
+    for (int col = 0; col <= last; ++col)
+        WriteCell(row.TextView(col));
+    EndRow();
+}
+
+const char* TCSVBuilder::FirstTrigger(const char* begin, const char* end) const
+{
+    const char separator = SeparatorChar();
+    const char quote = QuoteMark();
+    const char* at = begin;
+#ifdef __SSE2__
+    const __m128i vs = _mm_set1_epi8(separator);
+    const __m128i vq = _mm_set1_epi8(quote);
+    const __m128i vr = _mm_set1_epi8('\r');
+    const __m128i vn = _mm_set1_epi8('\n');
+    for (; end - at >= 16; at += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, vs), _mm_cmpeq_epi8(block, vq)),
+                                          _mm_or_si128(_mm_cmpeq_epi8(block, vr), _mm_cmpeq_epi8(block, vn)));
+        if (const int mask = _mm_movemask_epi8(hits); mask != 0)
+            return at + __builtin_ctz(static_cast<unsigned>(mask));
+    }
+#endif
+    for (; at != end; ++at) {
+        if (*at == separator || *at == quote || *at == '\r' || *at == '\n')
+            break;
+    }
+    return at;
+}
+
+bool TCSVBuilder::WriteRowInPlace(const TCSVRow& row, int width, int last)
+{
+    // The row goes straight into the stream's window, with no call per cell: the bytes that
+    // force quotes are looked for in all the row's text at once, and only a cell that holds
+    // one is written quote by quote. Short cells are copied sixteen bytes at a time, which the
+    // room asked for allows and the row's own text allows but for its last bytes.
+    const std::string_view terminator = RowTerminator();
+    const char separator = SeparatorChar();
+    const char quote = QuoteMark();
+    const char* const text = row.CellBytes();
+    const std::size_t bytes = row.SpanBytes(0, width);
+    const char* const textEnd = text + bytes;
+    // Every byte doubled and every cell quoted at worst.
+    const std::size_t need = 1 + 2 * bytes + 3 * static_cast<std::size_t>(last + 1) + terminator.size() + 16;
+    char* const room = m_outputStream->WriteRoom(need);
+    if (room == nullptr)
+        return false;
+    const bool quoteSpaced = QuoteSpacedCells();
+    const auto spaced = [](char c) { return c == ' ' || c == '\t'; };
+    const std::uint32_t* const ends = row.CellEnds();
+    const char* trigger = FirstTrigger(text, textEnd);
+    char* at = room;
+    if (m_separatorDue)
+        *at++ = separator;
+    const char* cell = text;
+    for (int col = 0; col < width; ++col) {
+        if (col > 0)
+            *at++ = separator;
+        const char* const cellEnd = text + ends[col];
+        const auto size = static_cast<std::size_t>(cellEnd - cell);
+        if (trigger < cellEnd) {
+            // A line break in a cell takes the terminator's form: WriteCell converts it.
+            *at++ = quote;
+            for (const char* c = cell; c != cellEnd; ++c) {
+                if (*c == '\r' || *c == '\n')
+                    return false;
+                if (*c == quote)
+                    *at++ = quote;
+                *at++ = *c;
+            }
+            *at++ = quote;
+            trigger = FirstTrigger(cellEnd, textEnd);
+        } else if (size != 0) {
+            const bool quoted = quoteSpaced && (spaced(*cell) || spaced(cellEnd[-1]));
+            if (quoted)
+                *at++ = quote;
+            if (size <= 16 && textEnd - cell >= 16)
+                std::memcpy(at, cell, 16);
+            else
+                std::memcpy(at, cell, size);
+            at += size;
+            if (quoted)
+                *at++ = quote;
+        }
+        cell = cellEnd;
+    }
+    // Cells beyond the row's own are empty.
+    for (int col = width; col <= last; ++col)
+        *at++ = separator;
+    std::memcpy(at, terminator.data(), terminator.size());
+    at += terminator.size();
+    m_outputStream->Wrote(static_cast<std::size_t>(at - room));
+    m_separatorDue = false;
+    return true;
 }
 
 bool TCSVBuilder::AnySpacedCell(const TCSVRow& row, int width)

@@ -27,8 +27,7 @@ public:
     void WriteCell(std::string_view text);
     void EndRow();
     // Writes the cells 0 .. last of `row` (those beyond its end empty) and ends the row, as
-    // WriteCell for each and EndRow would. A row none of whose cells needs quotes is looked
-    // at once, all its text together, and copied cell by cell.
+    // WriteCell for each and EndRow would, but looking at all the row's text at once.
     void WriteRow(const TCSVRow& row, int last);
 
     // The cell as written: quoted and escaped when required, otherwise unchanged.
@@ -41,6 +40,14 @@ private:
     [[nodiscard]] bool MustQuote(std::string_view text) const;
     // Some cell of the first `width` of the row begins or ends with a space or a tab.
     [[nodiscard]] static bool AnySpacedCell(const TCSVRow& row, int width);
+    // WriteRow cell by cell.
+    void WriteCells(const TCSVRow& row, int last);
+    // The first byte of [begin, end) that forces a quote: the delimiter, the quote mark, CR
+    // or LF; end when there is none.
+    [[nodiscard]] const char* FirstTrigger(const char* begin, const char* end) const;
+    // Writes the row straight into the stream's window; false, and nothing written, where
+    // the stream offers none or a cell holds a line break.
+    bool WriteRowInPlace(const TCSVRow& row, int width, int last);
     void EmitQuoted(std::string_view text);
 
     TMemoryStream m_ownBuffer;

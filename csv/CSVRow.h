@@ -94,6 +94,11 @@ public:
         for (std::size_t offset = 0; offset < size && offset < Lines * Line; offset += Line)
             __builtin_prefetch(m_block + offset);
     }
+    // The row's storage as it lies, for loops over many cells: the end of every cell (as
+    // TextView counts them, the first cell starting at 0) and the text they index. Only for a
+    // row of at least one cell.
+    [[nodiscard]] const std::uint32_t* CellEnds() const { return Ends(); }
+    [[nodiscard]] const char* CellBytes() const { return Text(); }
     // Bytes of cell text, all cells together.
     [[nodiscard]] std::size_t TextBytes() const { return m_bytes; }
     // Bytes held on the heap.

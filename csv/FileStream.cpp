@@ -131,6 +131,16 @@ std::size_t TFileStream::Write(const char* data, std::size_t count)
     return done;
 }
 
+bool TFileStream::MakeWriteRoom(std::size_t count)
+{
+    if (count > BufferSize)
+        return false;
+    Flush();
+    m_writePos = m_buffer.get();
+    m_writeEnd = m_buffer.get() + BufferSize;
+    return true;
+}
+
 std::uint64_t TFileStream::WritePosition() const
 {
     const off_t at = ::lseek(m_fd, 0, SEEK_CUR);

@@ -53,6 +53,7 @@ public:
 
 protected:
     bool Refill() override;
+    bool MakeWriteRoom(std::size_t count) override;
 
 private:
     TFileStream(int fd, std::string fileName, std::uint64_t size = 0);

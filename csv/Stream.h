@@ -61,6 +61,17 @@ public:
     }
     void WriteBuffer(std::string_view text) { WriteBuffer(text.data(), text.size()); }
 
+    // Room for `count` bytes written in place at the address returned, the buffered bytes
+    // before them written out first where needed; Wrote() takes what was put there. nullptr
+    // when the stream offers no room of that size: the writer then uses WriteBuffer.
+    char* WriteRoom(std::size_t count)
+    {
+        if (count <= static_cast<std::size_t>(m_writeEnd - m_writePos) || MakeWriteRoom(count))
+            return m_writePos;
+        return nullptr;
+    }
+    void Wrote(std::size_t count) { m_writePos += count; }
+
 protected:
     TStream() = default;
 
@@ -69,6 +80,9 @@ protected:
 
     // Makes [m_readPos, m_readEnd) hold the next bytes; false at the end or on a failure.
     virtual bool Refill() = 0;
+    // Makes [m_writePos, m_writeEnd) room for at least `count` bytes; false where the stream
+    // cannot.
+    virtual bool MakeWriteRoom(std::size_t /*count*/) { return false; }
 
     const char* m_readPos = nullptr;
     const char* m_readEnd = nullptr;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <random>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -435,6 +436,48 @@ Table ManySmallRows()
     for (int i = 0; i < 60000; ++i)
         t.push_back({std::to_string(i), "q\"q", "v"});
     return t;
+}
+
+Table RandomAwkwardRows()
+{
+    std::mt19937 rng(5);
+    const char* pieces[] = {"a", "bcd", "0123456789abcdefghij", " ", "\t", ",", "\"", "\r\n", "\n", "\r", "é", "\xEF\xBB\xBF"};
+    Table t;
+    for (int row = 0; row < 20000; ++row) {
+        std::vector<std::string> cells(1 + rng() % 8);
+        for (std::string& cell : cells) {
+            for (int piece = static_cast<int>(rng() % 4); piece > 0; --piece)
+                cell += pieces[rng() % 4 == 0 ? rng() % 12 : rng() % 3];
+        }
+        t.push_back(std::move(cells));
+    }
+    return t;
+}
+
+// Rows of every awkward kind, ragged, so that rows written straight into the file's buffer
+// meet every way a cell is quoted or converted and the buffer's end at many offsets.
+TEST(FileWrite, AwkwardRaggedRowsGiveTheBytesAMemoryStreamGets)
+{
+    for (const bool even : {true, false}) {
+        for (const bool quoteSpaced : {true, false}) {
+            TCSVDocument doc;
+            doc.SetEvenRowWidths(even);
+            doc.SetQuoteSpacedCells(quoteSpaced);
+            doc.SetRowTerminator(even ? "\r\n" : "\n");
+            const Table table = RandomAwkwardRows();
+            for (std::size_t r = 0; r < table.size(); ++r)
+                for (std::size_t c = 0; c < table[r].size(); ++c)
+                    doc.PutCellAt(static_cast<int>(c), static_cast<int>(r), table[r][c]);
+            TMemoryStream memory;
+            doc.WriteToStream(memory);
+            TempFolder dir;
+            const std::string name = dir.File("w.csv");
+            doc.WriteToFile(name);
+            const std::string onDisk = ReadWholeFile(name);
+            ASSERT_EQ(onDisk.size(), memory.Bytes().size());
+            EXPECT_TRUE(onDisk == memory.Bytes());
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
