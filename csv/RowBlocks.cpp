@@ -154,4 +154,13 @@ void Release(char* block) noexcept
     DropUser(reinterpret_cast<char*>(reinterpret_cast<std::uintptr_t>(block) & ~(ChunkSize - 1)));
 }
 
+void AdviseHugePages(void* begin, std::size_t size) noexcept
+{
+    const auto start = reinterpret_cast<std::uintptr_t>(begin);
+    const std::uintptr_t first = (start + ChunkSize - 1) & ~(ChunkSize - 1);
+    const std::uintptr_t end = (start + size) & ~(ChunkSize - 1);
+    if (end > first)
+        ::madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+}
+
 } // namespace quillon::csv::RowBlocks

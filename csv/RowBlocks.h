@@ -21,6 +21,10 @@ inline constexpr std::size_t MaxBlockSize = 16 * 1024;
 // Gives back a block that Allocate returned.
 void Release(char* block) noexcept;
 
+// Asks the system for huge pages for the whole 2 MiB pages inside [begin, begin + size) of
+// memory not yet touched: a large list of rows then costs a few page faults, not thousands.
+void AdviseHugePages(void* begin, std::size_t size) noexcept;
+
 } // namespace RowBlocks
 
 } // namespace quillon::csv

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "csv/CSVRow.h"
+#include "csv/RowBlocks.h"
 
 namespace quillon::csv {
 
@@ -22,6 +23,7 @@ public:
             return;
         std::vector<TCSVRow> list;
         list.reserve(rows);
+        RowBlocks::AdviseHugePages(list.data(), rows * sizeof(TCSVRow));
         for (std::vector<TCSVRow>& segment : m_segments) {
             for (TCSVRow& row : segment)
                 list.push_back(std::move(row));
