@@ -114,10 +114,11 @@ void TCSVDocument::ReadFromStream(TStream& stream)
     }
     if (rowOpen)
         rows.Append(pending);
+    const int widest = rows.WidestRow();
     rows.MoveInto(m_rowList);
     if (EvenRowWidths()) {
         m_evenedRows = RowTotal();
-        m_evenedWidth = WidestRowWidth();
+        m_evenedWidth = widest;
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <utility>
 #include <vector>
@@ -33,11 +34,23 @@ public:
     }
 
     [[nodiscard]] std::size_t Count() const { return m_count; }
+    // The most cells a row gathered has: no pass over the rows is needed for it afterwards.
+    [[nodiscard]] int WidestRow() const { return m_widest; }
 
     // A copy of `row` at its exact size.
-    void Append(const TCSVRow& row) { Room().push_back(row); ++m_count; }
+    void Append(const TCSVRow& row)
+    {
+        m_widest = std::max(m_widest, row.Width());
+        Room().push_back(row);
+        ++m_count;
+    }
     // `row` itself, already at its exact size.
-    void Append(TCSVRow&& row) { Room().push_back(std::move(row)); ++m_count; }
+    void Append(TCSVRow&& row)
+    {
+        m_widest = std::max(m_widest, row.Width());
+        Room().push_back(std::move(row));
+        ++m_count;
+    }
     // Empty rows until there are `count`.
     void GrowTo(std::size_t count)
     {
@@ -54,6 +67,7 @@ public:
             rows.swap(m_list);
             std::vector<TCSVRow>().swap(m_list);
             m_count = 0;
+            m_widest = 0;
             return;
         }
         rows.reserve(rows.size() + m_count);
@@ -67,6 +81,7 @@ public:
         }
         m_segments.clear();
         m_count = 0;
+        m_widest = 0;
     }
 
 private:
@@ -86,6 +101,7 @@ private:
     std::vector<TCSVRow> m_list; // the expected rows, before any segment
     std::vector<std::vector<TCSVRow>> m_segments;
     std::size_t m_count = 0;
+    int m_widest = 0;
 };
 
 } // namespace quillon::csv
