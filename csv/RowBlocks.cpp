@@ -2,6 +2,7 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -41,6 +42,15 @@ public:
     {
         const std::lock_guard lock(m_mutex);
         return m_count == 0 ? nullptr : m_chunks[--m_count];
+    }
+    // Takes every chunk kept, for giving them back.
+    std::size_t TakeAll(std::array<char*, SpareLimit>& chunks) noexcept
+    {
+        const std::lock_guard lock(m_mutex);
+        const std::size_t count = m_count;
+        std::copy_n(m_chunks.begin(), count, chunks.begin());
+        m_count = 0;
+        return count;
     }
     // False when the chunk is not kept: the list is full, or the system cannot mark it free.
     bool Keep(char* chunk) noexcept
@@ -152,6 +162,14 @@ char* Allocate(std::size_t size)
 void Release(char* block) noexcept
 {
     DropUser(reinterpret_cast<char*>(reinterpret_cast<std::uintptr_t>(block) & ~(ChunkSize - 1)));
+}
+
+void ReleaseSpareChunks() noexcept
+{
+    std::array<char*, SpareLimit> chunks;
+    const std::size_t count = spareChunks.TakeAll(chunks);
+    for (std::size_t index = 0; index < count; ++index)
+        ::munmap(chunks[index], ChunkSize);
 }
 
 void AdviseHugePages(void* begin, std::size_t size) noexcept

@@ -9,7 +9,8 @@ namespace quillon::csv {
 // large chunks, so that a row costs its bytes and no allocator header or rounding; a
 // million one-character rows then take a few megabytes instead of tens. A chunk is free
 // again when the last block cut from it is released; a few hundred free chunks are kept for
-// the next table, the system taking their pages back when it needs them.
+// the next rows (ReleaseSpareChunks gives them back), the system taking their pages back
+// when it needs them.
 namespace RowBlocks {
 
 // Blocks larger than this come from malloc: a chunk is never kept alive by a few big rows.
@@ -20,6 +21,10 @@ inline constexpr std::size_t MaxBlockSize = 16 * 1024;
 [[nodiscard]] char* Allocate(std::size_t size);
 // Gives back a block that Allocate returned.
 void Release(char* block) noexcept;
+
+// Gives the free chunks kept for the next rows back to the system: for when a whole table
+// has been freed, whose pages would otherwise stay counted as the program's.
+void ReleaseSpareChunks() noexcept;
 
 // Asks the system for huge pages for the whole 2 MiB pages inside [begin, begin + size) of
 // memory not yet touched: a large list of rows then costs a few page faults, not thousands.

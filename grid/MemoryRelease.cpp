@@ -1,5 +1,7 @@
 #include "grid/MemoryRelease.h"
 
+#include "csv/RowBlocks.h"
+
 #include <cstdlib> // defines __GLIBC__ where the C library is glibc
 
 #if defined(__GLIBC__)
@@ -10,6 +12,7 @@ namespace quillon::grid {
 
 void ReleaseFreedMemory()
 {
+    csv::RowBlocks::ReleaseSpareChunks();
 #if defined(__GLIBC__)
     ::malloc_trim(0);
 #endif
