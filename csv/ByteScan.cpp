@@ -34,14 +34,15 @@ inline std::size_t PutOffsets(std::uint32_t mask, const char* block, const char*
     return count;
 }
 
-const char* ListBytewise(const char* begin, const char* end, char separator, char quote, std::uint32_t* offsets,
-                         std::size_t& count)
+// The list functions append to offsets[count...] the separators' offsets from `base`.
+const char* ListBytewise(const char* base, const char* begin, const char* end, char separator, char quote,
+                         std::uint32_t* offsets, std::size_t& count)
 {
     for (const char* at = begin; at != end; ++at) {
         if (*at == quote || *at == '\r' || *at == '\n')
             return at;
         if (*at == separator)
-            offsets[count++] = static_cast<std::uint32_t>(at - begin);
+            offsets[count++] = static_cast<std::uint32_t>(at - base);
     }
     return end;
 }
@@ -94,8 +95,8 @@ inline std::uint32_t Below(std::uint32_t stops)
     return stops == 0 ? ~std::uint32_t(0) : (std::uint32_t(1) << __builtin_ctz(stops)) - 1;
 }
 
-const char* ListSse2(const char* begin, const char* end, char separator, char quote, std::uint32_t* offsets,
-                     std::size_t& count)
+const char* ListSse2(const char* base, const char* begin, const char* end, char separator, char quote,
+                     std::uint32_t* offsets, std::size_t& count)
 {
     const __m128i vs = _mm_set1_epi8(separator);
     const __m128i vq = _mm_set1_epi8(quote);
@@ -106,20 +107,16 @@ const char* ListSse2(const char* begin, const char* end, char separator, char qu
         const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
         const auto stops = static_cast<std::uint32_t>(MatchesIn(block, vq, vr, vn));
         const auto separators = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, vs)));
-        count += PutOffsets(separators & Below(stops), at, begin, offsets + count);
+        count += PutOffsets(separators & Below(stops), at, base, offsets + count);
         if (stops != 0)
             return at + __builtin_ctz(stops);
     }
-    std::size_t tail = 0;
-    const char* stop = ListBytewise(at, end, separator, quote, offsets + count, tail);
-    for (std::size_t index = count; index < count + tail; ++index)
-        offsets[index] += static_cast<std::uint32_t>(at - begin);
-    count += tail;
-    return stop;
+    return ListBytewise(base, at, end, separator, quote, offsets, count);
 }
 
-__attribute__((target("avx2"))) const char* ListAvx2(const char* begin, const char* end, char separator, char quote,
-                                                     std::uint32_t* offsets, std::size_t& count)
+__attribute__((target("avx2"))) const char* ListAvx2(const char* base, const char* begin, const char* end,
+                                                     char separator, char quote, std::uint32_t* offsets,
+                                                     std::size_t& count)
 {
     const __m256i vs = _mm256_set1_epi8(separator);
     const __m256i vq = _mm256_set1_epi8(quote);
@@ -132,16 +129,12 @@ __attribute__((target("avx2"))) const char* ListAvx2(const char* begin, const ch
             _mm256_or_si256(_mm256_cmpeq_epi8(block, vq), _mm256_cmpeq_epi8(block, vr)), _mm256_cmpeq_epi8(block, vn));
         const auto stops = static_cast<std::uint32_t>(_mm256_movemask_epi8(hits));
         const auto separators = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(block, vs)));
-        count += PutOffsets(separators & Below(stops), at, begin, offsets + count);
+        count += PutOffsets(separators & Below(stops), at, base, offsets + count);
         if (stops != 0)
             return at + __builtin_ctz(stops);
     }
-    std::size_t tail = 0;
-    const char* stop = ListSse2(at, end, separator, quote, offsets + count, tail);
-    for (std::size_t index = count; index < count + tail; ++index)
-        offsets[index] += static_cast<std::uint32_t>(at - begin);
-    count += tail;
-    return stop;
+    // A tail of fewer than 32 bytes: 16 at a time, then one by one.
+    return ListSse2(base, at, end, separator, quote, offsets, count);
 }
 
 bool HasAvx2()
@@ -153,7 +146,7 @@ bool HasAvx2()
 #endif
 
 using TFindFunction = const char* (*)(const char*, const char*, char, char, char);
-using TListFunction = const char* (*)(const char*, const char*, char, char, std::uint32_t*, std::size_t&);
+using TListFunction = const char* (*)(const char*, const char*, const char*, char, char, std::uint32_t*, std::size_t&);
 
 // One way of scanning: its two searches.
 struct TScanWay {
@@ -222,14 +215,14 @@ const char* ListSeparators(const char* begin, const char* end, char separator, c
                            std::size_t& count)
 {
     count = 0;
-    return CurrentWay().List(begin, end, separator, quote, offsets, count);
+    return CurrentWay().List(begin, begin, end, separator, quote, offsets, count);
 }
 
 const char* ListSeparators(TByteScan scan, const char* begin, const char* end, char separator, char quote,
                            std::uint32_t* offsets, std::size_t& count)
 {
     count = 0;
-    return WayOf(scan).List(begin, end, separator, quote, offsets, count);
+    return WayOf(scan).List(begin, begin, end, separator, quote, offsets, count);
 }
 
 TByteScan ChosenByteScan()

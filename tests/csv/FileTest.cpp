@@ -408,22 +408,29 @@ void PrintTo(const WriteBoundaryCase& c, std::ostream* os) { *os << c.name; }
 
 class FileWriteBoundary : public ::testing::TestWithParam<WriteBoundaryCase> {};
 
-TEST_P(FileWriteBoundary, FileHoldsExactlyWhatAMemoryStreamGets)
+// Fills `doc` with `table`, writes it to a file and to a memory stream, and expects the same
+// bytes in both; returns the file's name in `dir`.
+std::string ExpectFileAsMemoryStream(TCSVDocument& doc, const Table& table, const TempFolder& dir)
 {
-    TCSVDocument doc;
-    const Table& table = GetParam().table;
     for (std::size_t r = 0; r < table.size(); ++r)
         for (std::size_t c = 0; c < table[r].size(); ++c)
             doc.PutCellAt(static_cast<int>(c), static_cast<int>(r), table[r][c]);
     TMemoryStream memory;
     doc.WriteToStream(memory);
-
-    TempFolder dir;
     const std::string name = dir.File("w.csv");
     doc.WriteToFile(name);
     const std::string onDisk = ReadWholeFile(name);
-    ASSERT_EQ(onDisk.size(), memory.Bytes().size());
+    EXPECT_EQ(onDisk.size(), memory.Bytes().size());
     EXPECT_TRUE(onDisk == memory.Bytes());
+    return name;
+}
+
+TEST_P(FileWriteBoundary, FileHoldsExactlyWhatAMemoryStreamGets)
+{
+    TCSVDocument doc;
+    const Table& table = GetParam().table;
+    TempFolder dir;
+    const std::string name = ExpectFileAsMemoryStream(doc, table, dir);
 
     TCSVDocument back;
     back.ReadFromFile(name);
@@ -464,18 +471,8 @@ TEST(FileWrite, AwkwardRaggedRowsGiveTheBytesAMemoryStreamGets)
             doc.SetEvenRowWidths(even);
             doc.SetQuoteSpacedCells(quoteSpaced);
             doc.SetRowTerminator(even ? "\r\n" : "\n");
-            const Table table = RandomAwkwardRows();
-            for (std::size_t r = 0; r < table.size(); ++r)
-                for (std::size_t c = 0; c < table[r].size(); ++c)
-                    doc.PutCellAt(static_cast<int>(c), static_cast<int>(r), table[r][c]);
-            TMemoryStream memory;
-            doc.WriteToStream(memory);
-            TempFolder dir;
-            const std::string name = dir.File("w.csv");
-            doc.WriteToFile(name);
-            const std::string onDisk = ReadWholeFile(name);
-            ASSERT_EQ(onDisk.size(), memory.Bytes().size());
-            EXPECT_TRUE(onDisk == memory.Bytes());
+            const TempFolder dir;
+            ExpectFileAsMemoryStream(doc, RandomAwkwardRows(), dir);
         }
     }
 }
