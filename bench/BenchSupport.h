@@ -19,6 +19,7 @@
 #include "app/HeapTuning.h"
 #include "csv/CSVDocument.h"
 #include "csv/CSVRow.h"
+#include "csv/RowBlocks.h"
 
 #ifndef QUILLON_BENCH_DATA_DIR
 #define QUILLON_BENCH_DATA_DIR "bench/data"
@@ -115,9 +116,10 @@ inline bool ResetPeakRss()
 }
 
 // Gives freed memory back to the system, so that resident sizes measured next start from
-// what is really in use.
+// what is really in use: the heap's, and the free row chunks kept for reuse.
 inline void ReleaseFreeMemory()
 {
+    csv::RowBlocks::ReleaseSpareChunks();
     ::malloc_trim(0);
 }
 

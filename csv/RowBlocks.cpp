@@ -30,11 +30,12 @@ TChunkHeader* HeaderOf(char* chunk)
     return reinterpret_cast<TChunkHeader*>(chunk);
 }
 
-// Chunks given back are kept for the rows to come, up to SpareLimit of them: a table
-// loaded after another one then writes to pages the system need not find and clear again,
-// which is much of what a load costs. They are marked free (MADV_FREE), so that the system
-// may still take their pages when memory runs short.
-constexpr std::size_t SpareLimit = 256;
+// Chunks given back are kept for the rows to come, up to SpareLimit of them (128 MiB): rows
+// built after others were freed then write to pages the system need not find and clear
+// again, which is much of what a load costs. They are marked free (MADV_FREE), so that the
+// system may take their pages when memory runs short; until it does, they count as the
+// program's, which is why there are not more of them.
+constexpr std::size_t SpareLimit = 64;
 
 class TSpareChunks {
 public:

@@ -8,8 +8,8 @@ namespace quillon::csv {
 // and changes that rebuild every row of a table. Blocks are cut one after the other from
 // large chunks, so that a row costs its bytes and no allocator header or rounding; a
 // million one-character rows then take a few megabytes instead of tens. A chunk is free
-// again when the last block cut from it is released; a few hundred free chunks are kept for
-// the next rows (ReleaseSpareChunks gives them back), the system taking their pages back
+// again when the last block cut from it is released; up to 64 free chunks are kept for the
+// next rows (ReleaseSpareChunks gives them back), the system taking their pages back
 // when it needs them.
 namespace RowBlocks {
 
