@@ -45,6 +45,35 @@ std::uint64_t ShortTextWord(const char* data, std::size_t size)
     return (std::uint64_t(last) << 32) | first;
 }
 
+#ifdef __SSE2__
+// The bytes that force quoting: LF, CR, the delimiter and the quote mark, tested sixteen at
+// a time; one bit for each byte of a block that is one of them.
+class TTriggerTest {
+public:
+    TTriggerTest(char separator, char quote)
+        : m_separator(_mm_set1_epi8(separator)), m_quote(_mm_set1_epi8(quote)), m_cr(_mm_set1_epi8('\r')),
+          m_lf(_mm_set1_epi8('\n'))
+    {
+    }
+    [[nodiscard]] unsigned In(__m128i block) const
+    {
+        const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, m_separator), _mm_cmpeq_epi8(block, m_quote)),
+                                          _mm_or_si128(_mm_cmpeq_epi8(block, m_cr), _mm_cmpeq_epi8(block, m_lf)));
+        return static_cast<unsigned>(_mm_movemask_epi8(hits));
+    }
+    [[nodiscard]] unsigned At(const char* from) const
+    {
+        return In(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from)));
+    }
+
+private:
+    __m128i m_separator;
+    __m128i m_quote;
+    __m128i m_cr;
+    __m128i m_lf;
+};
+#endif
+
 } // namespace
 
 TCSVBuilder::TCSVBuilder() : m_outputStream(&m_ownBuffer) {}
@@ -82,18 +111,9 @@ bool TCSVBuilder::MustQuote(std::string_view text) const
     const char* const data = text.data();
     const std::size_t size = text.size();
 #ifdef __SSE2__
-    // The triggers are LF, CR, the delimiter and the quote mark, looked for sixteen bytes at
-    // a time; a text shorter than that is read as two overlapping halves that hold each of
-    // its bytes at least once.
-    const __m128i separator = _mm_set1_epi8(SeparatorChar());
-    const __m128i quote = _mm_set1_epi8(QuoteMark());
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i lf = _mm_set1_epi8('\n');
-    const auto triggerIn = [&](__m128i block) {
-        const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, separator), _mm_cmpeq_epi8(block, quote)),
-                                          _mm_or_si128(_mm_cmpeq_epi8(block, cr), _mm_cmpeq_epi8(block, lf)));
-        return _mm_movemask_epi8(hits) != 0;
-    };
+    // Sixteen bytes at a time; a text shorter than that is read as two overlapping halves
+    // that hold each of its bytes at least once.
+    const TTriggerTest triggers(SeparatorChar(), QuoteMark());
     if (size < 16) {
         std::uint64_t first;
         std::uint64_t last;
@@ -104,14 +124,14 @@ bool TCSVBuilder::MustQuote(std::string_view text) const
             first = ShortTextWord(data, size);
             last = first;
         }
-        return triggerIn(_mm_set_epi64x(static_cast<long long>(last), static_cast<long long>(first)));
+        return triggers.In(_mm_set_epi64x(static_cast<long long>(last), static_cast<long long>(first))) != 0;
     }
     for (std::size_t at = 0; at + 16 <= size; at += 16) {
-        if (triggerIn(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at))))
+        if (triggers.At(data + at) != 0)
             return true;
     }
     // The last sixteen bytes, overlapping the blocks before when the size is no multiple of 16.
-    return triggerIn(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + size - 16)));
+    return triggers.At(data + size - 16) != 0;
 #else
     // The same eight bytes at a time, without a branch per byte: in the XOR of a word with a
     // trigger repeated, the bytes equal to that trigger turn to zero.
@@ -243,16 +263,10 @@ const char* TCSVBuilder::FirstTrigger(const char* begin, const char* end) const
     const char quote = QuoteMark();
     const char* at = begin;
 #ifdef __SSE2__
-    const __m128i vs = _mm_set1_epi8(separator);
-    const __m128i vq = _mm_set1_epi8(quote);
-    const __m128i vr = _mm_set1_epi8('\r');
-    const __m128i vn = _mm_set1_epi8('\n');
+    const TTriggerTest triggers(separator, quote);
     for (; end - at >= 16; at += 16) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-        const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, vs), _mm_cmpeq_epi8(block, vq)),
-                                          _mm_or_si128(_mm_cmpeq_epi8(block, vr), _mm_cmpeq_epi8(block, vn)));
-        if (const int mask = _mm_movemask_epi8(hits); mask != 0)
-            return at + __builtin_ctz(static_cast<unsigned>(mask));
+        if (const unsigned mask = triggers.At(at); mask != 0)
+            return at + __builtin_ctz(mask);
     }
 #endif
     for (; at != end; ++at) {
