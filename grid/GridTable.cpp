@@ -247,9 +247,6 @@ void TGridTable::PermuteRows(int first, std::vector<int> order)
 
 void TGridTable::ReplaceTable(TTableContent content)
 {
-    const int rows = static_cast<int>(content.Rows.size());
-    if (content.FixedRows < 0 || content.FixedRows > std::min(rows, 1))
-        throw EGridError(GridMessages::FixedRowsTooMany);
     Apply(std::make_unique<TReplaceTableChange>(std::move(content)), StepNames::ReplaceTable);
 }
 
@@ -265,9 +262,10 @@ void TGridTable::SetLineCount(TAxis axis, int count)
 
 void TGridTable::SetFixedRows(int count)
 {
-    if (count < 0 || count > 1 || (count > 0 && count >= RowCount()))
+    if (count < 0 || count > 1)
         throw EGridError(GridMessages::FixedRowsTooMany);
-    SetFixedRowsQuietly(count);
+    m_headerRowOn = count > 0;
+    SetFixedRowsQuietly(FixedRowsFor(RowCount()));
     emit FixedRowsChanged();
 }
 
@@ -278,8 +276,7 @@ void TGridTable::AdoptRows(std::vector<csv::TCSVRow>&& rows, int colCount, const
     if (m_openStep)
         m_openStep = std::make_unique<TChangeStep>(m_openStep->Name());
     {
-        TTableContent loaded{std::move(rows), colCount, 0, format};
-        loaded.FixedRows = std::min(FixedRows(), static_cast<int>(loaded.Rows.size()));
+        TTableContent loaded{std::move(rows), colCount, format};
         SwapContent(loaded);
     } // the old table is freed here
     ReleaseFreedMemory();

@@ -26,7 +26,9 @@ class TTableChange;
 // empty; it grows only where text is written beyond its end. Changes made while a step is
 // open (BeginStep) form one undo step; any other change is a step of its own. Finished steps
 // go to the recorder; without one they are dropped.
-// Rows below FixedRows are the model's rows; a fixed row 0 is the view's header.
+// Rows below FixedRows are the model's rows; a fixed row 0 is the view's header. Whether row
+// 0 is the header is the user's setting (HeaderRowOn), kept while the table has no rows and
+// through every change, so the menu's mark and the table never disagree.
 class TGridTable : public QAbstractTableModel, public IReadOnlyTable {
     Q_OBJECT
 
@@ -41,9 +43,11 @@ public:
     void SetColCount(int count) { SetLineCount(TAxis::Columns, count); }
     [[nodiscard]] int RowCount() const override { return static_cast<int>(m_content.Rows.size()); }
     void SetRowCount(int count) { SetLineCount(TAxis::Rows, count); }
-    [[nodiscard]] int FixedRows() const override { return m_content.FixedRows; }
-    // Shows or hides the header row; a matter of looks, so not an undo step.
+    [[nodiscard]] int FixedRows() const override { return m_fixedRows; }
+    // Shows or hides the header row; a matter of looks, so not an undo step. On a table
+    // without rows the setting waits for the first row.
     void SetFixedRows(int count);
+    [[nodiscard]] bool HeaderRowOn() const { return m_headerRowOn; }
     void MoveColumn(int from, int to) { MoveLines(TAxis::Columns, from, 1, to); }
     void MoveRow(int from, int to) { MoveLines(TAxis::Rows, from, 1, to); }
     void InsertColumn(int index) { InsertLines(TAxis::Columns, index, 1); }
@@ -131,6 +135,7 @@ public:
     [[nodiscard]] Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 signals:
+    // FixedRows or the header row's setting changed.
     void FixedRowsChanged();
     // Lines are about to be inserted, removed or moved (a view may let go of a selection too
     // large to carry along cheaply).
@@ -158,8 +163,10 @@ private:
     void SwapCells(const TCellRange& range, csv::TCSVRow& texts);
     // The same for scattered cells: texts[i] goes into cells[i].
     void SwapCellList(const std::vector<TCellPosition>& cells, csv::TCSVRow& texts);
-    std::vector<csv::TCSVRow> TakeRows(int first, int count, int fixedAfter);
-    void PutRows(int index, std::vector<csv::TCSVRow>&& rows, int fixedAfter);
+    // `headerGoes`: the span takes the header row along, and the header setting with it;
+    // `headerReturns` puts both back.
+    std::vector<csv::TCSVRow> TakeRows(int first, int count, bool headerGoes);
+    void PutRows(int index, std::vector<csv::TCSVRow>&& rows, bool headerReturns);
     // The span's cells of every row, row by row, in one block sized once.
     [[nodiscard]] csv::TCSVRow CopyColumns(int first, int count) const;
     csv::TCSVRow TakeColumns(int first, int count);
@@ -182,7 +189,9 @@ private:
     // The header row shows other texts now.
     void HeaderRowChanged();
     // Rows moved in or out at the header: its texts, and maybe whether it is shown, changed.
-    void HeaderRowsTouched(int fixedBefore);
+    void HeaderRowsTouched(int fixedBefore, bool onBefore);
+    // The header rows a table of `rowCount` rows shows under the current setting.
+    [[nodiscard]] int FixedRowsFor(int rowCount) const { return m_headerRowOn && rowCount > 0 ? 1 : 0; }
     // Tells the gathered cell changes, then that lines are about to come, go or move.
     void ShapeChangeBegins();
     void SetFixedRowsQuietly(int count);
@@ -205,6 +214,8 @@ private:
     void KeepFirstRowShown();
 
     TTableContent m_content;
+    int m_fixedRows = 0;
+    bool m_headerRowOn = false;
     std::optional<TRowFilter> m_filter;
     std::vector<int> m_shown; // with a filter: the table rows the model shows, ascending
     IChangeRecorder* m_recorder = nullptr;

@@ -116,13 +116,16 @@ void TGridTable::SwapCells(const TCellRange& range, csv::TCSVRow& texts)
     CellsChanged(range);
 }
 
-std::vector<csv::TCSVRow> TGridTable::TakeRows(int first, int count, int fixedAfter)
+std::vector<csv::TCSVRow> TGridTable::TakeRows(int first, int count, bool headerGoes)
 {
     const int fixed = FixedRows();
-    const int modelFirst = std::max(first - fixed, 0);
-    const int modelCount = count - (fixed - fixedAfter); // header rows leave no model row
+    const bool on = m_headerRowOn;
     std::vector<csv::TCSVRow> taken;
     taken.reserve(static_cast<std::size_t>(count));
+    m_headerRowOn = on && !headerGoes;
+    const int fixedAfter = FixedRowsFor(RowCount() - count);
+    const int modelFirst = std::max(first - fixed, 0);
+    const int modelCount = count - (fixed - fixedAfter); // header rows leave no model row
     const auto begin = m_content.Rows.begin() + first;
     ShapeChangeBegins();
     // Under a filter the model's rows are not the table's: the view starts again from them.
@@ -133,25 +136,28 @@ std::vector<csv::TCSVRow> TGridTable::TakeRows(int first, int count, int fixedAf
         beginRemoveRows({}, modelFirst, modelFirst + modelCount - 1);
     taken.assign(std::make_move_iterator(begin), std::make_move_iterator(begin + count));
     m_content.Rows.erase(begin, begin + count);
-    m_content.FixedRows = fixedAfter;
+    m_fixedRows = fixedAfter;
     if (filtered) {
         ShownRowsTaken(first, count);
         endResetModel();
     } else if (modelCount > 0) {
         endRemoveRows();
     }
-    if (first < fixed)
-        HeaderRowsTouched(fixed);
+    if (first < fixed || on != m_headerRowOn)
+        HeaderRowsTouched(fixed, on);
     return taken;
 }
 
-void TGridTable::PutRows(int index, std::vector<csv::TCSVRow>&& rows, int fixedAfter)
+void TGridTable::PutRows(int index, std::vector<csv::TCSVRow>&& rows, bool headerReturns)
 {
     const int fixed = FixedRows();
+    const bool on = m_headerRowOn;
     const int count = static_cast<int>(rows.size());
+    MakeRoom(m_content.Rows, rows.size());
+    m_headerRowOn = on || headerReturns;
+    const int fixedAfter = FixedRowsFor(RowCount() + count);
     const int modelFirst = std::max(index - fixedAfter, 0);
     const int modelCount = count - (fixedAfter - fixed); // returning header rows add no model row
-    MakeRoom(m_content.Rows, rows.size());
     ShapeChangeBegins();
     const bool filtered = IsFiltered();
     if (filtered)
@@ -160,15 +166,15 @@ void TGridTable::PutRows(int index, std::vector<csv::TCSVRow>&& rows, int fixedA
         beginInsertRows({}, modelFirst, modelFirst + modelCount - 1);
     m_content.Rows.insert(m_content.Rows.begin() + index, std::make_move_iterator(rows.begin()),
                           std::make_move_iterator(rows.end()));
-    m_content.FixedRows = fixedAfter;
+    m_fixedRows = fixedAfter;
     if (filtered) {
         ShownRowsPut(index, count);
         endResetModel();
     } else if (modelCount > 0) {
         endInsertRows();
     }
-    if (index < fixedAfter)
-        HeaderRowsTouched(fixed);
+    if (index < fixedAfter || on != m_headerRowOn)
+        HeaderRowsTouched(fixed, on);
 }
 
 csv::TCSVRow TGridTable::CopyColumns(int first, int count) const
@@ -333,10 +339,10 @@ void TGridTable::HeaderRowChanged()
         emit headerDataChanged(Qt::Horizontal, 0, ColCount() - 1);
 }
 
-void TGridTable::HeaderRowsTouched(int fixedBefore)
+void TGridTable::HeaderRowsTouched(int fixedBefore, bool onBefore)
 {
     HeaderRowChanged();
-    if (FixedRows() != fixedBefore)
+    if (FixedRows() != fixedBefore || m_headerRowOn != onBefore)
         emit FixedRowsChanged();
 }
 
@@ -350,7 +356,10 @@ void TGridTable::SwapContent(TTableContent& content)
 {
     FlushCellChanges();
     const int fixedBefore = FixedRows();
-    ResetAndRefilter([&] { std::swap(m_content, content); });
+    ResetAndRefilter([&] {
+        std::swap(m_content, content);
+        m_fixedRows = FixedRowsFor(RowCount());
+    });
     if (FixedRows() != fixedBefore)
         emit FixedRowsChanged();
 }
@@ -362,18 +371,18 @@ void TGridTable::SetFixedRowsQuietly(int count)
         return;
     ShapeChangeBegins();
     if (IsFiltered()) {
-        ResetAndRefilter([&] { m_content.FixedRows = count; });
+        ResetAndRefilter([&] { m_fixedRows = count; });
         return;
     }
     // Only the first body rows change sides; a reset would also lose the view's current
     // column and selection.
     if (count > old) {
         beginRemoveRows({}, 0, count - old - 1);
-        m_content.FixedRows = count;
+        m_fixedRows = count;
         endRemoveRows();
     } else {
         beginInsertRows({}, 0, old - count - 1);
-        m_content.FixedRows = count;
+        m_fixedRows = count;
         endInsertRows();
     }
     if (ColCount() > 0)

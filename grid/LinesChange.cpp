@@ -1,7 +1,5 @@
 #include "grid/LinesChange.h"
 
-#include <algorithm>
-
 #include "grid/GridTable.h"
 
 namespace quillon::grid {
@@ -63,7 +61,7 @@ void TLinesChange::Undo(TGridTable& table)
 void TLinesChange::PutIn(TGridTable& table)
 {
     if (m_axis == TAxis::Rows) {
-        table.PutRows(m_index, std::move(m_rows), std::min(table.FixedRows() + m_headerRowsTaken, 1));
+        table.PutRows(m_index, std::move(m_rows), m_headerTaken);
         m_rows = {};
     } else {
         table.PutColumns(m_index, m_count, std::move(m_cells));
@@ -75,13 +73,10 @@ void TLinesChange::PutIn(TGridTable& table)
 void TLinesChange::TakeOut(TGridTable& table)
 {
     if (m_axis == TAxis::Rows) {
-        const int fixed = table.FixedRows();
-        // A removal takes the header rows in its span along; taking back an insertion leaves
-        // the header as it is, as long as a row is left to show in it.
-        m_headerRowsTaken = m_insertion ? 0 : std::clamp(fixed - m_index, 0, m_count);
-        const int fixedAfter = std::min(fixed - m_headerRowsTaken, table.RowCount() - m_count);
-        m_headerRowsTaken = fixed - fixedAfter;
-        m_rows = table.TakeRows(m_index, m_count, fixedAfter);
+        // A removal takes a header row in its span along; taking back an insertion leaves the
+        // header as it is.
+        m_headerTaken = !m_insertion && m_index < table.FixedRows();
+        m_rows = table.TakeRows(m_index, m_count, m_headerTaken);
         m_heldBytes = csv::RowsMemoryBytes(m_rows);
     } else {
         m_cells = table.TakeColumns(m_index, m_count);

@@ -11,8 +11,8 @@ namespace quillon::grid {
 
 // Puts a span of lines into the table or takes it out. While the lines are out of the
 // table the change holds them: rows moved whole, columns as one block of cells, row by row.
-// A removed header row lowers FixedRows and shows as the header again when it comes back;
-// otherwise the change leaves the header row shown or hidden as the user has it.
+// A removed header row takes the header setting along (FixedRows drops) and shows as the
+// header again when it comes back; otherwise the change leaves the setting as the user has it.
 class TLinesChange final : public TTableChange {
 public:
     // `count` empty lines before `index`.
@@ -38,7 +38,7 @@ private:
     int m_index;
     int m_count;
     bool m_insertion;
-    int m_headerRowsTaken = 0; // a removal's header rows, out of the table with the span
+    bool m_headerTaken = false; // a removal's header row, out of the table with the span
     std::vector<csv::TCSVRow> m_rows;
     csv::TCSVRow m_cells; // columns: the span's cells of every row; empty: empty cells
     std::size_t m_heldBytes = 0;

@@ -93,6 +93,9 @@ void TFormMain::FormCreate()
                             Action(QStringLiteral("MenuItemAutoresize")), Action(QStringLiteral("MenuItemToggleLabel")),
                             Action(QStringLiteral("MenuItemSaveOnExit")), Action(QStringLiteral("MenuItemKeepLineEndings"))};
     m_look = std::make_unique<TLookCommands>(*m_grid, *m_toolBar, *m_statusBar, m_state, m_dialogs, marks);
+    // The mark shows the table's header setting, whatever changed it (a removed header row too).
+    connect(&m_grid->Table(), &grid::TGridTable::FixedRowsChanged, this,
+            [this, label = marks.ToggleLabel] { label->setChecked(m_grid->Table().HeaderRowOn()); });
     m_grid->SetOnDrawCell([this](view::TCellDrawing& cell) { StringGrid1DrawCell(cell); });
     connect(m_grid, &view::TStringGrid::Clicked, this, &TFormMain::StringGrid1Click);
     m_settings = std::make_unique<TSettingsFile>(

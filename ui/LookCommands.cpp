@@ -64,7 +64,7 @@ void TLookCommands::ToggleAutoresize()
 void TLookCommands::ToggleLabel()
 {
     grid::TGridTable& table = m_grid.Table();
-    table.SetFixedRows(table.FixedRows() > 0 ? 0 : 1);
+    table.SetFixedRows(table.HeaderRowOn() ? 0 : 1);
 }
 
 void TLookCommands::ToggleSaveOnExit()
@@ -77,7 +77,7 @@ void TLookCommands::RestoreDefaults()
     m_marks.Autoresize->setChecked(false);
     m_grid.SetAutoFillColumns(false);
     m_marks.ToggleLabel->setChecked(true);
-    m_grid.Table().SetFixedRows(1); // fails on a grid without rows, and the rest is not done
+    m_grid.Table().SetFixedRows(1);
     QFont font = m_grid.CellFont();
     font.setFamily(LookDefaults::FontName);
     font.setPointSize(LookDefaults::FontSize);

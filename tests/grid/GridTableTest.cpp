@@ -105,10 +105,19 @@ INSTANTIATE_TEST_SUITE_P(
                   "The number of texts does not match the cells."}),
     [](const ::testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.name); });
 
-TEST_F(GridTableTest, FixedRowOnAnEmptyGridIsRefused)
+TEST_F(GridTableTest, AFixedRowOnAnEmptyGridWaitsForTheFirstRow)
 {
-    EXPECT_EQ(ErrorMessage<EGridError>([&] { table.SetFixedRows(1); }), "FixedRows can't be >= RowCount");
+    table.SetFixedRows(1);
     EXPECT_EQ(table.FixedRows(), 0);
+    EXPECT_TRUE(table.HeaderRowOn());
+    table.SetRowCount(2);
+    EXPECT_EQ(table.FixedRows(), 1);
+    EXPECT_EQ(table.rowCount(), 1);
+    // A new table, loaded or made, keeps the setting.
+    table.AdoptRows({}, 0);
+    EXPECT_TRUE(table.HeaderRowOn());
+    table.ReplaceTable({std::vector<csv::TCSVRow>(3), 1, {}});
+    EXPECT_EQ(table.FixedRows(), 1);
 }
 
 // --- counts --------------------------------------------------------------------------------

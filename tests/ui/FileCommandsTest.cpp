@@ -237,6 +237,9 @@ TEST_F(NewCommand, KeepsTheDelimiterEmptiesTheFileNameAndRestoresTheDesignedTabl
     Table().SetFixedRows(1);
 
     m_form.MenuItemNewClick();
+    // The header row is the user's setting and stays on.
+    EXPECT_EQ(Table().FixedRows(), 1);
+    Table().SetFixedRows(0);
 
     EXPECT_THAT(Log(m_dialogs), IsEmpty());
     EXPECT_TRUE(m_form.State().CurrentFileName.isEmpty());

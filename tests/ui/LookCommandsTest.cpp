@@ -8,6 +8,8 @@
 #include <QToolBar>
 
 #include "UiTestSupport.h"
+#include "grid/ChangeStepScope.h"
+#include "tests/grid/GridTestSupport.h"
 
 namespace quillon::ui {
 namespace {
@@ -66,27 +68,57 @@ TEST_F(LookCommands, SwitchesFlipTheirMarkAndTheirStateAndTwiceBringBothBack)
     EXPECT_THAT(Log(m_dialogs), IsEmpty());
 }
 
-TEST_F(LookCommands, HandlersInvertTheStateNotFollowTheMark)
+TEST_F(LookCommands, TheHeaderRowFollowsItsMarkThroughNewAnEmptyFileAndASort)
 {
-    // New drops the header row but leaves the mark: the next Toggle label clears the mark and
-    // shows a header row.
+    const QString empty = MakeFile(QStringLiteral("empty.csv"), "");
+    const QString people = MakeFile(QStringLiteral("people.csv"), "name,age\r\nzoe,30\r\nann,40\r\n");
     Trigger("MenuItemToggleLabel");
     ASSERT_EQ(Table().FixedRows(), 1);
+
     m_form.MenuItemNewClick();
-    EXPECT_EQ(Table().FixedRows(), 0);
+    EXPECT_EQ(Table().FixedRows(), 1);
+    Load(empty);
+    EXPECT_EQ(Table().RowCount(), 0);
     EXPECT_TRUE(Checked("MenuItemToggleLabel"));
+    Load(people);
+    EXPECT_EQ(Table().FixedRows(), 1);
+    EXPECT_TRUE(Checked("MenuItemToggleLabel"));
+
+    // The sort leaves the header where it is, and Ctrl+L still hides it.
+    Trigger("MenuItemSortColumn");
+    EXPECT_EQ(Cells(), (TCells{{"name", "age"}, {"ann", "40"}, {"zoe", "30"}}));
     Trigger("MenuItemToggleLabel");
     EXPECT_FALSE(Checked("MenuItemToggleLabel"));
-    EXPECT_EQ(Table().FixedRows(), 1);
+    EXPECT_EQ(Table().FixedRows(), 0);
+    EXPECT_THAT(Log(m_dialogs), IsEmpty());
 }
 
-TEST_F(LookCommands, ToggleLabelOnAGridWithoutRowsFailsWithTheGridsError)
+TEST_F(LookCommands, ToggleLabelOnAGridWithoutRowsShowsTheFirstRowThatComes)
 {
     Table().SetRowCount(0);
     Trigger("MenuItemToggleLabel");
-    EXPECT_THAT(Log(m_dialogs), ElementsAre(Error(QStringLiteral("FixedRows can't be >= RowCount"))));
+    EXPECT_THAT(Log(m_dialogs), IsEmpty());
     EXPECT_TRUE(Checked("MenuItemToggleLabel"));
     EXPECT_EQ(Table().FixedRows(), 0);
+    Table().SetRowCount(3);
+    EXPECT_EQ(Table().FixedRows(), 1);
+    EXPECT_TRUE(Checked("MenuItemToggleLabel"));
+}
+
+TEST_F(LookCommands, RemovingTheHeaderRowTakesTheMarkAlongAndUndoBringsBothBack)
+{
+    grid::testing_support::Fill(Table(), {{"H"}, {"a"}, {"b"}});
+    Trigger("MenuItemToggleLabel");
+    {
+        const grid::TChangeStepScope step(Table(), QStringLiteral("Remove rows"));
+        Table().DeleteRow(0);
+    }
+    EXPECT_EQ(Table().FixedRows(), 0);
+    EXPECT_FALSE(Checked("MenuItemToggleLabel"));
+    m_form.MenuItemUndoClick();
+    EXPECT_EQ(Table().FixedRows(), 1);
+    EXPECT_TRUE(Checked("MenuItemToggleLabel"));
+    EXPECT_EQ(Cells(), (TCells{{"H"}, {"a"}, {"b"}}));
 }
 
 TEST_F(LookCommands, SaveSettingsWhenExitFlipsItsMarkOnceAndWritesNothing)
@@ -167,20 +199,19 @@ TEST_F(LookCommands, RestoreDefaultsGivesItsLookWithTheRowColoursReversed)
     EXPECT_THAT(Log(m_dialogs), IsEmpty());
 }
 
-TEST_F(LookCommands, RestoreDefaultsOnAGridWithoutRowsStopsAtTheHeaderRow)
+TEST_F(LookCommands, RestoreDefaultsOnAGridWithoutRowsDoesEveryStep)
 {
     Trigger("MenuItemAutoresize");
     Grid().SetColor(grid::clRed);
     Table().SetRowCount(0);
 
     Trigger("MenuItemRestoreDefaults");
-    EXPECT_THAT(Log(m_dialogs), ElementsAre(Error(QStringLiteral("FixedRows can't be >= RowCount"))));
+    EXPECT_THAT(Log(m_dialogs), IsEmpty());
     EXPECT_FALSE(Checked("MenuItemAutoresize"));
-    EXPECT_FALSE(Grid().AutoFillColumns());
     EXPECT_TRUE(Checked("MenuItemToggleLabel"));
     EXPECT_EQ(Table().FixedRows(), 0);
-    EXPECT_EQ(Grid().Color(), grid::clRed);
-    EXPECT_FALSE(Checked("MenuItemSaveOnExit"));
+    EXPECT_EQ(Grid().Color(), grid::clWhite);
+    EXPECT_TRUE(Checked("MenuItemSaveOnExit"));
 }
 
 TEST_F(ShownLook, PanelZeroShowsTheCurrentRowAndColumnCountedFromOne)
