@@ -110,6 +110,9 @@ public:
     [[nodiscard]] bool IsRowShown(int tableRow) const;
     // The shown rows of first .. last, header rows included, in order.
     [[nodiscard]] std::vector<int> ShownRowsIn(int first, int last) const;
+    // The same as runs of adjacent rows, in order: what a command on a selection changes
+    // under a filter, so that the hidden rows between shown ones stay as they are.
+    [[nodiscard]] std::vector<TLineSpan> ShownRunsIn(int first, int last) const;
 
     // Steps. Nestable; the outermost name counts. TChangeStepScope is the guard.
     void BeginStep(const QString& name);

@@ -76,6 +76,18 @@ std::vector<int> TGridTable::ShownRowsIn(int first, int last) const
     return rows;
 }
 
+std::vector<TLineSpan> TGridTable::ShownRunsIn(int first, int last) const
+{
+    std::vector<TLineSpan> runs;
+    for (const int row : ShownRowsIn(first, last)) {
+        if (!runs.empty() && runs.back().First + runs.back().Count == row)
+            ++runs.back().Count;
+        else
+            runs.push_back({row, 1});
+    }
+    return runs;
+}
+
 void TGridTable::ShownRowsTaken(int first, int count)
 {
     const auto begin = std::lower_bound(m_shown.begin(), m_shown.end(), first);

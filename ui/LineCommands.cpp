@@ -65,14 +65,9 @@ void TLineCommands::Remove(TAxis axis)
         return;
     }
     // Under a row filter only the shown rows of the selection go, run by run from the last.
-    const std::vector<int> shown = table.ShownRowsIn(first, last);
-    for (std::size_t end = shown.size(); end > 0;) {
-        std::size_t start = end - 1;
-        while (start > 0 && shown[start - 1] == shown[start] - 1)
-            --start;
-        table.DeleteLines(axis, shown[start], static_cast<int>(end - start));
-        end = start;
-    }
+    const std::vector<grid::TLineSpan> runs = table.ShownRunsIn(first, last);
+    for (auto run = runs.rbegin(); run != runs.rend(); ++run)
+        table.DeleteLines(axis, run->First, run->Count);
 }
 
 void TLineCommands::MoveSelectedLine(TAxis axis, int to)

@@ -324,8 +324,13 @@ void TStringGrid::CommitEdit()
 
 void TStringGrid::ClearSelectedCells()
 {
-    if (currentIndex().isValid())
-        m_table.FillRect(Selection(), {});
+    if (!currentIndex().isValid())
+        return;
+    // Under a row filter the selection spans hidden rows too: only the shown ones are cleared.
+    const TCellRange selection = Selection();
+    const grid::TChangeStepScope step(m_table, QString::fromLatin1(grid::StepNames::ClearCells));
+    for (const grid::TLineSpan& run : m_table.ShownRunsIn(selection.Top, selection.Bottom))
+        m_table.FillRect({selection.Left, run.First, selection.Right, run.First + run.Count - 1}, {});
 }
 
 void TStringGrid::MoveCurrentDown(int rowStep)

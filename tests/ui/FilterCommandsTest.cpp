@@ -1,11 +1,12 @@
 // Search > Filter in the window: the bar and its count, the commands that work on the shown
-// rows (editing, Find, Replace all, Copy selection, Remove), the ones switched off, Save
-// writing every row, and Escape or a new file showing all rows again.
+// rows (editing, Delete, Find, Replace all, Copy selection, Remove), the ones switched off,
+// Save writing every row, and Escape or a new file showing all rows again.
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 
 #include "UiTestSupport.h"
 
@@ -33,6 +34,13 @@ protected:
         m_form.FilterBar1().SetColumn(column);
         m_form.FilterBar1().SetText(QString::fromUtf8(text));
         emit m_form.FilterBar1().Changed();
+    }
+    void ShowWindow()
+    {
+        m_form.show();
+        QApplication::setActiveWindow(&m_form);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&m_form));
+        m_form.StringGrid1().setFocus();
     }
     [[nodiscard]] std::vector<std::string> ShownIds()
     {
@@ -121,6 +129,47 @@ TEST_F(FilterCommands, RemoveTakesOnlyTheSelectedShownRowsAndSaveWritesTheRest)
     EXPECT_EQ(ReadBytes(m_path), "id,city,status\r\n2,Berlin,open\r\n4,Bonn,paid\r\n5,köln,open\r\n");
     m_form.MenuItemUndoClick();
     EXPECT_EQ(ShownIds(), (std::vector<std::string>{"1", "3", "5"}));
+}
+
+TEST_F(FilterCommands, DeleteClearsOnlyTheShownRowsOfTheSelection)
+{
+    Filter("köln", 1);
+    ShowWindow();
+    m_form.StringGrid1().SetCurrentRow(1);
+    m_form.StringGrid1().SetSelection({1, 1, 2, 5}); // shown rows 1, 3 and 5; hidden 2 and 4 between
+    QTest::keyClick(&m_form.StringGrid1(), Qt::Key_Delete);
+    EXPECT_EQ(Cells(), (TCells{{"id", "city", "status"},
+                               {"1", "", ""},
+                               {"2", "Berlin", "open"},
+                               {"3", "", ""},
+                               {"4", "Bonn", "paid"},
+                               {"5", "", ""}}));
+    EXPECT_EQ(History().Count(), 1);
+    EXPECT_EQ(History().UndoText(), "Clear cells");
+    m_form.MenuItemUndoClick();
+    EXPECT_EQ(ReadBytes(m_path), Orders);
+    m_form.MenuItemSaveClick();
+    EXPECT_EQ(ReadBytes(m_path), Orders);
+}
+
+TEST_F(FilterCommands, AnEditOpenWhenACommandRunsLandsInTheShownRowItWasOpenedOn)
+{
+    Filter("köln", 1);
+    ShowWindow();
+    view::TStringGrid& grid = m_form.StringGrid1();
+    grid.SetCurrentRow(3); // the second row shown
+    grid.SetCurrentCol(2);
+    QTest::keyClick(&grid, Qt::Key_F2);
+    auto* editor = qobject_cast<QPlainTextEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("!"));
+
+    // The filter changes under the open editor: the typing is stored first, in row 3.
+    Filter("paid", 2);
+    EXPECT_FALSE(grid.IsEditing());
+    EXPECT_EQ(Table().Cells(2, 3), "open!");
+    EXPECT_EQ(Table().Cells(2, 2), "open");
+    EXPECT_EQ(ShownIds(), (std::vector<std::string>{"1", "4"}));
 }
 
 } // namespace
