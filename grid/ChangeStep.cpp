@@ -17,16 +17,42 @@ bool TChangeStep::ChangesColumns() const
     return std::any_of(m_changes.begin(), m_changes.end(), [](const auto& change) { return change->ChangesColumns(); });
 }
 
+namespace {
+
+// Runs `forward` on the changes in order; when one fails, runs `back` on those done, newest
+// first, and passes the failure on.
+template <typename Changes, typename Forward, typename Back>
+void AllOrNothing(Changes first, Changes last, Forward forward, Back back)
+{
+    Changes next = first;
+    try {
+        for (; next != last; ++next)
+            forward(**next);
+    } catch (const std::exception& error) {
+        try {
+            while (next != first)
+                back(**--next);
+        } catch (...) {
+            throw ETableHalfChanged(error.what());
+        }
+        throw;
+    }
+}
+
+} // namespace
+
 void TChangeStep::Undo(TGridTable& table)
 {
-    for (auto change = m_changes.rbegin(); change != m_changes.rend(); ++change)
-        (*change)->Undo(table);
+    AllOrNothing(
+        m_changes.rbegin(), m_changes.rend(), [&](TTableChange& change) { change.Undo(table); },
+        [&](TTableChange& change) { change.Redo(table); });
 }
 
 void TChangeStep::Redo(TGridTable& table)
 {
-    for (const auto& change : m_changes)
-        change->Redo(table);
+    AllOrNothing(
+        m_changes.begin(), m_changes.end(), [&](TTableChange& change) { change.Redo(table); },
+        [&](TTableChange& change) { change.Undo(table); });
 }
 
 } // namespace quillon::grid

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include <QString>
@@ -28,13 +29,23 @@ public:
             m_changes.reserve(std::max<std::size_t>(4, m_changes.size() * 2));
     }
     void Add(std::unique_ptr<TTableChange> change) { m_changes.push_back(std::move(change)); }
-    // Takes the changes back, last first.
+    // Takes the changes back, last first; Redo makes them again, first first. Either is all
+    // or nothing: when a change fails, the ones already done are reversed and the error goes
+    // on, so the table is as it was; only when reversing fails too does ETableHalfChanged
+    // leave it partly changed.
     void Undo(TGridTable& table);
     void Redo(TGridTable& table);
 
 private:
     QString m_name;
     std::vector<std::unique_ptr<TTableChange>> m_changes;
+};
+
+// A step failed part of the way and could not be reversed: the table is neither as before
+// nor as after it. The text is the first failure's.
+class ETableHalfChanged : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
 };
 
 // Where the table hands each finished step: the undo history.

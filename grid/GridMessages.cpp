@@ -7,6 +7,11 @@ std::string CellIndexOutOfRange(int col, int row)
     return "Index Out of range Cell[Col=" + std::to_string(col) + " Row=" + std::to_string(row) + "]";
 }
 
+std::string HistoryCleared(const std::string& reason)
+{
+    return reason + "\nThe table was left partly changed, so the undo history was cleared.";
+}
+
 std::string NotEnoughMemory(const std::string& fileName, const std::string& needed, const std::string& available)
 {
     return "The file \"" + fileName + "\" needs about " + needed + " of memory to open, but only " + available

@@ -20,6 +20,8 @@ std::string FileNotInEncoding(const std::string& fileName, const std::string& en
 std::string TextNotInEncoding(const std::string& encoding);
 // `row` and `col` count from 0; the message counts from 1.
 std::string CellNotInEncoding(int row, int col, const std::string& encoding);
+// An undo or redo failed half way: `reason` is its error.
+std::string HistoryCleared(const std::string& reason);
 inline constexpr const char* GridIndexOutOfRange = "Grid index out of range.";
 inline constexpr const char* FixedRowsTooMany = "FixedRows can't be >= RowCount";
 inline constexpr const char* TextCountMismatch = "The number of texts does not match the cells.";

@@ -4,6 +4,7 @@
 
 #include <QSignalBlocker>
 
+#include "grid/GridMessages.h"
 #include "view/UndoStep.h"
 
 namespace quillon::view {
@@ -32,22 +33,45 @@ TUndoStep* TUndoHistory::StepAt(int index) const
     return const_cast<TUndoStep*>(static_cast<const TUndoStep*>(m_stack.command(index)));
 }
 
-void TUndoHistory::RethrowError()
-{
-    if (m_error)
-        std::rethrow_exception(std::exchange(m_error, nullptr));
-}
-
 void TUndoHistory::Undo()
 {
-    m_stack.undo();
-    RethrowError();
+    Move(true);
 }
 
 void TUndoHistory::Redo()
 {
-    m_stack.redo();
-    RethrowError();
+    Move(false);
+}
+
+void TUndoHistory::Move(bool undo)
+{
+    const int index = m_stack.index();
+    if (undo)
+        m_stack.undo();
+    else
+        m_stack.redo();
+    if (!m_error)
+        return;
+    const std::exception_ptr error = std::exchange(m_error, nullptr);
+    TUndoStep* step = StepAt(undo ? index - 1 : index);
+    if (step->Failure() == TStepFailure::TableAsBefore) {
+        // QUndoStack has moved its index all the same: back, without running the step.
+        step->SkipNextRun();
+        if (undo)
+            m_stack.redo();
+        else
+            m_stack.undo();
+    } else if (step->Failure() == TStepFailure::TableHalfChanged) {
+        // No recorded step fits the table now, and it is not as saved.
+        m_stack.clear();
+        m_stack.resetClean();
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& failure) {
+            throw grid::EGridError(grid::GridMessages::HistoryCleared(failure.what()));
+        }
+    }
+    std::rethrow_exception(error);
 }
 
 void TUndoHistory::Clear()

@@ -37,7 +37,10 @@ public:
     [[nodiscard]] QString UndoText() const { return m_stack.undoText(); }
     [[nodiscard]] QString RedoText() const { return m_stack.redoText(); }
     [[nodiscard]] int Count() const { return m_stack.count(); }
-    // Fail with the error of a change that could not be made; the history stays where it was.
+    // Fail with the error of a change that could not be made. The history and the table stay
+    // in agreement: a step that failed as a whole did not happen and the history stays where
+    // it was; a step that left the table half changed clears the history (the table is then
+    // no longer as saved) and fails with a text that says so.
     void Undo();
     void Redo();
 
@@ -65,7 +68,7 @@ signals:
 private:
     [[nodiscard]] TUndoStep* StepAt(int index) const;
     void DropOldestOverByteLimit();
-    void RethrowError();
+    void Move(bool undo);
 
     grid::TGridTable& m_table;
     IViewStateKeeper* m_keeper;

@@ -1,5 +1,7 @@
 #include "view/UndoStep.h"
 
+#include <utility>
+
 namespace quillon::view {
 
 TUndoStep::TUndoStep(grid::TGridTable& table, IViewStateKeeper* keeper, TUndoRecord record, std::exception_ptr& error)
@@ -15,25 +17,35 @@ void TUndoStep::undo()
 
 void TUndoStep::redo()
 {
-    if (m_skipRedo) {
-        m_skipRedo = false;
-        return;
-    }
     Run(false);
 }
 
 void TUndoStep::Run(bool undo)
 {
+    m_failure = TStepFailure::None;
+    if (std::exchange(m_skipNext, false))
+        return;
     try {
         if (undo)
             m_record.Changes->Undo(m_table);
         else
             m_record.Changes->Redo(m_table);
+    } catch (const grid::ETableHalfChanged&) {
+        m_failure = TStepFailure::TableHalfChanged;
+        m_error = std::current_exception();
+        return;
+    } catch (...) {
+        m_failure = TStepFailure::TableAsBefore;
+        m_error = std::current_exception();
+        return;
+    }
+    try {
         if (m_keeper != nullptr)
             m_keeper->RestoreViewState(undo ? m_record.Before : m_record.After);
         if (m_record.Hook)
             m_record.Hook(undo);
     } catch (...) {
+        m_failure = TStepFailure::AfterChanges;
         m_error = std::current_exception();
     }
 }

@@ -22,8 +22,17 @@ struct TUndoRecord {
     std::function<void(bool undone)> Hook;
 };
 
+// How the last run of a step failed, if it did.
+enum class TStepFailure {
+    None,
+    TableAsBefore,   // the changes failed and were reversed: the step did not happen
+    TableHalfChanged, // the changes failed and could not be reversed
+    AfterChanges,    // the changes were made; putting back the view or the hook failed
+};
+
 // A step on the QUndoStack. Its changes are already made when it is pushed, so the first
-// redo() does nothing. Errors never reach Qt: they are kept in `error` for the history.
+// redo() does nothing. Errors never reach Qt: they are kept in `error` for the history,
+// with how far the step got in Failure().
 class TUndoStep final : public QUndoCommand {
 public:
     TUndoStep(grid::TGridTable& table, IViewStateKeeper* keeper, TUndoRecord record, std::exception_ptr& error);
@@ -32,6 +41,10 @@ public:
     void redo() override;
 
     [[nodiscard]] std::size_t HeldBytes() const;
+    [[nodiscard]] TStepFailure Failure() const { return m_failure; }
+    // The next undo() or redo() only moves the stack's index: the table already is where it
+    // would take it.
+    void SkipNextRun() { m_skipNext = true; }
     // Hands the record over, to a new step that replaces this one.
     [[nodiscard]] TUndoRecord TakeRecord() { return std::move(m_record); }
     void SetHook(std::function<void(bool undone)> hook) { m_record.Hook = std::move(hook); }
@@ -43,7 +56,8 @@ private:
     IViewStateKeeper* m_keeper;
     TUndoRecord m_record;
     std::exception_ptr& m_error;
-    bool m_skipRedo = true;
+    TStepFailure m_failure = TStepFailure::None;
+    bool m_skipNext = true;
 };
 
 } // namespace quillon::view

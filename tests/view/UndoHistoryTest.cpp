@@ -1,13 +1,15 @@
 // The undo history on a grid on screen: each kind of change undone gives back the table, the
 // current cell, the selection and the column widths as they were before it, and redone as they
 // were after it; the clean state follows the saved point; the history keeps at most 100 steps
-// and its byte limit, dropping the oldest; a load clears it.
+// and its byte limit, dropping the oldest; a load clears it; an undo or redo that fails leaves
+// the table and the history in agreement.
 
 #include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "FailingAllocations.h"
 #include "ViewTestSupport.h"
 #include "grid/ChangeStepScope.h"
 #include "grid/GridFile.h"
@@ -198,6 +200,96 @@ TEST_F(UndoHistory, AChangeUnderTheRedrawLockKeepsTheCurrentCellAndTheWidths)
     EXPECT_EQ(grid.CurrentRow(), 2); // followed its content up
     EXPECT_EQ(Table().Cells(grid.CurrentCol(), grid.CurrentRow()), "r3c2");
     EXPECT_EQ(Snapshot(grid).Widths, widths);
+}
+
+// A failed allocation while a step is undone or redone. The table has 200,000 rows and no
+// view, so the allocations that fail (a megabyte or more) are the table's own: the lists of
+// rows a change takes out.
+class FailedUndo : public ::testing::Test {
+protected:
+    static constexpr std::size_t Megabyte = 1 << 20;
+    void SetUp() override
+    {
+        std::vector<csv::TCSVRow> rows(200000);
+        rows[0].AppendNewCell("first");
+        rows.back().AppendNewCell("last");
+        table.AdoptRows(std::move(rows), 1);
+    }
+    // Where the marked rows are: enough to tell the table's states apart.
+    [[nodiscard]] std::string Shape() const
+    {
+        std::string shape = std::to_string(table.RowCount());
+        for (int row = 0; row < table.RowCount(); ++row)
+            if (!table.Cells(0, row).empty())
+                shape += " " + std::string(table.Cells(0, row)) + "@" + std::to_string(row);
+        return shape;
+    }
+
+    TGridTable table;
+    TUndoHistory history{table};
+};
+
+TEST_F(FailedUndo, AStepThatFailsPartWayIsTakenBackWholeAndStaysOnTheHistory)
+{
+    {
+        const TChangeStepScope step(table, QStringLiteral("Insert rows"));
+        table.InsertLines(TAxis::Rows, 0, 100000);
+        table.InsertLines(TAxis::Rows, 5, 10); // undone first, then made again when the other fails
+    }
+    const std::string after = Shape();
+    {
+        const testing_support::TFailingAllocations failing(Megabyte);
+        EXPECT_THROW(history.Undo(), std::bad_alloc);
+    }
+    EXPECT_EQ(Shape(), after);
+    EXPECT_TRUE(history.CanUndo());
+    EXPECT_FALSE(history.CanRedo());
+    EXPECT_EQ(history.UndoText(), "Insert rows");
+
+    history.Undo();
+    EXPECT_EQ(Shape(), "200000 first@0 last@199999");
+    history.Redo();
+    EXPECT_EQ(Shape(), after);
+}
+
+TEST_F(FailedUndo, AFailedRedoStaysOnTheRedoSide)
+{
+    table.DeleteLines(TAxis::Rows, 0, 100000);
+    history.Undo();
+    {
+        const testing_support::TFailingAllocations failing(Megabyte);
+        EXPECT_THROW(history.Redo(), std::bad_alloc);
+    }
+    EXPECT_EQ(Shape(), "200000 first@0 last@199999");
+    EXPECT_FALSE(history.CanUndo());
+    EXPECT_TRUE(history.CanRedo());
+    history.Redo();
+    EXPECT_EQ(Shape(), "100000 last@99999");
+    history.Undo();
+    EXPECT_EQ(Shape(), "200000 first@0 last@199999");
+}
+
+TEST_F(FailedUndo, AStepThatCannotBeTakenBackWholeClearsTheHistoryAndSaysSo)
+{
+    history.SetClean();
+    {
+        const TChangeStepScope step(table, QStringLiteral("Several"));
+        table.InsertLines(TAxis::Rows, 0, 100000);
+        table.DeleteLines(TAxis::Rows, 0, 150000); // put back, then cannot be taken out again
+    }
+    std::string message;
+    {
+        const testing_support::TFailingAllocations failing(Megabyte);
+        try {
+            history.Undo();
+        } catch (const std::exception& error) {
+            message = error.what();
+        }
+    }
+    EXPECT_EQ(message, "std::bad_alloc\nThe table was left partly changed, so the undo history was cleared.");
+    EXPECT_EQ(history.Count(), 0);
+    EXPECT_FALSE(history.IsClean());
+    EXPECT_EQ(Shape(), "300000 first@100000 last@299999");
 }
 
 // Qt carries a selection through a change of shape cell by cell; a small one goes along with
