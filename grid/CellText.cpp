@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <limits>
 
+#include <QStringDecoder>
+
+#include "grid/Utf8Check.h"
+
 namespace quillon::grid {
 
 namespace {
@@ -130,6 +134,17 @@ QString CellToDisplay(std::string_view cell)
 QString CellToEdit(std::string_view cell)
 {
     QString text;
+    if (IsValidUtf8(cell)) {
+        // Qt's decoder is many times faster, which a cell of megabytes needs; it must keep a
+        // byte-order mark as the character it is.
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+        text = decoder(QByteArrayView(cell.data(), static_cast<qsizetype>(cell.size())));
+        if (text.contains(u'\r')) {
+            text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+            text.replace(u'\r', u'\n');
+        }
+        return text;
+    }
     Decode(cell, u'\n', std::numeric_limits<qsizetype>::max(), text);
     return text;
 }

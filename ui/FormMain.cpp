@@ -1,6 +1,7 @@
 #include "ui/FormMain.h"
 
 #include <QCloseEvent>
+#include <QLocale>
 #include <QMimeData>
 #include <QScopeGuard>
 #include <QToolBar>
@@ -78,6 +79,13 @@ TFormMain::TFormMain(IDialogs& dialogs, const QString& settingsPath, IUrlOpener&
     connect(&m_grid->History(), &view::TUndoHistory::Changed, this, &TFormMain::ShowUndoState);
     ShowUndoState();
     connect(m_grid, &view::TStringGrid::ErrorOccurred, this, [this](const QString& message) { m_dialogs.ShowError(message); });
+    m_grid->SetOnLargeEdit([this](std::size_t bytes, std::size_t lines) {
+        const QLocale english(QLocale::English);
+        const QString question = Messages::EditLargeCellQuestion(
+            english.formattedDataSize(static_cast<qint64>(bytes), 1, QLocale::DataSizeSIFormat),
+            english.toString(static_cast<qulonglong>(lines)));
+        return m_dialogs.Ask(question, Messages::ConfirmationCaption, false) == TAnswer::Yes;
+    });
     m_grid->setFocus();
     FormCreate();
 }

@@ -99,5 +99,11 @@ inline QString ReplacementsMade(int count)
     return count == 1 ? QStringLiteral("1 replacement made.") : QStringLiteral("%1 replacements made.").arg(count);
 }
 inline const QString PrintingProgress = QStringLiteral("Printing");
+// `size` and `lines` as the user reads them ("24.5 MB", "300,000").
+inline QString EditLargeCellQuestion(const QString& size, const QString& lines)
+{
+    return QStringLiteral("This cell holds %1 in %2 lines; the editor takes a while to open it. Edit it anyway?")
+        .arg(size, lines);
+}
 
 } // namespace quillon::ui::Messages

@@ -376,8 +376,27 @@ void TStringGrid::keyPressEvent(QKeyEvent* event)
 
 bool TStringGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
 {
+    // Asked only where an editor would open: an editing trigger on a cell not being edited.
+    const bool opens = (trigger == QAbstractItemView::AllEditTriggers || (trigger & editTriggers()) != 0)
+        && state() != QAbstractItemView::EditingState && index.isValid()
+        && (trigger != QAbstractItemView::AnyKeyPressed
+            || (event != nullptr && !static_cast<QKeyEvent*>(event)->text().isEmpty()));
+    if (opens && !LargeEditAllowed(index))
+        return false;
     m_delegate->SetReplaceOnOpen(trigger == QAbstractItemView::AnyKeyPressed);
     return QTableView::edit(index, trigger, event);
+}
+
+bool TStringGrid::LargeEditAllowed(const QModelIndex& index)
+{
+    if (!m_onLargeEdit)
+        return true;
+    const std::string_view cell = m_table.Cells(index.column(), m_table.TableRowOf(index.row()));
+    if (cell.size() <= LargeEditLines)
+        return true; // too short for either limit
+    const auto breaks = [&](char c) { return static_cast<std::size_t>(std::count(cell.begin(), cell.end(), c)); };
+    const std::size_t lines = std::max(breaks('\n'), breaks('\r')) + 1;
+    return (cell.size() <= LargeEditBytes && lines <= LargeEditLines) || m_onLargeEdit(cell.size(), lines);
 }
 
 void TStringGrid::ExtendSelectionToCorner(bool last)

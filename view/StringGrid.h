@@ -85,6 +85,13 @@ public:
 
     // Called for each cell before it is painted.
     void SetOnDrawCell(TDrawCellHandler handler) { m_onDrawCell = std::move(handler); }
+    // The editor opens a cell of up to about LargeEditBytes or LargeEditLines within a second
+    // or so; on a larger one it takes longer, and the handler is asked first (the editor
+    // opens when it agrees, or when there is none).
+    static constexpr std::size_t LargeEditBytes = std::size_t{32} << 20;
+    static constexpr std::size_t LargeEditLines = 250000;
+    using TLargeEditHandler = std::function<bool(std::size_t bytes, std::size_t lines)>;
+    void SetOnLargeEdit(TLargeEditHandler handler) { m_onLargeEdit = std::move(handler); }
 
     void FocusGrid() { setFocus(); }
     void Redraw() { viewport()->update(); }
@@ -131,6 +138,8 @@ private:
     // Runs a change asked for by a key or the mouse; an error becomes ErrorOccurred.
     template <typename Change>
     void Guard(Change change);
+    // False when the cell is large and the large-edit handler says no.
+    [[nodiscard]] bool LargeEditAllowed(const QModelIndex& index);
 
     grid::TGridTable m_table;
     TUndoHistory m_history{m_table, this};
@@ -143,6 +152,7 @@ private:
     grid::TColor m_fontColor = grid::clBlack;
     bool m_autoFillColumns = false;
     TDrawCellHandler m_onDrawCell;
+    TLargeEditHandler m_onLargeEdit;
     int m_resizingColumn = -1; // column whose right border the mouse drags
     int m_resizeOrigin = 0;    // where the border would be with the column 0 pixels wide
 };

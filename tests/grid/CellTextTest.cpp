@@ -67,6 +67,10 @@ INSTANTIATE_TEST_SUITE_P(
         DisplayCase{"Utf8Decoded", "caf\xC3\xA9\r\n\xE2\x82\xAC", Utf8("caf\xC3\xA9") + Mark + Utf8("\xE2\x82\xAC"),
                     Utf8("caf\xC3\xA9\n\xE2\x82\xAC")},
         DisplayCase{"FourByteCharacter", "a\xF0\x9F\x98\x80" "b", Utf8("a\xF0\x9F\x98\x80" "b"), Utf8("a\xF0\x9F\x98\x80" "b")},
+        // A byte-order mark and the noncharacters are characters like any other.
+        DisplayCase{"ByteOrderMarkAndNoncharacters", "\xEF\xBB\xBF" "a\xEF\xBF\xBE\r\n\xEF\xBF\xBF",
+                    QString(QChar(0xFEFF)) + u'a' + QChar(0xFFFE) + Mark + QChar(0xFFFF),
+                    QString(QChar(0xFEFF)) + u'a' + QChar(0xFFFE) + "\n" + QChar(0xFFFF)},
         // Windows-1252 and broken sequences: one replacement character per byte.
         DisplayCase{"Latin1Byte", "M\xFCnchen", "M" + Replacement + "nchen", "M" + Replacement + "nchen"},
         DisplayCase{"TruncatedSequence", "a\xE2\x82", "a" + Replacement + Replacement, "a" + Replacement + Replacement},

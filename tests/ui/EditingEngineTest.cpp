@@ -220,6 +220,38 @@ struct TByteCase {
 
 void PrintTo(const TByteCase& c, std::ostream* os) { *os << c.Name; }
 
+// A cell of 300,000 short lines takes the editor seconds to open: the user is asked first.
+TEST_F(ShownForm, ACellOfManyLinesAsksBeforeTheEditorOpens)
+{
+    std::string lines;
+    for (int line = 0; line < 300000; ++line)
+        lines += "x\r\n";
+    Table().SetCells(1, 1, lines);
+    view::TStringGrid& grid = m_form.StringGrid1();
+    grid.SetCurrentRow(1);
+    grid.SetCurrentCol(1);
+    const std::string question =
+        Question(QStringLiteral("This cell holds 900.0 kB in 300,001 lines; the editor takes a while to open it. "
+                                "Edit it anyway?"),
+                 QStringLiteral("Confirmation"), false);
+
+    m_dialogs.PlanAnswer(TAnswer::No);
+    QTest::keyClick(&grid, Qt::Key_F2);
+    EXPECT_FALSE(grid.IsEditing());
+    m_dialogs.PlanAnswer(TAnswer::Yes);
+    QTest::keyClick(&grid, Qt::Key_F2);
+    EXPECT_TRUE(grid.IsEditing());
+    EXPECT_THAT(Log(m_dialogs), ElementsAre(question, question));
+
+    // A cell of ordinary size asks nothing.
+    Key(Qt::Key_Escape);
+    m_dialogs.ClearRecords();
+    grid.SetCurrentCol(2);
+    QTest::keyClick(&grid, Qt::Key_F2);
+    EXPECT_TRUE(grid.IsEditing());
+    EXPECT_THAT(Log(m_dialogs), IsEmpty());
+}
+
 class EditedAndSaved : public ShownForm, public ::testing::WithParamInterface<TByteCase> {};
 
 TEST_P(EditedAndSaved, ChangesOnlyWhatWasTyped)

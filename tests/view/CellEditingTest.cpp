@@ -2,11 +2,16 @@
 // Shift+Enter commit and move, Alt+Enter types a line break, Escape throws the typing away,
 // Tab commits and edits the next cell, Delete and Backspace clear the selection as one step,
 // Ctrl+Shift+Home and End extend the selection. Cells keep what the user did not type: a
-// literal line-break mark, bytes that are not UTF-8.
+// literal line-break mark, bytes that are not UTF-8. A line of millions of characters opens
+// in pieces that join again whatever is typed, deleted, copied or pasted across their ends.
 
 #include <string>
 
+#include <QClipboard>
+#include <QTextBlock>
+
 #include "ViewTestSupport.h"
+#include "grid/CellText.h"
 
 namespace quillon::view {
 namespace {
@@ -124,6 +129,75 @@ TEST_F(CellEditing, BytesThatAreNotUtf8SurviveAnEdit)
     Type("-Nord");
     Key(Qt::Key_Return);
     EXPECT_EQ(Visible(Cell(1, 1)), Visible("M\xFCnchen-Nord"));
+}
+
+// A line of two and a half pieces, the first ending in the high half of a surrogate pair
+// (which stays whole in the next piece), a no-break space in the second.
+class LongLine : public CellEditing {
+protected:
+    static constexpr std::size_t Piece = TCellEditor::PieceCharacters;
+    void SetUp() override
+    {
+        CellEditing::SetUp();
+        line = std::string(Piece - 1, 'a') + "\xF0\x9F\x98\x80" + std::string(Piece / 2, 'b') + "\xC2\xA0"
+            + std::string(Piece - 2, 'c') + "\r\nend";
+        grid.Table().SetCells(1, 1, line);
+        steps = grid.History().Count();
+        Key(Qt::Key_F2);
+        ASSERT_NE(Editor(), nullptr);
+    }
+    // Puts the editor's cursor at `position` of its document.
+    void CursorAt(int position)
+    {
+        QTextCursor cursor = Editor()->textCursor();
+        cursor.setPosition(position);
+        Editor()->setTextCursor(cursor);
+    }
+    [[nodiscard]] int PieceStart(int block) { return Editor()->document()->findBlockByNumber(block).position(); }
+
+    std::string line;
+    int steps = 0;
+};
+
+TEST_F(LongLine, OpensInPiecesAndCommitsUnchanged)
+{
+    QTextDocument* document = Editor()->document();
+    ASSERT_EQ(document->blockCount(), 4); // three pieces, then the line after the break
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+        EXPECT_LE(block.length() - 1, TCellEditor::PieceCharacters);
+    EXPECT_EQ(document->findBlockByNumber(1).text().front(), QChar(0xD83D));
+    EXPECT_EQ(Editor()->Text(), grid::CellToEdit(line));
+    Key(Qt::Key_Return);
+    EXPECT_EQ(Cell(1, 1), line);
+    EXPECT_EQ(grid.History().Count(), steps);
+}
+
+TEST_F(LongLine, EditsAcrossThePiecesEndsKeepTheLineWhole)
+{
+    CursorAt(PieceStart(2));
+    Key(Qt::Key_Backspace); // takes the character before the join, not the join
+    CursorAt(PieceStart(2) - 1);
+    Key(Qt::Key_Delete); // likewise after it
+    CursorAt(PieceStart(1));
+    Key(Qt::Key_Return, Qt::AltModifier); // a real line break at a piece's start
+    Type("x");
+
+    // Copying across a join copies no line break; pasting one pastes a real one.
+    QTextCursor cursor = Editor()->textCursor();
+    cursor.setPosition(PieceStart(3) - 3); // two characters, then the join
+    cursor.setPosition(PieceStart(3) + 2, QTextCursor::KeepAnchor);
+    Editor()->setTextCursor(cursor);
+    Editor()->copy();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "cccc");
+    QGuiApplication::clipboard()->setText(QStringLiteral("1\r\n2"));
+    CursorAt(PieceStart(3) + 1);
+    Editor()->paste();
+    Key(Qt::Key_Return);
+
+    // Two of the c's went, one either side of the join.
+    EXPECT_EQ(Visible(Cell(1, 1)), Visible(std::string(Piece - 1, 'a') + "\r\nx\xF0\x9F\x98\x80"
+                                           + std::string(Piece / 2, 'b') + "\xC2\xA0" + std::string(Piece / 2 - 3, 'c')
+                                           + "1\r\n2" + std::string(Piece / 2 - 1, 'c') + "\r\nend"));
 }
 
 class ClearKey : public CellEditing, public ::testing::WithParamInterface<Qt::Key> {};
