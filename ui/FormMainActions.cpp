@@ -112,8 +112,8 @@ const TActionEntry ActionEntries[] = {
     {"MenuItemRestoreDefaults", "Restore defaults", nullptr, "edit-undo", nullptr, &Look<&TLookCommands::RestoreDefaults>},
     {"MenuItemAbout", "About...", nullptr, "help-browser", nullptr, &Window<&TFormMain::MenuItemAboutClick>},
     {"MenuItemWebpage", "Webpage", nullptr, "go-home", nullptr, &Run<&TFormMain::Web, &TWebCommands::OpenWebpage>},
-    {"MenuItemDonate", "PayPal - Veltrane", nullptr, nullptr, nullptr, &Run<&TFormMain::Web, &TWebCommands::DonateToMaker>},
-    {"MenuItemDonate2", "PayPal - Rasmund (Ambercove)", nullptr, nullptr, nullptr, &Run<&TFormMain::Web, &TWebCommands::DonateToOriginalAuthor>},
+    {"MenuItemDonate", "PayPal - Veltrane", nullptr, nullptr, nullptr, &Run<&TFormMain::Web, &TWebCommands::DonateToVeltrane>},
+    {"MenuItemDonate2", "PayPal - Rasmund (Ambercove)", nullptr, nullptr, nullptr, &Run<&TFormMain::Web, &TWebCommands::DonateToRasmund>},
 };
 
 // A menu laid out as item names; "-" is a separator, ">Caption" opens a submenu and "<"
@@ -195,8 +195,8 @@ void TFormMain::BuildActions()
     using TLink = TWebCommands::TLink;
     const std::pair<const char*, TLink> links[] = {{"MenuItemSearchOnline", TLink::Search},
                                                    {"MenuItemWebpage", TLink::Webpage},
-                                                   {"MenuItemDonate", TLink::DonateMaker},
-                                                   {"MenuItemDonate2", TLink::DonateOriginal}};
+                                                   {"MenuItemDonate", TLink::DonateVeltrane},
+                                                   {"MenuItemDonate2", TLink::DonateRasmund}};
     for (const auto& [name, link] : links)
         Action(QString::fromLatin1(name))->setEnabled(TWebCommands::Offered(link));
 }
