@@ -137,14 +137,16 @@ const char* const MainMenuLayout[] = {
     ">Help", "MenuItemAbout", "-", "MenuItemWebpage", ">Donate", "MenuItemDonate", "MenuItemDonate2", "<", "<",
 };
 
+// The buttons the window has had from the start keep their order; those added since follow.
 const char* const ToolBarLayout[] = {
     "MenuItemNew", "MenuItemOpenCSV", "MenuItemSave", "MenuItemSaveAs", "MenuItemExport", "MenuItemTakeSnapshot",
-    "MenuItemPrint", "-", "MenuItemCopyCell", "MenuItemPasteCell", "MenuItemUndo", "MenuItemRedo", "MenuItemSortColumn", "MenuItemSortColumnDec", "-",
+    "MenuItemPrint", "-", "MenuItemCopyCell", "MenuItemPasteCell", "MenuItemSortColumn", "MenuItemSortColumnDec", "-",
     "MenuItemAddCol", "MenuItemDuplicateCol", "MenuItemRemoveCols", "MenuItemMoveStartCol", "MenuItemMoveLeftCol",
     "MenuItemMoveRightCol", "MenuItemMoveEndCol", "MenuItemMoveLeftToRightCol", "MenuItemMoveRightToLeftCol",
     "MenuItemSwapColumns", "-", "MenuItemAddRow", "MenuItemDuplicateRow", "MenuItemRemoveRows", "MenuItemMoveTopRow",
     "MenuItemMoveUpRow", "MenuItemMoveDownRow", "MenuItemMoveBottomRow", "MenuItemTopToBottomRow",
     "MenuItemBottomToTopRow", "MenuItemSwapRows", "-", "MenuItemSearch", "MenuItemSearchOnline",
+    "-", "MenuItemUndo", "MenuItemRedo",
 };
 
 QIcon ThemeIcon(const QString& names)
@@ -278,14 +280,15 @@ void TFormMain::BuildMenus()
 
     m_popupMenu = new QMenu(this);
     m_popupMenu->setObjectName(QStringLiteral("PopupMenu1"));
-    m_popupMenu->addAction(Action(QStringLiteral("MenuItemUndo")));
-    m_popupMenu->addAction(Action(QStringLiteral("MenuItemRedo")));
-    m_popupMenu->addSeparator();
     m_popupMenu->addAction(Action(QStringLiteral("MenuItemCopyCell")));
     m_popupMenu->addAction(Action(QStringLiteral("MenuItemPasteCell")));
     m_popupMenu->addSeparator();
     m_popupMenu->addMenu(submenus.at(QStringLiteral("/Edit/Columns")));
     m_popupMenu->addMenu(submenus.at(QStringLiteral("/Edit/Rows")));
+    // Items added since the menu was first made follow its own.
+    m_popupMenu->addSeparator();
+    m_popupMenu->addAction(Action(QStringLiteral("MenuItemUndo")));
+    m_popupMenu->addAction(Action(QStringLiteral("MenuItemRedo")));
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_grid, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { m_popupMenu->popup(m_grid->viewport()->mapToGlobal(at)); });
