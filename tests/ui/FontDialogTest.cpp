@@ -1,11 +1,14 @@
 // The font dialog as the user gets it: opened on the grid's font it must show that font's
-// own style, so that OK without a change gives the same font back.
+// own style, so that OK without a change gives the same font back; and it holds the text's
+// colour, shown on its button, which the dialog gives back with the font.
 
 #include <QFontDatabase>
 #include <QFontDialog>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
+#include "ui/FontColorDialog.h"
 #include "ui/QtDialogs.h"
 
 namespace quillon::ui {
@@ -28,6 +31,27 @@ TEST(FontDialog, OkWithoutAChangeGivesTheSameStyleBack)
             }
         }
     }
+}
+
+TEST(FontColorDialog, StartsOnTheFontAndColourAndGivesBackWhatIsChosen)
+{
+    QFont font(QStringLiteral("DejaVu Serif"), 13);
+    font.setItalic(true);
+    TFontColorDialog dialog({font, QColor(0x12, 0x34, 0x56)});
+    EXPECT_EQ(dialog.windowTitle(), "Select font");
+
+    TFontChoice choice = dialog.Choice();
+    EXPECT_EQ(choice.Font.family(), "DejaVu Serif");
+    EXPECT_EQ(choice.Font.pointSize(), 13);
+    EXPECT_TRUE(choice.Font.italic());
+    EXPECT_EQ(choice.Color, QColor(0x12, 0x34, 0x56));
+    EXPECT_EQ(dialog.ColorButton()->text(), "#123456");
+
+    dialog.SetColor(QColor(Qt::red));
+    choice = dialog.Choice();
+    EXPECT_EQ(choice.Color, QColor(Qt::red));
+    EXPECT_EQ(choice.Font.family(), "DejaVu Serif");
+    EXPECT_EQ(dialog.ColorButton()->text(), "#ff0000");
 }
 
 } // namespace
