@@ -24,6 +24,9 @@ public:
     // The button that opens the colour dialog.
     [[nodiscard]] QPushButton* ColorButton() const { return m_colorButton; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void PickColor();
 

@@ -4,9 +4,14 @@
 
 #include <QFontDatabase>
 #include <QFontDialog>
+#include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "ui/FontColorDialog.h"
 #include "ui/QtDialogs.h"
@@ -52,6 +57,26 @@ TEST(FontColorDialog, StartsOnTheFontAndColourAndGivesBackWhatIsChosen)
     EXPECT_EQ(choice.Color, QColor(Qt::red));
     EXPECT_EQ(choice.Font.family(), "DejaVu Serif");
     EXPECT_EQ(dialog.ColorButton()->text(), "#ff0000");
+}
+
+// Enter in the font list, in the size field or on the colour button is OK; Escape is Cancel.
+TEST(FontColorDialog, EnterIsOkAndEscapeIsCancel)
+{
+    const std::function<QWidget*(TFontColorDialog&)> targets[] = {
+        [](TFontColorDialog& dialog) { return dialog.findChild<QListView*>(); },
+        [](TFontColorDialog& dialog) { return dialog.findChildren<QLineEdit*>().last(); },
+        [](TFontColorDialog& dialog) { return dialog.ColorButton(); }};
+    for (std::size_t at = 0; at < std::size(targets); ++at) {
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+            TFontColorDialog dialog({QFont(QStringLiteral("DejaVu Sans"), 10), QColor(Qt::black)});
+            dialog.show();
+            QWidget* target = targets[at](dialog);
+            ASSERT_NE(target, nullptr);
+            QTest::keyClick(target, key);
+            EXPECT_FALSE(dialog.isVisible()) << at << " " << key;
+            EXPECT_EQ(dialog.result(), key == Qt::Key_Return ? QDialog::Accepted : QDialog::Rejected) << at << " " << key;
+        }
+    }
 }
 
 } // namespace
