@@ -238,23 +238,24 @@ std::vector<std::string> ReadCellsBack(const TFormat& format, const std::string&
     return ReadWithPython(XlsReader, file);
 }
 
-void ExpectCells(const std::vector<std::string>& cells, const std::vector<std::string>& expected)
+// Exports one row of `cells` in the format and expects its reader to give `expected`.
+void ExpectReadBack(const TFormat& format, const std::vector<std::string>& cells,
+                    const std::vector<std::string>& expected)
 {
-    ASSERT_EQ(cells.size(), expected.size());
-    for (std::size_t i = 0; i < cells.size(); ++i)
-        EXPECT_EQ(Visible(cells[i]), Visible(expected[i])) << "cell " << i;
+    TempFolder dir;
+    const std::string file = dir.File(std::string("row").append(format.Extension));
+    format.Write(TTextTable({cells}), file);
+    const std::vector<std::string> read = ReadCellsBack(format, file);
+    ASSERT_EQ(read.size(), expected.size());
+    for (std::size_t i = 0; i < read.size(); ++i)
+        EXPECT_EQ(Visible(read[i]), Visible(expected[i])) << "cell " << i;
 }
 
 class ExportOfBadBytes : public ::testing::TestWithParam<TFormat> {};
 
 TEST_P(ExportOfBadBytes, GivesAFileItsReaderTakesWithReplacementCharacters)
 {
-    const TFormat& format = GetParam();
-    TempFolder dir;
-    const std::string file = dir.File(std::string("bad").append(format.Extension));
-    format.Write(TTextTable({BadCells}), file);
-
-    ExpectCells(ReadCellsBack(format, file), ReadCells);
+    ExpectReadBack(GetParam(), BadCells, ReadCells);
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, ExportOfBadBytes, ::testing::ValuesIn(Formats),
@@ -278,11 +279,7 @@ class ExportOfNonCharacters : public ::testing::TestWithParam<TFormat> {};
 TEST_P(ExportOfNonCharacters, GivesOneCharacterForEach)
 {
     const TFormat& format = GetParam();
-    TempFolder dir;
-    const std::string file = dir.File(std::string("nonchar").append(format.Extension));
-    format.Write(TTextTable({NonCharacterCells}), file);
-
-    ExpectCells(ReadCellsBack(format, file), format.Write == &Xls ? NonCharactersInWorkbook : NonCharactersInMarkup);
+    ExpectReadBack(format, NonCharacterCells, format.Write == &Xls ? NonCharactersInWorkbook : NonCharactersInMarkup);
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, ExportOfNonCharacters, ::testing::ValuesIn(Formats),
