@@ -7,6 +7,7 @@
 #include <QScopeGuard>
 #include <QTemporaryFile>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -24,10 +25,13 @@ namespace {
 // Printer dots.
 constexpr int LeftMargin = 20;
 constexpr int TopMargin = 10;
+// The least a row steps down; a taller font's rows step by its line height and a little.
 constexpr int LineStep = 80;
 constexpr int DotsPerPixel = 5;
 // Room a row needs below its top before the page's end; with less a new page starts.
 constexpr int PageReserve = 250;
+// Kept free at a column's right, so that a cut text does not touch the next column's.
+constexpr int ColumnGap = 10;
 // The finished document goes from its temporary file to the target in blocks of this size.
 constexpr std::size_t CopyBlock = 256 * 1024;
 
@@ -62,6 +66,22 @@ void SetRowStyle(QPainter& painter, const grid::IReadOnlyTable& table, int row)
     painter.setFont(font);
 }
 
+// How far each row steps down: 80 dots, or for a font too tall for that (above about 10
+// points) its line height and a thirty-second of it, so rows never overlap.
+int RowStep(const QFontMetrics& metrics)
+{
+    const int height = metrics.height();
+    return std::max(LineStep, height + height / 32);
+}
+
+// The cell's text as far as it fits in `width` dots, cut with an ellipsis where it does not:
+// a long text neither runs into the next column nor off the page.
+QString FittedText(const QFontMetrics& metrics, std::string_view text, int width)
+{
+    const QString whole = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    return metrics.elidedText(whole, Qt::ElideRight, width);
+}
+
 // The file that takes the document once it is complete; one that cannot be made is a print
 // that cannot start.
 std::unique_ptr<csv::TReplacingFile> ReplacingTarget(const QString& target)
@@ -91,26 +111,34 @@ void PaintJob(QPrinter& printer, const TPrintJob& job, csv::IProgress& progress,
     painter.setFont(font);
 
     const int pageHeight = printer.height();
+    const int pageWidth = printer.width();
+    // Measured at the printer's resolution: the screen's metrics are a fraction of these.
+    const int step = RowStep(QFontMetrics(painter.font(), &printer));
+    // A row as tall as the reserve or more still ends on its page.
+    const int reserve = std::max(PageReserve, step);
     const auto rowCount = static_cast<std::uint64_t>(table.RowCount());
     int y = TopMargin;
     for (int row = 0; row < table.RowCount(); ++row) {
         progress.AdvanceAtRow(static_cast<std::uint64_t>(row), rowCount);
-        if (pageHeight <= y + PageReserve) {
+        if (pageHeight <= y + reserve) {
             if (!printer.newPage())
                 throw UnableToPrint(target);
             y = TopMargin;
         }
         SetRowStyle(painter, table, row);
-        // drawText takes the baseline; the ascent must be the printer's, the screen's is a
-        // fraction of it at printer resolution.
-        const int baseline = y + QFontMetrics(painter.font(), &printer).ascent();
+        const QFontMetrics metrics(painter.font(), &printer);
+        // drawText takes the baseline.
+        const int baseline = y + metrics.ascent();
         int x = LeftMargin;
-        for (int col = 0; col < table.ColCount(); ++col) {
+        for (int col = 0; col < table.ColCount() && x < pageWidth; ++col) {
+            const int colStep = ColStep(job, col);
+            const int width = std::min(colStep - ColumnGap, pageWidth - x);
             const std::string_view text = table.Cells(col, row);
-            painter.drawText(QPoint(x, baseline), QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-            x += ColStep(job, col);
+            if (width > 0 && !text.empty())
+                painter.drawText(QPoint(x, baseline), FittedText(metrics, text, width));
+            x += colStep;
         }
-        y += LineStep;
+        y += step;
     }
     progress.Advance(rowCount, rowCount);
     if (!painter.end())

@@ -14,8 +14,8 @@ namespace quillon::exports {
 
 // The printer's dots per inch. The layout below is in dots; at 480 dpi a dot is a fifth of a
 // 96-dpi screen pixel, so a column takes on paper the width it has on screen, and the 80-dot
-// line step (12 pt) holds a 10-point line (78 dots in DejaVu Sans) without rows overlapping.
-// At 600 dpi the same line needs 97 dots and the rows run into each other.
+// line step (12 pt) holds a 10-point line (78 dots in DejaVu Sans); a taller font steps by its
+// own line height.
 constexpr int PrintResolution = 480;
 
 // What is printed and how it looks: the table, its columns' widths in screen pixels, and the
@@ -32,7 +32,8 @@ struct TPrintJob {
 void PreparePrinter(QPrinter& printer);
 
 // Prints the job on `printer` (a printer, or a PDF file): row after row from the page's top,
-// the header row bold, a new page when the next row would come too close to the page's end.
+// the header row bold, each text cut short with an ellipsis where it would pass its column
+// or the page's edge, a new page when the next row would come too close to the page's end.
 // Throws std::runtime_error naming the file or printer when printing cannot start. The rows
 // printed are reported
 // to `progress`. A file is replaced only once the whole document is made: a cancel or a

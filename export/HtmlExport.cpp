@@ -15,11 +15,11 @@ constexpr int WidthAllowance = 50; // a page column is this much wider than the 
 
 // The home pages the footer names are build settings; without one the footer writes the
 // name alone rather than a made-up address.
-#ifndef QUILLON_MAKER_HOME_PAGE
-#define QUILLON_MAKER_HOME_PAGE ""
+#ifndef QUILLON_VELTRANE_HOME_PAGE
+#define QUILLON_VELTRANE_HOME_PAGE ""
 #endif
-#ifndef QUILLON_ORIGINAL_HOME_PAGE
-#define QUILLON_ORIGINAL_HOME_PAGE ""
+#ifndef QUILLON_AMBERCOVE_HOME_PAGE
+#define QUILLON_AMBERCOVE_HOME_PAGE ""
 #endif
 
 std::string Link(std::string_view address, std::string_view text)
@@ -120,8 +120,8 @@ void ExportHtml(const grid::IReadOnlyTable& table, const THtmlLook& look, std::s
     page.WriteLine("<br>");
     page.WriteLine("<br>");
     page.WriteLine(R"(<div style="text-align: center;">Created using <strong>Quillon v1.0</strong> by: )"
-                   + Link(QUILLON_MAKER_HOME_PAGE, "Veltrane") + ". Based on Larkspur by "
-                   + Link(QUILLON_ORIGINAL_HOME_PAGE, "Ambercove - Rasmund") + "</div>");
+                   + Link(QUILLON_VELTRANE_HOME_PAGE, "Veltrane") + ". Based on Larkspur by "
+                   + Link(QUILLON_AMBERCOVE_HOME_PAGE, "Ambercove - Rasmund") + "</div>");
     page.WriteLine("</div>");
     page.WriteLine("</body>");
     page.WriteLine("</html>");

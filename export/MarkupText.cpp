@@ -2,15 +2,22 @@
 
 #include "grid/Utf8Check.h"
 
+#include <algorithm>
+
 namespace quillon::exports {
 
-std::size_t XmlCharLength(std::string_view text, std::size_t at)
+std::size_t AppendXmlChar(std::string& out, std::string_view text, std::size_t at)
 {
     const std::size_t length = grid::Utf8SequenceLength(text, at);
-    // U+FFFE and U+FFFF: EF BF BE and EF BF BF.
+    // U+FFFE and U+FFFF (EF BF BE and EF BF BF) are whole characters XML does not allow.
     const bool nonCharacter = length == 3 && text.substr(at, 2) == "\xEF\xBF"
                            && (text[at + 2] == '\xBE' || text[at + 2] == '\xBF');
-    return nonCharacter ? 0 : length;
+    if (length == 0 || nonCharacter) {
+        out += XmlReplacement;
+        return std::max<std::size_t>(length, 1);
+    }
+    out.append(text.substr(at, length));
+    return length;
 }
 
 void AppendMarkupText(std::string& out, std::string_view text, TMarkup markup)
@@ -37,15 +44,14 @@ void AppendMarkupText(std::string& out, std::string_view text, TMarkup markup)
             out += "\r\n";
             break;
         default:
-            if (byte < 0x80 && (markup == TMarkup::Html || byte >= 0x20 || c == '\t')) {
-                out += c;
-            } else if (const std::size_t length = byte >= 0x80 ? XmlCharLength(text, at) : 0) {
-                out.append(text.substr(at, length));
-                at += length;
+            if (byte >= 0x80) {
+                at += AppendXmlChar(out, text, at);
                 continue;
-            } else {
-                out += XmlReplacement;
             }
+            if (markup == TMarkup::Html || byte >= 0x20 || c == '\t')
+                out += c;
+            else
+                out += XmlReplacement;
         }
         ++at;
     }

@@ -18,8 +18,9 @@ void AppendMarkupText(std::string& out, std::string_view text, TMarkup markup);
 
 // What stands for a character XML 1.0 cannot carry: U+FFFD.
 inline constexpr std::string_view XmlReplacement = "\xEF\xBF\xBD";
-// The length of the UTF-8 sequence of two or more bytes at `at` when it is well formed and
-// encodes a character XML 1.0 allows (no surrogate, U+FFFE or U+FFFF), else 0.
-[[nodiscard]] std::size_t XmlCharLength(std::string_view text, std::size_t at);
+// Appends the character that starts with the byte at `at` (not ASCII) and returns how many
+// bytes it took: a well-formed sequence as it is, U+FFFE and U+FFFF as one U+FFFD each, and
+// a byte that begins no well-formed sequence as one U+FFFD.
+std::size_t AppendXmlChar(std::string& out, std::string_view text, std::size_t at);
 
 } // namespace quillon::exports

@@ -151,18 +151,10 @@ void AppendParagraphs(std::string& xml, std::string_view cell)
             ++p;
             afterText = true;
             break;
-        case NonAscii: {
-            const std::size_t length = XmlCharLength(std::string_view(p, static_cast<std::size_t>(end - p)), 0);
-            if (length == 0) {
-                xml += XmlReplacement;
-                ++p;
-            } else {
-                xml.append(p, length);
-                p += length;
-            }
+        case NonAscii:
+            p += AppendXmlChar(xml, std::string_view(p, static_cast<std::size_t>(end - p)), 0);
             afterText = true;
             break;
-        }
         }
     }
     xml += ParagraphEnd;

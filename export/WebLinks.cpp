@@ -9,17 +9,17 @@ namespace {
 #ifndef QUILLON_SEARCH_HOST
 #define QUILLON_SEARCH_HOST "www.google.com"
 #endif
-#ifndef QUILLON_MAKER_HOME_PAGE
-#define QUILLON_MAKER_HOME_PAGE ""
+#ifndef QUILLON_VELTRANE_HOME_PAGE
+#define QUILLON_VELTRANE_HOME_PAGE ""
 #endif
 #ifndef QUILLON_DONATION_HOST
 #define QUILLON_DONATION_HOST ""
 #endif
-#ifndef QUILLON_MAKER_DONATION_BUTTON
-#define QUILLON_MAKER_DONATION_BUTTON ""
+#ifndef QUILLON_VELTRANE_DONATION_BUTTON
+#define QUILLON_VELTRANE_DONATION_BUTTON ""
 #endif
-#ifndef QUILLON_ORIGINAL_DONATION_BUTTON
-#define QUILLON_ORIGINAL_DONATION_BUTTON ""
+#ifndef QUILLON_RASMUND_DONATION_BUTTON
+#define QUILLON_RASMUND_DONATION_BUTTON ""
 #endif
 
 bool Unreserved(unsigned char c)
@@ -51,8 +51,8 @@ std::string PercentEncoded(std::string_view text)
 
 TLinkSettings BuiltLinkSettings()
 {
-    return {QUILLON_SEARCH_HOST, QUILLON_MAKER_HOME_PAGE, QUILLON_DONATION_HOST, QUILLON_MAKER_DONATION_BUTTON,
-            QUILLON_ORIGINAL_DONATION_BUTTON};
+    return {QUILLON_SEARCH_HOST, QUILLON_VELTRANE_HOME_PAGE, QUILLON_DONATION_HOST, QUILLON_VELTRANE_DONATION_BUTTON,
+            QUILLON_RASMUND_DONATION_BUTTON};
 }
 
 std::string SearchAddress(std::string_view text, const TLinkSettings& settings)
@@ -62,19 +62,20 @@ std::string SearchAddress(std::string_view text, const TLinkSettings& settings)
     return std::string("http://").append(settings.SearchHost).append("/search?q=").append(PercentEncoded(text));
 }
 
-std::string MakerPageAddress(const TLinkSettings& settings)
+std::string VeltranePageAddress(const TLinkSettings& settings)
 {
-    return settings.MakerPage;
+    return settings.VeltranePage;
 }
 
-std::string DonationAddress(bool forMaker, const TLinkSettings& settings)
+std::string DonationAddress(TDonation donation, const TLinkSettings& settings)
 {
-    const std::string& button = forMaker ? settings.MakerButton : settings.OriginalButton;
+    const bool veltrane = donation == TDonation::Veltrane;
+    const std::string& button = veltrane ? settings.VeltraneButton : settings.RasmundButton;
     if (settings.DonationHost.empty() || button.empty())
         return {};
     std::string address = std::string("https://").append(settings.DonationHost);
     address.append("/cgi-bin/webscr?cmd=_s-xclick&hosted_button_id=").append(button);
-    if (forMaker)
+    if (veltrane)
         address.append("&lc=US");
     return address;
 }

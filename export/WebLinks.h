@@ -15,20 +15,20 @@ namespace quillon::exports {
 
 struct TLinkSettings {
     std::string SearchHost;
-    std::string MakerPage;
+    std::string VeltranePage;
     std::string DonationHost;
-    std::string MakerButton;
-    std::string OriginalButton;
+    std::string VeltraneButton;
+    std::string RasmundButton;
 };
 // The settings this program was built with.
 [[nodiscard]] TLinkSettings BuiltLinkSettings();
 
 // http://<search host>/search?q=<the text, percent-encoded>
 [[nodiscard]] std::string SearchAddress(std::string_view text, const TLinkSettings& settings = BuiltLinkSettings());
-// The maker's home page.
-[[nodiscard]] std::string MakerPageAddress(const TLinkSettings& settings = BuiltLinkSettings());
-// The donation page for the maker ("...&lc=US") or for the author of the program this one is
-// based on.
-[[nodiscard]] std::string DonationAddress(bool forMaker, const TLinkSettings& settings = BuiltLinkSettings());
+// Veltrane's home page (Webpage).
+[[nodiscard]] std::string VeltranePageAddress(const TLinkSettings& settings = BuiltLinkSettings());
+// The donation page of "PayPal - Veltrane" ("...&lc=US") or of "PayPal - Rasmund (Ambercove)".
+enum class TDonation { Veltrane, Rasmund };
+[[nodiscard]] std::string DonationAddress(TDonation donation, const TLinkSettings& settings = BuiltLinkSettings());
 
 } // namespace quillon::exports

@@ -3,6 +3,7 @@
 #include "fuzz/FuzzTargets.h"
 
 #include <QAction>
+#include <QFile>
 #include <QFont>
 #include <QString>
 #include <QWidget>
@@ -21,6 +22,7 @@
 #include "ui/LookCommands.h"
 #include "ui/MainState.h"
 #include "ui/RecentFiles.h"
+#include "ui/RecentFilesFile.h"
 #include "ui/SettingsFile.h"
 #include "ui/StatusPanels.h"
 #include "view/StringGrid.h"
@@ -50,7 +52,12 @@ public:
     }
     [[nodiscard]] ui::TSettingsFile SettingsFile(const QString& path)
     {
-        return ui::TSettingsFile(path, {m_grid, m_toolBar, m_statusBar, m_state, Marks(), m_look, m_recentFiles});
+        return ui::TSettingsFile(path, {m_grid, m_toolBar, m_statusBar, m_state, Marks(), m_look});
+    }
+    // The recent files' file beside the settings file at `path`.
+    [[nodiscard]] ui::TRecentFilesFile RecentFilesFile(const QString& path)
+    {
+        return ui::TRecentFilesFile(path, m_recentFiles);
     }
     [[nodiscard]] const testing::TScriptedDialogs& Dialogs() const { return m_dialogs; }
 
@@ -78,6 +85,7 @@ public:
                 {"autoresize mark", yes(m_marks[2].isChecked())},
                 {"label mark", yes(m_marks[3].isChecked())},
                 {"save on exit mark", yes(m_marks[4].isChecked())},
+                {"keep line endings mark", yes(m_marks[5].isChecked())},
                 {"LID", std::to_string(m_state.OpenFilterIndex)},
                 {"SID", std::to_string(m_state.SaveFilterIndex)},
                 {"EID", std::to_string(m_state.ExportFilterIndex)},
@@ -101,6 +109,7 @@ private:
 // Reads the file into the parts; a value refused must come with its message.
 void ReadSettings(TWindowParts& parts, const QString& path)
 {
+    parts.RecentFilesFile(path).Read();
     try {
         parts.SettingsFile(path).Read();
     } catch (const grid::EConversionError& error) {
@@ -114,14 +123,18 @@ void ReadSettings(TWindowParts& parts, const QString& path)
 void FuzzSettings(std::string_view data)
 {
     const QString path = QString::fromStdString(TScratchFolder::Instance().Write("settings.ini", data));
+    // The input's settings.ini alone: the recent files it holds are taken from it.
+    QFile::remove(ui::RecentFilesPathBeside(path));
     static_cast<void>(ui::HtmlLookFromSettings(path));
 
     TWindowParts started;
     ReadSettings(started, path);
     started.MarkSaveOnExit();
     started.SettingsFile(path).Write();
+    started.RecentFilesFile(path).Write();
 
     TWindowParts restarted;
+    restarted.RecentFilesFile(path).Read();
     try {
         restarted.SettingsFile(path).Read();
     } catch (const grid::EConversionError& error) {

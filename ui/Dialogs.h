@@ -37,6 +37,12 @@ struct TReplaceRequest {
 };
 enum class TReplaceAction { FindNext, Replace, ReplaceAll };
 
+// A font and the colour its text is drawn in, as the font dialog shows and gives them.
+struct TFontChoice {
+    QFont Font;
+    QColor Color;
+};
+
 // Every question, message and dialog the main window shows goes through here, so that
 // the handlers can be tested headless with their exact texts.
 class IDialogs {
@@ -56,10 +62,10 @@ public:
     [[nodiscard]] virtual std::optional<TFileChoice> SaveFile(const QString& filter, int filterIndex,
                                                               const QString& defaultExt, const QString& title) = 0;
 
-    // The colour dialog, titled "Select color" and starting at black; empty when cancelled.
-    [[nodiscard]] virtual std::optional<QColor> ChooseColor() = 0;
-    // The font dialog, starting at `initial`; empty when cancelled.
-    [[nodiscard]] virtual std::optional<QFont> ChooseFont(const QFont& initial) = 0;
+    // The colour dialog, titled "Select color" and starting at `initial`; empty when cancelled.
+    [[nodiscard]] virtual std::optional<QColor> ChooseColor(const QColor& initial) = 0;
+    // The font dialog with its colour, starting at `initial`; empty when cancelled.
+    [[nodiscard]] virtual std::optional<TFontChoice> ChooseFont(const TFontChoice& initial) = 0;
     // The find dialog, shown without waiting and left open; each press of its Find button
     // calls `find`. Shown again, the one dialog comes to the front with what it holds.
     virtual void ShowFindDialog(std::function<void(const TFindRequest&)> find) = 0;

@@ -51,6 +51,7 @@ TFormMain::TFormMain(IDialogs& dialogs, const QString& settingsPath, IUrlOpener&
       m_snapshotCommands(*this, dialogs),
       m_printCommands(*m_grid, m_state, dialogs),
       m_webCommands(*m_grid, urlOpener),
+      m_recentFilesFile(settingsPath, m_recentFiles),
       m_settingsPath(settingsPath)
 {
     setObjectName(QStringLiteral("FormMain"));
@@ -107,7 +108,8 @@ void TFormMain::FormCreate()
     m_grid->SetOnDrawCell([this](view::TCellDrawing& cell) { StringGrid1DrawCell(cell); });
     connect(m_grid, &view::TStringGrid::Clicked, this, &TFormMain::StringGrid1Click);
     m_settings = std::make_unique<TSettingsFile>(
-        m_settingsPath, TSettingsFile::TTarget{*m_grid, *m_toolBar, *m_statusBar, m_state, marks, *m_look, m_recentFiles});
+        m_settingsPath, TSettingsFile::TTarget{*m_grid, *m_toolBar, *m_statusBar, m_state, marks, *m_look});
+    m_recentFilesFile.Read();
     RunGuarded(m_dialogs, [this] { m_settings->Read(); });
 }
 
@@ -115,6 +117,7 @@ void TFormMain::FormDestroy()
 {
     m_grid->SetOnDrawCell({});
     RunGuarded(m_dialogs, [this] { m_settings->Write(); });
+    RunGuarded(m_dialogs, [this] { m_recentFilesFile.Write(); });
 }
 
 void TFormMain::MenuItemSearchClick()

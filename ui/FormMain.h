@@ -19,6 +19,7 @@
 #include "ui/LookCommands.h"
 #include "ui/MainState.h"
 #include "ui/RecentFiles.h"
+#include "ui/RecentFilesFile.h"
 #include "ui/SettingsFile.h"
 #include "ui/PrintCommands.h"
 #include "ui/SnapshotCommands.h"
@@ -128,6 +129,7 @@ private:
     TFilterBar* m_filterBar = nullptr;
     std::unique_ptr<TFilterCommands> m_filterCommands;
     std::unique_ptr<TSettingsFile> m_settings;
+    TRecentFilesFile m_recentFilesFile;
     QString m_settingsPath;
     bool m_commandRunning = false;
 };

@@ -112,8 +112,8 @@ const TActionEntry ActionEntries[] = {
     {"MenuItemRestoreDefaults", "Restore defaults", nullptr, "edit-undo", nullptr, &Look<&TLookCommands::RestoreDefaults>},
     {"MenuItemAbout", "About...", nullptr, "help-browser", nullptr, &Window<&TFormMain::MenuItemAboutClick>},
     {"MenuItemWebpage", "Webpage", nullptr, "go-home", nullptr, &Run<&TFormMain::Web, &TWebCommands::OpenWebpage>},
-    {"MenuItemDonate", "PayPal - Veltrane", nullptr, nullptr, nullptr, &Run<&TFormMain::Web, &TWebCommands::DonateToMaker>},
-    {"MenuItemDonate2", "PayPal - Rasmund (Ambercove)", nullptr, nullptr, nullptr, &Run<&TFormMain::Web, &TWebCommands::DonateToOriginalAuthor>},
+    {"MenuItemDonate", "PayPal - Veltrane", nullptr, nullptr, nullptr, &Run<&TFormMain::Web, &TWebCommands::DonateToVeltrane>},
+    {"MenuItemDonate2", "PayPal - Rasmund (Ambercove)", nullptr, nullptr, nullptr, &Run<&TFormMain::Web, &TWebCommands::DonateToRasmund>},
 };
 
 // A menu laid out as item names; "-" is a separator, ">Caption" opens a submenu and "<"
@@ -137,14 +137,16 @@ const char* const MainMenuLayout[] = {
     ">Help", "MenuItemAbout", "-", "MenuItemWebpage", ">Donate", "MenuItemDonate", "MenuItemDonate2", "<", "<",
 };
 
+// The buttons the window has had from the start keep their order; those added since follow.
 const char* const ToolBarLayout[] = {
     "MenuItemNew", "MenuItemOpenCSV", "MenuItemSave", "MenuItemSaveAs", "MenuItemExport", "MenuItemTakeSnapshot",
-    "MenuItemPrint", "-", "MenuItemCopyCell", "MenuItemPasteCell", "MenuItemUndo", "MenuItemRedo", "MenuItemSortColumn", "MenuItemSortColumnDec", "-",
+    "MenuItemPrint", "-", "MenuItemCopyCell", "MenuItemPasteCell", "MenuItemSortColumn", "MenuItemSortColumnDec", "-",
     "MenuItemAddCol", "MenuItemDuplicateCol", "MenuItemRemoveCols", "MenuItemMoveStartCol", "MenuItemMoveLeftCol",
     "MenuItemMoveRightCol", "MenuItemMoveEndCol", "MenuItemMoveLeftToRightCol", "MenuItemMoveRightToLeftCol",
     "MenuItemSwapColumns", "-", "MenuItemAddRow", "MenuItemDuplicateRow", "MenuItemRemoveRows", "MenuItemMoveTopRow",
     "MenuItemMoveUpRow", "MenuItemMoveDownRow", "MenuItemMoveBottomRow", "MenuItemTopToBottomRow",
     "MenuItemBottomToTopRow", "MenuItemSwapRows", "-", "MenuItemSearch", "MenuItemSearchOnline",
+    "-", "MenuItemUndo", "MenuItemRedo",
 };
 
 QIcon ThemeIcon(const QString& names)
@@ -195,8 +197,8 @@ void TFormMain::BuildActions()
     using TLink = TWebCommands::TLink;
     const std::pair<const char*, TLink> links[] = {{"MenuItemSearchOnline", TLink::Search},
                                                    {"MenuItemWebpage", TLink::Webpage},
-                                                   {"MenuItemDonate", TLink::DonateMaker},
-                                                   {"MenuItemDonate2", TLink::DonateOriginal}};
+                                                   {"MenuItemDonate", TLink::DonateVeltrane},
+                                                   {"MenuItemDonate2", TLink::DonateRasmund}};
     for (const auto& [name, link] : links)
         Action(QString::fromLatin1(name))->setEnabled(TWebCommands::Offered(link));
 }
@@ -278,14 +280,15 @@ void TFormMain::BuildMenus()
 
     m_popupMenu = new QMenu(this);
     m_popupMenu->setObjectName(QStringLiteral("PopupMenu1"));
-    m_popupMenu->addAction(Action(QStringLiteral("MenuItemUndo")));
-    m_popupMenu->addAction(Action(QStringLiteral("MenuItemRedo")));
-    m_popupMenu->addSeparator();
     m_popupMenu->addAction(Action(QStringLiteral("MenuItemCopyCell")));
     m_popupMenu->addAction(Action(QStringLiteral("MenuItemPasteCell")));
     m_popupMenu->addSeparator();
     m_popupMenu->addMenu(submenus.at(QStringLiteral("/Edit/Columns")));
     m_popupMenu->addMenu(submenus.at(QStringLiteral("/Edit/Rows")));
+    // Items added since the menu was first made follow its own.
+    m_popupMenu->addSeparator();
+    m_popupMenu->addAction(Action(QStringLiteral("MenuItemUndo")));
+    m_popupMenu->addAction(Action(QStringLiteral("MenuItemRedo")));
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_grid, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { m_popupMenu->popup(m_grid->viewport()->mapToGlobal(at)); });

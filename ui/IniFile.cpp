@@ -17,17 +17,25 @@ namespace quillon::ui {
 
 namespace {
 
-// SimpleIni puts two empty lines between sections; the file has one.
-std::string WithSingleEmptyLines(const std::string& text)
+// SimpleIni ends its lines in LF (keeping the CR of a comment read from a CR LF file) and
+// puts two empty lines between sections; the file ends every line in CR LF and has one.
+std::string WithCrLfAndSingleEmptyLines(const std::string& text)
 {
     std::string result;
-    result.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const bool emptyLine = text[i] == '\n' && (i == 0 || text[i - 1] == '\n');
-        const bool afterEmptyLine = i >= 2 && text[i - 1] == '\n' && text[i - 2] == '\n';
-        if (emptyLine && afterEmptyLine)
-            continue;
-        result += text[i];
+    result.reserve(text.size() + text.size() / 8);
+    bool lastEmpty = false;
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::size_t length = end - start;
+        if (length > 0 && text[start + length - 1] == '\r')
+            --length;
+        const bool empty = length == 0;
+        if (!(empty && lastEmpty))
+            result.append(text, start, length).append("\r\n");
+        lastEmpty = empty;
+        start = end + 1;
     }
     return result;
 }
@@ -40,12 +48,12 @@ struct TIniFile::TEntries {
 
 TIniFile::~TIniFile() = default;
 
-TIniFile::TIniFile(QString path) : m_path(std::move(path)), m_entries(std::make_unique<TEntries>())
+TIniFile::TIniFile(QString path, TStart start) : m_path(std::move(path)), m_entries(std::make_unique<TEntries>())
 {
     CSimpleIniA& ini = m_entries->Ini;
     ini.SetSpaces(false);
     QFile file(m_path);
-    if (!file.exists())
+    if (start == TStart::Empty || !file.exists())
         return;
     if (!file.open(QIODevice::ReadOnly))
         throw csv::EFOpenError(m_path.toStdString());
@@ -79,7 +87,7 @@ void TIniFile::Save() const
     if (m_entries->Ini.Save(text) < 0)
         throw std::bad_alloc();
     csv::TReplacingFile file(m_path.toStdString());
-    file.Stream().WriteBuffer(WithSingleEmptyLines(text));
+    file.Stream().WriteBuffer(WithCrLfAndSingleEmptyLines(text));
     file.Commit();
 }
 

@@ -13,9 +13,12 @@ namespace quillon::ui {
 // their section and new sections to the end of the file.
 class TIniFile {
 public:
+    // What the entries start as: what the file holds, or nothing (a file the program writes
+    // whole, whatever it held).
+    enum class TStart { FromFile, Empty };
     // A missing file reads as an empty one; a file that exists but cannot be read fails
     // with "Unable to open file "path"".
-    explicit TIniFile(QString path);
+    explicit TIniFile(QString path, TStart start = TStart::FromFile);
     ~TIniFile();
     TIniFile(const TIniFile&) = delete;
     TIniFile& operator=(const TIniFile&) = delete;

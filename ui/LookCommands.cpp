@@ -1,6 +1,7 @@
 #include "ui/LookCommands.h"
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QWidget>
 
 #include "ui/Messages.h"
@@ -10,6 +11,20 @@ namespace quillon::ui {
 
 namespace {
 constexpr grid::TColor FindHitColor = grid::clYellow;
+
+// The colour a dialog starts on: `color` as the grid shows it in `role`.
+QColor ShownColor(grid::TColor color, QPalette::ColorRole role)
+{
+    return view::ScreenColor(color, QGuiApplication::palette(), role);
+}
+
+// A colour confirmed as it was shown keeps the value it has (a system colour's name too).
+std::optional<grid::TColor> ChangedColor(const QColor& shown, const QColor& chosen)
+{
+    if (chosen.rgba() == shown.rgba())
+        return std::nullopt;
+    return view::ColorValue(chosen);
+}
 } // namespace
 
 TLookCommands::TLookCommands(view::TStringGrid& grid, QWidget& toolBar, TStatusPanels& statusBar, TMainState& state,
@@ -19,31 +34,40 @@ TLookCommands::TLookCommands(view::TStringGrid& grid, QWidget& toolBar, TStatusP
 }
 
 template <typename Apply>
-void TLookCommands::ChooseColor(Apply apply)
+void TLookCommands::ChooseColor(grid::TColor current, QPalette::ColorRole role, Apply apply)
 {
-    if (const std::optional<QColor> chosen = m_dialogs.ChooseColor())
-        apply(view::ColorValue(*chosen));
+    const QColor shown = ShownColor(current, role);
+    if (const std::optional<QColor> chosen = m_dialogs.ChooseColor(shown)) {
+        if (const std::optional<grid::TColor> changed = ChangedColor(shown, *chosen))
+            apply(*changed);
+    }
 }
 
 void TLookCommands::ChooseLine1Color()
 {
-    ChooseColor([this](grid::TColor color) { m_grid.SetColor(color); });
+    ChooseColor(m_grid.Color(), QPalette::Base, [this](grid::TColor color) { m_grid.SetColor(color); });
 }
 
 void TLookCommands::ChooseLine2Color()
 {
-    ChooseColor([this](grid::TColor color) { m_grid.SetAlternateColor(color); });
+    ChooseColor(m_grid.AlternateColor(), QPalette::AlternateBase,
+                [this](grid::TColor color) { m_grid.SetAlternateColor(color); });
 }
 
 void TLookCommands::ChooseLabelColor()
 {
-    ChooseColor([this](grid::TColor color) { m_grid.SetFixedColor(color); });
+    ChooseColor(m_grid.FixedColor(), QPalette::Button, [this](grid::TColor color) { m_grid.SetFixedColor(color); });
 }
 
 void TLookCommands::ChooseFont()
 {
-    if (const std::optional<QFont> chosen = m_dialogs.ChooseFont(m_grid.CellFont()))
-        m_grid.SetCellFont(*chosen);
+    const QColor shown = ShownColor(m_grid.FontColor(), QPalette::Text);
+    const std::optional<TFontChoice> chosen = m_dialogs.ChooseFont({m_grid.CellFont(), shown});
+    if (!chosen)
+        return;
+    m_grid.SetCellFont(chosen->Font);
+    if (const std::optional<grid::TColor> changed = ChangedColor(shown, chosen->Color))
+        m_grid.SetFontColor(*changed);
 }
 
 void TLookCommands::ToggleToolBar()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPalette>
 #include <QString>
 
 #include "grid/Color.h"
@@ -49,9 +50,10 @@ public:
     void Click();
 
 private:
-    // The colour the user picks, or none when the dialog is cancelled.
+    // The colour dialog on `current` as the grid shows it in `role`; a colour the user
+    // changes goes to `apply`.
     template <typename Apply>
-    void ChooseColor(Apply apply);
+    void ChooseColor(grid::TColor current, QPalette::ColorRole role, Apply apply);
 
     view::TStringGrid& m_grid;
     QWidget& m_toolBar;

@@ -49,6 +49,8 @@ inline QString WithStep(const QString& command, const QString& step)
     return step.isEmpty() ? command : command + QLatin1Char(' ') + step;
 }
 inline const QString ColorDialogTitle = QStringLiteral("Select color");
+inline const QString FontDialogTitle = QStringLiteral("Select font");
+inline const QString FontColorLabel = QStringLiteral("&Color:");
 // Status-bar panel 0: the current cell's row and column, counted from 1.
 inline QString CellPosition(int row, int col) { return QStringLiteral("X:%1  Y:%2").arg(row + 1).arg(col + 1); }
 inline const QString ApplicationCaption = QStringLiteral("Quillon");

@@ -2,7 +2,6 @@
 
 #include <QColorDialog>
 #include <QComboBox>
-#include <QFontDialog>
 #include <QFontInfo>
 #include <QFileSystemModel>
 #include <QMessageBox>
@@ -11,6 +10,7 @@
 #include "ui/AboutBox.h"
 #include "ui/FileFilters.h"
 #include "ui/FindDialog.h"
+#include "ui/FontColorDialog.h"
 #include "ui/Messages.h"
 #include "ui/ProgressDialog.h"
 #include "ui/ReplaceDialog.h"
@@ -45,9 +45,9 @@ void TQtDialogs::ShowError(const QString& text)
     box.exec();
 }
 
-std::optional<QColor> TQtDialogs::ChooseColor()
+std::optional<QColor> TQtDialogs::ChooseColor(const QColor& initial)
 {
-    QColorDialog dialog(Qt::black, m_owner);
+    QColorDialog dialog(initial, m_owner);
     dialog.setWindowTitle(Messages::ColorDialogTitle);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
@@ -71,13 +71,12 @@ QFont FontFromDialog(const QFont& font)
     return plain;
 }
 
-std::optional<QFont> TQtDialogs::ChooseFont(const QFont& initial)
+std::optional<TFontChoice> TQtDialogs::ChooseFont(const TFontChoice& initial)
 {
-    bool chosen = false;
-    const QFont font = QFontDialog::getFont(&chosen, FontForDialog(initial), m_owner);
-    if (!chosen)
+    TFontColorDialog dialog(initial, m_owner);
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return FontFromDialog(font);
+    return dialog.Choice();
 }
 
 void TQtDialogs::ShowFindDialog(std::function<void(const TFindRequest&)> find)

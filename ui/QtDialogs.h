@@ -22,8 +22,8 @@ public:
     [[nodiscard]] std::optional<TFileChoice> OpenFile(const QString& filter, int filterIndex) override;
     [[nodiscard]] std::optional<TFileChoice> SaveFile(const QString& filter, int filterIndex,
                                                       const QString& defaultExt, const QString& title) override;
-    [[nodiscard]] std::optional<QColor> ChooseColor() override;
-    [[nodiscard]] std::optional<QFont> ChooseFont(const QFont& initial) override;
+    [[nodiscard]] std::optional<QColor> ChooseColor(const QColor& initial) override;
+    [[nodiscard]] std::optional<TFontChoice> ChooseFont(const TFontChoice& initial) override;
     void ShowFindDialog(std::function<void(const TFindRequest&)> find) override;
     void ShowReplaceDialog(std::function<void(TReplaceAction, const TReplaceRequest&)> act) override;
     [[nodiscard]] bool ChoosePrinter(QPrinter& printer) override;

@@ -136,9 +136,8 @@ const TSetting Settings[] = {
 
 // The keys written while "Save Settings when Exit" is on, in the order of writing.
 const char* const LookKeys[] = {"AutoResize", "Label", "Line1", "Line2", "FontColor", "FontSize", "FontName",
-                                "FontStyle", "labelc", "ToolBar", "StatusBar", "LID", "SID", "EID"};
+                                "FontStyle", "labelc", "KeepLineEndings", "ToolBar", "StatusBar", "LID", "SID", "EID"};
 const char* const SaveOnExitKey = "SettingsSave";
-const char* const KeepLineEndingsKey = "KeepLineEndings";
 
 bool IsSwitchOrNumber(const TSetting& setting) { return setting.Default == nullptr; }
 
@@ -168,8 +167,6 @@ TSettingsFile::TSettingsFile(QString path, TTarget target) : m_path(std::move(pa
 void TSettingsFile::Read()
 {
     const TIniFile file(m_path);
-    // First: no bad value of the look stops it.
-    m_target.Recent.Read(file);
     for (const TSetting& setting : Settings) {
         if (setting.Key == nullptr) {
             setting.Apply(m_target, {});
@@ -196,12 +193,6 @@ void TSettingsFile::Write()
     }
     const TSetting& saveOnExit = SettingNamed(SaveOnExitKey);
     file.Write(saveOnExit.Section, saveOnExit.Key, saveOnExit.Text(m_target));
-    // A choice about files, not the look: kept whatever the switch says. A file where it was
-    // never switched on stays without the key.
-    const TSetting& keepLineEndings = SettingNamed(KeepLineEndingsKey);
-    if (m_target.State.KeepLineEndings || file.Read(keepLineEndings.Section, keepLineEndings.Key))
-        file.Write(keepLineEndings.Section, keepLineEndings.Key, keepLineEndings.Text(m_target));
-    m_target.Recent.Write(file);
     file.Save();
 }
 

@@ -7,7 +7,6 @@
 #include "ui/CheckMarks.h"
 #include "ui/LookCommands.h"
 #include "ui/MainState.h"
-#include "ui/RecentFiles.h"
 #include "view/StringGrid.h"
 
 class QWidget;
@@ -25,18 +24,16 @@ public:
         TMainState& State;
         TCheckMarks Marks;
         TLookCommands& Look;
-        TRecentFiles& Recent;
     };
 
     TSettingsFile(QString path, TTarget target);
 
-    // Takes the recent files, then applies every setting in turn. A value that cannot be read
-    // stops it there with grid::EConversionError: what was applied stays, the rest keeps its
-    // designed value.
+    // Applies every setting in turn. A value that cannot be read stops it there with
+    // grid::EConversionError: what was applied stays, the rest keeps its designed value.
     void Read();
-    // Always stores the "Save Settings when Exit" mark and the recent files; the rest of the
-    // look and the file types last chosen only while that mark is on. Fails with the file's
-    // error.
+    // Always stores the "Save Settings when Exit" mark; the rest of the look, "Keep line
+    // endings" and the file types last chosen only while that mark is on. Fails with the
+    // file's error.
     void Write();
 
     [[nodiscard]] const QString& Path() const { return m_path; }

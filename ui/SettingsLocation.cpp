@@ -9,6 +9,7 @@
 #include <string>
 #include <system_error>
 
+#include "ui/RecentFilesFile.h"
 #include "ui/SettingsFile.h"
 
 namespace quillon::ui {
@@ -29,8 +30,13 @@ bool SettingsFolderWritable(const QString& folder)
     const QFileInfo place(folder);
     if (!place.isDir() || !place.isWritable())
         return false;
-    const QFileInfo file(SettingsPathIn(folder));
-    return !file.exists() || (file.isFile() && file.isWritable());
+    // The recent files' file lies beside settings.ini and follows it.
+    const QString settings = SettingsPathIn(folder);
+    for (const QFileInfo& file : {QFileInfo(settings), QFileInfo(RecentFilesPathBeside(settings))}) {
+        if (file.exists() && !(file.isFile() && file.isWritable()))
+            return false;
+    }
+    return true;
 }
 
 QString ChooseSettingsPath(const QString& programFolder, const QString& userFolder, const TFolderWritable& writable)

@@ -13,8 +13,8 @@ inline const QString ProgramName = QStringLiteral("Quillon");
 // program itself, the test's own answer in a test (root may write everywhere).
 using TFolderWritable = std::function<bool(const QString& folder)>;
 
-// True when `folder` is a folder the program may write in and a settings.ini already there
-// may be replaced.
+// True when `folder` is a folder the program may write in and a settings.ini and recent files'
+// file already there may be replaced.
 [[nodiscard]] bool SettingsFolderWritable(const QString& folder);
 
 // settings.ini beside the program when `programFolder` is writable, so that a copy carried

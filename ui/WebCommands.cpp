@@ -17,17 +17,17 @@ void TWebCommands::SearchOnline()
 
 void TWebCommands::OpenWebpage()
 {
-    Open(exports::MakerPageAddress());
+    Open(exports::VeltranePageAddress());
 }
 
-void TWebCommands::DonateToMaker()
+void TWebCommands::DonateToVeltrane()
 {
-    Open(exports::DonationAddress(true));
+    Open(exports::DonationAddress(exports::TDonation::Veltrane));
 }
 
-void TWebCommands::DonateToOriginalAuthor()
+void TWebCommands::DonateToRasmund()
 {
-    Open(exports::DonationAddress(false));
+    Open(exports::DonationAddress(exports::TDonation::Rasmund));
 }
 
 bool TWebCommands::Offered(TLink link)
@@ -36,11 +36,11 @@ bool TWebCommands::Offered(TLink link)
     case TLink::Search:
         return !exports::SearchAddress({}).empty();
     case TLink::Webpage:
-        return !exports::MakerPageAddress().empty();
-    case TLink::DonateMaker:
-        return !exports::DonationAddress(true).empty();
-    case TLink::DonateOriginal:
-        return !exports::DonationAddress(false).empty();
+        return !exports::VeltranePageAddress().empty();
+    case TLink::DonateVeltrane:
+        return !exports::DonationAddress(exports::TDonation::Veltrane).empty();
+    case TLink::DonateRasmund:
+        return !exports::DonationAddress(exports::TDonation::Rasmund).empty();
     }
     return false;
 }

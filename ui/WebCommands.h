@@ -14,10 +14,10 @@ public:
     // The web search for the current cell's text.
     void SearchOnline();
     void OpenWebpage();
-    void DonateToMaker();
-    void DonateToOriginalAuthor();
+    void DonateToVeltrane();
+    void DonateToRasmund();
 
-    enum class TLink { Search, Webpage, DonateMaker, DonateOriginal };
+    enum class TLink { Search, Webpage, DonateVeltrane, DonateRasmund };
     [[nodiscard]] static bool Offered(TLink link);
 
 private:

@@ -1,14 +1,14 @@
 // Every export against a disk that fills up half way, and against cells whose bytes are not
-// UTF-8. A full disk leaves the old file byte for byte and no temporary file; bad bytes
-// still give a file its independent reader takes (Python's strict UTF-8 and html.parser for
-// the page, QXmlStreamReader for the XML document, python3-odf, python3-xlrd).
+// UTF-8 or whose characters XML cannot carry. A full disk leaves the old file byte for byte
+// and no temporary file; bad bytes still give a file its independent reader takes (Python's
+// strict UTF-8 and html.parser for the page, xmllint for the XML document, python3-odf,
+// python3-xlrd).
 
 #include <QByteArray>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
 #include <QString>
-#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
@@ -202,45 +202,87 @@ std::vector<std::string> ReadWithPython(const char* script, const std::string& f
     return cells;
 }
 
+// What `xmllint --xpath` prints, without the line break it adds; a document xmllint does not
+// take fails the test.
+std::string XmlLint(const std::string& file, const QString& xpath)
+{
+    QProcess lint;
+    lint.start(QStringLiteral("xmllint"), {QStringLiteral("--xpath"), xpath, QString::fromStdString(file)});
+    const bool finished = lint.waitForFinished(60000);
+    EXPECT_TRUE(finished && lint.exitStatus() == QProcess::NormalExit && lint.exitCode() == 0)
+        << lint.readAllStandardError().toStdString();
+    std::string out = lint.readAllStandardOutput().toStdString();
+    if (!out.empty() && out.back() == '\n')
+        out.pop_back();
+    return out;
+}
+
 std::vector<std::string> ReadXmlCells(const std::string& file)
 {
-    const QByteArray bytes = QByteArray::fromStdString(ReadWholeFile(file));
-    QXmlStreamReader reader(bytes);
     std::vector<std::string> cells;
-    while (!reader.atEnd()) {
-        reader.readNext();
-        if (reader.isStartElement() && reader.name() == QStringLiteral("cell"))
-            cells.push_back(reader.readElementText().toStdString());
-    }
-    EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+    const int count = std::stoi(XmlLint(file, QStringLiteral("count(/grid/cell)")));
+    for (int cell = 1; cell <= count; ++cell)
+        cells.push_back(XmlLint(file, QStringLiteral("string(/grid/cell[%1])").arg(cell)));
     return cells;
+}
+
+// The cells of one row as the format's independent reader gives them.
+std::vector<std::string> ReadCellsBack(const TFormat& format, const std::string& file)
+{
+    if (format.Write == &Html)
+        return ReadWithPython(HtmlReader, file);
+    if (format.Write == &Xml)
+        return ReadXmlCells(file);
+    if (format.Write == &Ods)
+        return ReadWithPython(OdsReader, file);
+    return ReadWithPython(XlsReader, file);
+}
+
+// Exports one row of `cells` in the format and expects its reader to give `expected`.
+void ExpectReadBack(const TFormat& format, const std::vector<std::string>& cells,
+                    const std::vector<std::string>& expected)
+{
+    TempFolder dir;
+    const std::string file = dir.File(std::string("row").append(format.Extension));
+    format.Write(TTextTable({cells}), file);
+    const std::vector<std::string> read = ReadCellsBack(format, file);
+    ASSERT_EQ(read.size(), expected.size());
+    for (std::size_t i = 0; i < read.size(); ++i)
+        EXPECT_EQ(Visible(read[i]), Visible(expected[i])) << "cell " << i;
 }
 
 class ExportOfBadBytes : public ::testing::TestWithParam<TFormat> {};
 
 TEST_P(ExportOfBadBytes, GivesAFileItsReaderTakesWithReplacementCharacters)
 {
-    const TFormat& format = GetParam();
-    TempFolder dir;
-    const std::string file = dir.File(std::string("bad").append(format.Extension));
-    format.Write(TTextTable({BadCells}), file);
-
-    std::vector<std::string> cells;
-    if (format.Write == &Html)
-        cells = ReadWithPython(HtmlReader, file);
-    else if (format.Write == &Xml)
-        cells = ReadXmlCells(file);
-    else if (format.Write == &Ods)
-        cells = ReadWithPython(OdsReader, file);
-    else
-        cells = ReadWithPython(XlsReader, file);
-
-    ASSERT_EQ(cells.size(), ReadCells.size());
-    for (std::size_t i = 0; i < cells.size(); ++i)
-        EXPECT_EQ(Visible(cells[i]), Visible(ReadCells[i])) << "cell " << i;
+    ExpectReadBack(GetParam(), BadCells, ReadCells);
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, ExportOfBadBytes, ::testing::ValuesIn(Formats),
+                         [](const ::testing::TestParamInfo<TFormat>& info) { return std::string(info.param.Name); });
+
+// --- characters XML cannot carry ---------------------------------------------------------------
+
+// U+FFFE and U+FFFF are whole characters of three bytes: where XML may not hold them (the
+// page, the XML document, the ODS sheet) each becomes one U+FFFD, not one per byte. The
+// workbook's UTF-16 holds them as they are. A byte that is not UTF-8 beside them stays one
+// U+FFFD of its own.
+const std::vector<std::string> NonCharacterCells = {"a\xEF\xBF\xBE" "b", "\xEF\xBF\xBF\xEF\xBF\xBF",
+                                                    "\xEF\xBF\xBE\xFF" "c", "\xEF\xBF"};
+const std::vector<std::string> NonCharactersInMarkup = {"a\uFFFDb", "\uFFFD\uFFFD", "\uFFFD\uFFFDc",
+                                                        "\uFFFD\uFFFD"};
+const std::vector<std::string> NonCharactersInWorkbook = {"a\uFFFEb", "\uFFFF\uFFFF", "\uFFFE\uFFFDc",
+                                                          "\uFFFD\uFFFD"};
+
+class ExportOfNonCharacters : public ::testing::TestWithParam<TFormat> {};
+
+TEST_P(ExportOfNonCharacters, GivesOneCharacterForEach)
+{
+    const TFormat& format = GetParam();
+    ExpectReadBack(format, NonCharacterCells, format.Write == &Xls ? NonCharactersInWorkbook : NonCharactersInMarkup);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, ExportOfNonCharacters, ::testing::ValuesIn(Formats),
                          [](const ::testing::TestParamInfo<TFormat>& info) { return std::string(info.param.Name); });
 
 } // namespace

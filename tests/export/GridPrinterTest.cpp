@@ -18,6 +18,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -123,19 +124,22 @@ struct TWord {
     std::string Text;
     double Left;   // points from the paper's left edge
     double Top;    // points from the paper's top edge
+    double Right;
     double Bottom;
 };
 
-std::vector<TWord> Words(const std::string& pdf)
+// The words of the document, or of one page of it.
+std::vector<TWord> Words(const std::string& pdf, QStringList range = {})
 {
-    const QString boxes = QString::fromStdString(Run("pdftotext", {"-bbox", QString::fromStdString(pdf), "-"}));
+    range << "-bbox" << QString::fromStdString(pdf) << "-";
+    const QString boxes = QString::fromStdString(Run("pdftotext", range));
     static const QRegularExpression word(
-        R"re(<word xMin="([-\d.]+)" yMin="([-\d.]+)" xMax="[-\d.]+" yMax="([-\d.]+)">([^<]*)</word>)re");
+        R"re(<word xMin="([-\d.]+)" yMin="([-\d.]+)" xMax="([-\d.]+)" yMax="([-\d.]+)">([^<]*)</word>)re");
     std::vector<TWord> words;
     for (auto it = word.globalMatch(boxes); it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
-        words.push_back({match.captured(4).toStdString(), match.captured(1).toDouble(), match.captured(2).toDouble(),
-                         match.captured(3).toDouble()});
+        words.push_back({match.captured(5).toStdString(), match.captured(1).toDouble(), match.captured(2).toDouble(),
+                         match.captured(3).toDouble(), match.captured(4).toDouble()});
     }
     return words;
 }
@@ -199,8 +203,9 @@ TEST_F(GridPrinterTest, EveryCellInRowOrderAndColumnsSideBySide)
 
 // Where words land, in points from the paper's corner (no margins): the first column 20
 // dots in, each next one its predecessor's width × 5 dots on (a column without a width is
-// 100 pixels), every row's top 80 dots below the last one's, the first 10 dots down; and the
-// text is as tall as the grid font's point size makes it whatever the resolution.
+// 100 pixels), the first row 10 dots down and every next one 80 dots below the last, or, for
+// a font whose line is taller, its line's height and a little; and the text is as tall as
+// the grid font's point size makes it whatever the resolution.
 struct TPlaceCase {
     const char* Name;
     int FontPoints;
@@ -217,22 +222,28 @@ TEST_P(GridPrinterPlaceTest, ColumnsStepByTheirWidthAndRowsByTheLineStep)
               GridFont("DejaVu Sans", points), &paper);
 
     const std::vector<int> colLeft = {20, 520, 720, 1220};
-    const std::vector<int> rowTop = {10, 90};
     // pdftotext gives the words in its reading order, a column's words together.
     std::map<std::string, TWord> words;
     for (const TWord& word : Words(pdf))
         words.emplace(word.Text, word);
     ASSERT_EQ(words.size(), 8u);
-    for (std::size_t row = 0; row < rowTop.size(); ++row) {
+    for (std::size_t row = 0; row < 2; ++row) {
         for (std::size_t col = 0; col < colLeft.size(); ++col) {
             const std::string text = std::string(1, static_cast<char>('A' + col)).append(std::to_string(row));
             SCOPED_TRACE(text);
             ASSERT_EQ(words.count(text), 1u);
             const TWord& word = words.at(text);
             EXPECT_NEAR(word.Left, Points(colLeft[col]), 0.2);
-            EXPECT_NEAR(word.Top, Points(rowTop[row]), 0.3);
+            const double lineHeight = word.Bottom - word.Top;
             // A line of DejaVu Sans is 1.16 em from the ascent to the descent.
-            EXPECT_NEAR((word.Bottom - word.Top) / points, 1.16, 0.05);
+            EXPECT_NEAR(lineHeight / points, 1.16, 0.05);
+            const double step = word.Top - Points(10);
+            if (row == 0) {
+                EXPECT_NEAR(step, 0, 0.3);
+            } else {
+                EXPECT_GE(step, std::max(Points(80), lineHeight) - 0.3);
+                EXPECT_LE(step, std::max(Points(80), lineHeight * 1.05) + 0.3);
+            }
         }
     }
 }
@@ -260,6 +271,77 @@ INSTANTIATE_TEST_SUITE_P(Fonts, GridPrinterLineTest, ::testing::Values("Liberati
                          [](const auto& info) {
                              return QString(info.param).remove(' ').toStdString();
                          });
+
+// A font taller than the 80-dot step steps by its own line height: on every page each row's
+// lowest point stays above the next row's highest, within a little of it, and no row runs
+// past the paper's end, also when a row is taller than the 250-dot reserve.
+class GridPrinterLargeFontTest : public GridPrinterTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(GridPrinterLargeFontTest, RowsNeitherOverlapNorPassThePageEnd)
+{
+    const int points = GetParam();
+    // At 96 points a row (745 dots) falls 502 dots above the end of this paper (5,120 dots).
+    const int paperHeight = 768;
+    const QPageLayout paper = Paper(595, paperHeight, 0);
+    TRows rows;
+    for (int row = 0; row < 14; ++row)
+        rows.push_back({std::string(row % 2 == 0 ? "Agjpqy" : "\xC3\x84\xC3\x89g").append(std::to_string(row))});
+    // A column as wide as the paper: the words are not cut.
+    const std::string pdf = Print(TTextTable(rows), {780}, GridFont("DejaVu Sans", points), &paper);
+
+    std::vector<std::string> printed;
+    for (int page = 1; page <= PageCount(pdf); ++page) {
+        const std::vector<TWord> words = Words(pdf, PageRange(page));
+        for (std::size_t row = 0; row < words.size(); ++row) {
+            SCOPED_TRACE(words[row].Text);
+            printed.push_back(words[row].Text);
+            EXPECT_LE(words[row].Bottom, paperHeight);
+            if (row == 0)
+                continue;
+            const double lineHeight = words[row - 1].Bottom - words[row - 1].Top;
+            EXPECT_LE(words[row - 1].Bottom, words[row].Top);
+            EXPECT_LE(words[row].Top - words[row - 1].Top, lineHeight * 1.1);
+        }
+    }
+    std::vector<std::string> expected;
+    for (const auto& row : rows)
+        expected.push_back(row[0]);
+    EXPECT_EQ(printed, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, GridPrinterLargeFontTest, ::testing::Values(14, 24, 48, 96),
+                         [](const auto& info) { return std::to_string(info.param) + "Points"; });
+
+// A text longer than its column is cut short with an ellipsis before the next column's text
+// begins; the last column's is cut at the paper's edge. Shorter texts stay whole.
+TEST_F(GridPrinterTest, ALongCellIsCutAtItsColumn)
+{
+    const std::string longText = "Lorem ipsum dolor sit amet consectetur adipiscing elit sed do eiusmod tempor";
+    const QPageLayout paper = Paper(595, 842, 0);
+    // Columns of 100 and 60 pixels: 75 and 45 points; the third starts at 123 points and runs
+    // off the 595-point paper.
+    const std::string pdf = Print(TTextTable({{longText, longText, longText + " " + longText + " " + longText},
+                                              {"short", "B1", "C1"}}),
+                                  {100, 60, 100}, GridFont("DejaVu Sans", 10), &paper);
+
+    const double columnStarts[] = {Points(20), Points(520), Points(820)};
+    const double columnEnds[] = {Points(520), Points(820), 595};
+    std::vector<std::string> firstRow(3);
+    for (const TWord& word : Words(pdf)) {
+        if (word.Top > Points(60))
+            continue; // the second row
+        const int col = word.Left < columnStarts[1] ? 0 : word.Left < columnStarts[2] ? 1 : 2;
+        SCOPED_TRACE(word.Text);
+        EXPECT_LT(word.Right, columnEnds[col]);
+        firstRow[static_cast<std::size_t>(col)].append(firstRow[static_cast<std::size_t>(col)].empty() ? "" : " ")
+            .append(word.Text);
+    }
+    for (const std::string& cell : firstRow) {
+        EXPECT_EQ(cell.rfind("Lorem", 0), 0u) << cell;
+        EXPECT_EQ(cell.substr(cell.size() - 3), "\xE2\x80\xA6") << cell; // U+2026
+    }
+    EXPECT_EQ(LaidOutCells(pdf).back(), (std::vector<std::string>{"short", "B1", "C1"}));
+}
 
 // Which rows each page holds. A row starts a new page when the page's printable height is
 // no more than the row's top + 250 dots; the first row too, so a page of 260 dots or less

@@ -207,6 +207,7 @@ TEST(XmlDocument, StaysWellFormedWhateverBytesTheCellsHold)
     // What XML can carry stays; the rest became U+FFFD.
     EXPECT_NE(document.find("\xC3\xA9t\xC3\xA9 \xE6\x97\xA5 \xF0\x9F\x98\x80"), std::string::npos);
     EXPECT_NE(document.find(">\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD surrogate<"), std::string::npos);
+    EXPECT_NE(document.find(">\xEF\xBF\xBD and \xEF\xBF\xBD<"), std::string::npos);
     EXPECT_NE(document.find("a&lt;b &amp; c&gt;"), std::string::npos);
     EXPECT_NE(document.find("x\r\ny"), std::string::npos);
 }

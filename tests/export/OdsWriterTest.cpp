@@ -248,7 +248,8 @@ const std::vector<TextCase>& TextCases()
         {"ControlBytes", std::string("a\x01" "b\x1F" "c\0d\x0B", 8), "a\uFFFDb\uFFFDc\uFFFDd\uFFFD"},
         {"InvalidUtf8", "a\xFF" "b\xC3", "a\uFFFDb\uFFFD"},
         {"OverlongAndSurrogate", "\xC0\xAF|\xED\xA0\x80", "\uFFFD\uFFFD|\uFFFD\uFFFD\uFFFD"},
-        {"NotXmlCharacters", "\xEF\xBF\xBE\xEF\xBF\xBF.", "\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD."},
+        // One U+FFFD for each of these whole characters, not one per byte.
+        {"NotXmlCharacters", "\xEF\xBF\xBE" "a\xEF\xBF\xBF.", "\uFFFDa\uFFFD."},
         {"Empty", "", ""},
     };
     return cases;

@@ -19,24 +19,24 @@ TEST(WebLinks, SearchTextIsPercentEncodedByteByByte)
 
 TEST(WebLinks, DonationQueriesInTheirOrder)
 {
-    const TLinkSettings settings{"", "http://maker.example/", "www.paypal.com", "MAKER1", "ORIGINAL2"};
-    EXPECT_EQ(DonationAddress(true, settings),
-              "https://www.paypal.com/cgi-bin/webscr?cmd=_s-xclick&hosted_button_id=MAKER1&lc=US");
-    EXPECT_EQ(DonationAddress(false, settings),
-              "https://www.paypal.com/cgi-bin/webscr?cmd=_s-xclick&hosted_button_id=ORIGINAL2");
-    EXPECT_EQ(MakerPageAddress(settings), "http://maker.example/");
+    const TLinkSettings settings{"", "http://veltrane.example/", "www.paypal.com", "VELTRANE1", "RASMUND2"};
+    EXPECT_EQ(DonationAddress(TDonation::Veltrane, settings),
+              "https://www.paypal.com/cgi-bin/webscr?cmd=_s-xclick&hosted_button_id=VELTRANE1&lc=US");
+    EXPECT_EQ(DonationAddress(TDonation::Rasmund, settings),
+              "https://www.paypal.com/cgi-bin/webscr?cmd=_s-xclick&hosted_button_id=RASMUND2");
+    EXPECT_EQ(VeltranePageAddress(settings), "http://veltrane.example/");
 }
 
 TEST(WebLinks, AnEmptySettingGivesNoAddress)
 {
     const TLinkSettings none{"", "", "", "", ""};
     EXPECT_EQ(SearchAddress("x", none), "");
-    EXPECT_EQ(MakerPageAddress(none), "");
-    EXPECT_EQ(DonationAddress(true, {"", "", "www.paypal.com", "", "B"}), "");
-    EXPECT_EQ(DonationAddress(false, {"", "", "", "A", "B"}), "");
+    EXPECT_EQ(VeltranePageAddress(none), "");
+    EXPECT_EQ(DonationAddress(TDonation::Veltrane, {"", "", "www.paypal.com", "", "B"}), "");
+    EXPECT_EQ(DonationAddress(TDonation::Rasmund, {"", "", "", "A", "B"}), "");
     // As built by default: the search host only.
     EXPECT_EQ(SearchAddress("a").rfind("http://www.google.com/search?q=a", 0), 0U);
-    EXPECT_EQ(DonationAddress(true), "");
+    EXPECT_EQ(DonationAddress(TDonation::Veltrane), "");
 }
 
 } // namespace

@@ -32,17 +32,23 @@ public:
         QString Caption;   // caption; the default extension for the save dialog
         int FilterIndex = 0;
         bool WithCancel = false;
-        QFont InitialFont = QFont(); // what the font dialog started at
-        QString Title = QString();   // the save dialog's
+        QFont InitialFont = QFont();   // what the font dialog started at
+        QString Title = QString();     // the save dialog's
+        QColor InitialColor = QColor(); // what the colour dialog, or the font dialog's colour, started at
     };
 
     // Planned answers, used in order. Running out of them fails the test loudly.
     void PlanAnswer(ui::TAnswer answer) { m_answers.push_back(answer); }
     void PlanFile(const QString& fileName, int filterIndex) { m_files.push_back(ui::TFileChoice{fileName, filterIndex}); }
     void PlanFileCancel() { m_files.push_back(std::nullopt); }
-    // A colour or font the user picks; none for a cancelled dialog.
+    // A colour or font the user picks; none for a cancelled dialog. A font planned without a
+    // colour leaves the colour the dialog started at.
     void PlanColor(std::optional<QColor> color) { m_colors.push_back(color); }
-    void PlanFont(std::optional<QFont> font) { m_fonts.push_back(font); }
+    void PlanFont(std::optional<QFont> font)
+    {
+        m_fonts.push_back(font ? std::optional<TPlannedFont>(TPlannedFont{*font, std::nullopt}) : std::nullopt);
+    }
+    void PlanFont(const QFont& font, const QColor& color) { m_fonts.push_back(TPlannedFont{font, color}); }
 
     [[nodiscard]] const std::vector<TRecord>& Records() const { return m_records; }
     [[nodiscard]] bool AllAnswersUsed() const
@@ -81,16 +87,19 @@ public:
         return Next(m_files, "file dialog");
     }
 
-    std::optional<QColor> ChooseColor() override
+    std::optional<QColor> ChooseColor(const QColor& initial) override
     {
-        m_records.push_back({TKind::Color, QString(), QString()});
+        m_records.push_back({TKind::Color, QString(), QString(), 0, false, QFont(), QString(), initial});
         return Next(m_colors, "colour dialog");
     }
 
-    std::optional<QFont> ChooseFont(const QFont& initial) override
+    std::optional<ui::TFontChoice> ChooseFont(const ui::TFontChoice& initial) override
     {
-        m_records.push_back({TKind::Font, QString(), QString(), 0, false, initial});
-        return Next(m_fonts, "font dialog");
+        m_records.push_back({TKind::Font, QString(), QString(), 0, false, initial.Font, QString(), initial.Color});
+        const std::optional<TPlannedFont> planned = Next(m_fonts, "font dialog");
+        if (!planned)
+            return std::nullopt;
+        return ui::TFontChoice{planned->Font, planned->Color.value_or(initial.Color)};
     }
 
     void ShowFindDialog(std::function<void(const ui::TFindRequest&)> find) override
@@ -165,6 +174,11 @@ public:
     }
 
 private:
+    struct TPlannedFont {
+        QFont Font;
+        std::optional<QColor> Color;
+    };
+
     struct TProgressPlan {
         int CancelAtReport = 0;
         std::function<void()> AtFirstReport;
@@ -212,7 +226,7 @@ private:
     std::deque<ui::TAnswer> m_answers;
     std::deque<std::optional<ui::TFileChoice>> m_files;
     std::deque<std::optional<QColor>> m_colors;
-    std::deque<std::optional<QFont>> m_fonts;
+    std::deque<std::optional<TPlannedFont>> m_fonts;
     std::function<void(const ui::TFindRequest&)> m_find;
     std::function<void(ui::TReplaceAction, const ui::TReplaceRequest&)> m_replace;
     std::deque<QString> m_printFiles;

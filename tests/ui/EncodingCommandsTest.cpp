@@ -147,28 +147,40 @@ TEST_F(EncodingCommands, KeepLineEndingsSavesLfFilesWithLf)
     EXPECT_EQ(Visible(ReadBytes(crlf)), Visible("x,y\r\n"));
 }
 
-TEST(KeepLineEndingsSetting, IsRememberedAcrossARestartAndAbsentUntilUsed)
+// Kept like the look: written at exit only while "Save Settings when Exit" is ticked, read at
+// every start.
+TEST(KeepLineEndingsSetting, IsKeptOnlyWithSaveSettingsWhenExit)
 {
     QTemporaryDir dir;
     TScriptedDialogs dialogs;
     const QString settings = dir.filePath(QStringLiteral("settings.ini"));
+    const auto keep = [](TFormMain& form) { return form.Action(QStringLiteral("MenuItemKeepLineEndings")); };
+    const auto saveOnExit = [](TFormMain& form) { return form.Action(QStringLiteral("MenuItemSaveOnExit")); };
     {
         TFormMain form(dialogs, settings);
-        EXPECT_FALSE(form.Action(QStringLiteral("MenuItemKeepLineEndings"))->isChecked());
+        EXPECT_FALSE(keep(form)->isChecked());
+        keep(form)->trigger();
     }
     EXPECT_THAT(ReadBytes(settings), ::testing::Not(::testing::HasSubstr("KeepLineEndings")));
     {
         TFormMain form(dialogs, settings);
-        form.Action(QStringLiteral("MenuItemKeepLineEndings"))->trigger();
+        EXPECT_FALSE(keep(form)->isChecked());
+        keep(form)->trigger();
+        saveOnExit(form)->trigger();
     }
-    EXPECT_THAT(ReadBytes(settings), ::testing::HasSubstr("KeepLineEndings=1"));
+    EXPECT_THAT(ReadBytes(settings), ::testing::HasSubstr("KeepLineEndings=1\r\n"));
     {
         TFormMain form(dialogs, settings);
-        EXPECT_TRUE(form.Action(QStringLiteral("MenuItemKeepLineEndings"))->isChecked());
+        EXPECT_TRUE(keep(form)->isChecked());
         EXPECT_TRUE(form.State().KeepLineEndings);
-        form.Action(QStringLiteral("MenuItemKeepLineEndings"))->trigger();
+        keep(form)->trigger();
+        saveOnExit(form)->trigger();
     }
-    EXPECT_THAT(ReadBytes(settings), ::testing::HasSubstr("KeepLineEndings=0"));
+    // Unticked at exit: the file keeps what the last exit with the tick wrote.
+    EXPECT_THAT(ReadBytes(settings), ::testing::HasSubstr("KeepLineEndings=1\r\n"));
+    TFormMain form(dialogs, settings);
+    EXPECT_TRUE(keep(form)->isChecked());
+    EXPECT_THAT(Log(dialogs), ::testing::IsEmpty());
 }
 
 } // namespace

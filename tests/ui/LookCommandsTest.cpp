@@ -3,6 +3,7 @@
 // mark with its end on a click.
 
 #include <QAction>
+#include <QHeaderView>
 #include <QImage>
 #include <QTest>
 #include <QToolBar>
@@ -130,42 +131,98 @@ TEST_F(LookCommands, SaveSettingsWhenExitFlipsItsMarkOnceAndWritesNothing)
     EXPECT_FALSE(QFile::exists(SettingsPath()));
 }
 
-TEST_F(LookCommands, ColourCommandsSetTheirColourAndACancelChangesNothing)
+// What the last colour or font dialog started on.
+QColor InitialColor(const TScriptedDialogs& dialogs) { return dialogs.Records().back().InitialColor; }
+
+TEST_F(LookCommands, ColourDialogsStartOnTheGridsColourAndACancelChangesNothing)
 {
     struct TColourItem {
         const char* Item;
         grid::TColor (view::TStringGrid::*Colour)() const;
+        void (view::TStringGrid::*SetColour)(grid::TColor);
     };
-    const TColourItem items[] = {{"MenuItemColorLine1", &view::TStringGrid::Color},
-                                 {"MenuItemColorLine2", &view::TStringGrid::AlternateColor},
-                                 {"MenuItemColorLabel", &view::TStringGrid::FixedColor}};
+    const TColourItem items[] = {
+        {"MenuItemColorLine1", &view::TStringGrid::Color, &view::TStringGrid::SetColor},
+        {"MenuItemColorLine2", &view::TStringGrid::AlternateColor, &view::TStringGrid::SetAlternateColor},
+        {"MenuItemColorLabel", &view::TStringGrid::FixedColor, &view::TStringGrid::SetFixedColor}};
     for (const TColourItem& item : items) {
-        const grid::TColor before = (Grid().*item.Colour)();
+        SCOPED_TRACE(item.Item);
+        (Grid().*item.SetColour)(0x0000FF);
         m_dialogs.PlanColor(std::nullopt);
         Trigger(item.Item);
-        EXPECT_EQ((Grid().*item.Colour)(), before) << item.Item;
+        EXPECT_EQ(InitialColor(m_dialogs), QColor(0xFF, 0, 0));
+        EXPECT_EQ((Grid().*item.Colour)(), 0x0000FF);
+
         m_dialogs.PlanColor(QColor(0x10, 0x20, 0x30));
         Trigger(item.Item);
-        EXPECT_EQ((Grid().*item.Colour)(), 0x302010) << item.Item;
+        EXPECT_EQ((Grid().*item.Colour)(), 0x302010);
+        m_dialogs.PlanColor(std::nullopt);
+        Trigger(item.Item);
+        EXPECT_EQ(InitialColor(m_dialogs), QColor(0x10, 0x20, 0x30));
     }
-    EXPECT_EQ(Log(m_dialogs), std::vector<std::string>(6, "colour dialog"));
+    EXPECT_EQ(Log(m_dialogs), std::vector<std::string>(9, "colour dialog"));
     EXPECT_TRUE(m_dialogs.AllAnswersUsed());
 }
 
-TEST_F(LookCommands, FontDialogStartsAtTheGridsFontAndItsChoiceIsTaken)
+// The header's designed colour is the desktop's button face: the dialog starts on it as the
+// grid shows it, and OK without a change keeps the name the settings write.
+TEST_F(LookCommands, ColourDialogOnASystemColourKeepsItWhenNotChanged)
 {
+    ASSERT_EQ(Grid().FixedColor(), grid::clBtnFace);
+    m_dialogs.PlanColor(std::nullopt);
+    Trigger("MenuItemColorLabel");
+    const QColor shown = InitialColor(m_dialogs);
+    EXPECT_EQ(shown, Grid().horizontalHeader()->palette().color(QPalette::Button));
+
+    m_dialogs.PlanColor(shown);
+    Trigger("MenuItemColorLabel");
+    EXPECT_EQ(Grid().FixedColor(), grid::clBtnFace);
+}
+
+TEST_F(LookCommands, FontDialogStartsAtTheGridsFontAndColourAndSetsBoth)
+{
+    Grid().SetFontColor(0x003399);
     m_dialogs.PlanFont(std::nullopt);
     Trigger("MenuItemFont");
+    EXPECT_EQ(InitialColor(m_dialogs), QColor(0x99, 0x33, 0x00));
     EXPECT_EQ(Grid().CellFont().family(), "Arial");
+    EXPECT_EQ(Grid().FontColor(), 0x003399);
 
     QFont chosen(QStringLiteral("DejaVu Sans Mono"), 16);
     chosen.setBold(true);
-    m_dialogs.PlanFont(chosen);
+    m_dialogs.PlanFont(chosen, QColor(0x12, 0x34, 0x56));
     Trigger("MenuItemFont");
     EXPECT_EQ(Grid().CellFont().family(), "DejaVu Sans Mono");
     EXPECT_EQ(Grid().CellFont().pointSize(), 16);
     EXPECT_TRUE(Grid().CellFont().bold());
-    EXPECT_THAT(Log(m_dialogs), ElementsAre("font dialog at Arial 10", "font dialog at Arial 10"));
+    EXPECT_EQ(Grid().FontColor(), 0x563412);
+
+    // A font chosen with the colour left as it was keeps the colour.
+    m_dialogs.PlanFont(QFont(QStringLiteral("DejaVu Serif"), 12));
+    Trigger("MenuItemFont");
+    EXPECT_EQ(InitialColor(m_dialogs), QColor(0x12, 0x34, 0x56));
+    EXPECT_EQ(Grid().CellFont().family(), "DejaVu Serif");
+    EXPECT_EQ(Grid().FontColor(), 0x563412);
+    EXPECT_THAT(Log(m_dialogs), ElementsAre("font dialog at Arial 10", "font dialog at Arial 10",
+                                            "font dialog at DejaVu Sans Mono 16"));
+}
+
+// The font's colour is the settings' "FontColor": chosen in the font dialog, it comes back at
+// the next start.
+TEST(FontColour, ChosenInTheFontDialogIsKeptInTheSettings)
+{
+    QTemporaryDir dir;
+    TScriptedDialogs dialogs;
+    const QString settings = dir.filePath(QStringLiteral("settings.ini"));
+    {
+        TFormMain form(dialogs, settings);
+        dialogs.PlanFont(QFont(QStringLiteral("DejaVu Sans"), 11), QColor(0xAB, 0xCD, 0xEF));
+        form.Action(QStringLiteral("MenuItemFont"))->trigger();
+        form.Action(QStringLiteral("MenuItemSaveOnExit"))->trigger();
+    }
+    EXPECT_THAT(ReadBytes(settings), ::testing::HasSubstr("FontColor=$00EFCDAB"));
+    TFormMain form(dialogs, settings);
+    EXPECT_EQ(form.StringGrid1().FontColor(), 0xEFCDAB);
 }
 
 TEST_F(LookCommands, RestoreDefaultsGivesItsLookWithTheRowColoursReversed)

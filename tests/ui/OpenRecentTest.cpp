@@ -1,12 +1,15 @@
 // "File" > "Open recent" in the window: which commands put a file on it, what choosing an
 // item does (unsaved changes first, the delimiter recognised), a file that is gone, and the
-// list coming back after a restart.
+// list coming back after a restart from its own file (or, once, from settings.ini's section),
+// a file that cannot be read giving an empty list without a word.
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -167,14 +170,21 @@ TEST_F(OpenRecent, AnAmpersandInANameIsShownAsOne)
 }
 
 // Two windows one after the other on the same settings file, as two runs of the program.
+// The windows' settings live in a folder of their own, apart from the tables.
 class RecentAfterRestart : public FormTest {
 protected:
+    void SetUp() override
+    {
+        FormTest::SetUp();
+        ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("config")));
+    }
     [[nodiscard]] std::unique_ptr<TFormMain> Restart() { return std::make_unique<TFormMain>(m_dialogs, m_settings); }
 
-    QString m_settings = PathOf(QStringLiteral("restart.ini"));
+    QString m_settings = PathOf(QStringLiteral("config/settings.ini"));
+    QString m_recent = PathOf(QStringLiteral("config/recent.ini"));
 };
 
-TEST_F(RecentAfterRestart, TheListComesBackWhateverSaveSettingsWhenExitSays)
+TEST_F(RecentAfterRestart, TheListComesBackFromItsOwnFileWhateverSaveSettingsWhenExitSays)
 {
     const QString first = MakeFile("first.csv", "1;2\r\n");
     const QString second = MakeFile("second.csv", "3\r\n");
@@ -184,11 +194,12 @@ TEST_F(RecentAfterRestart, TheListComesBackWhateverSaveSettingsWhenExitSays)
         window->FormDropFiles({first});
         window->FormDropFiles({second});
     }
-    EXPECT_EQ(ReadBytes(m_settings), std::string("[Main]\nSettingsSave=0\n\n[Recent]\nFile1=")
-                                         .append(second.toStdString())
-                                         .append("\nFile2=")
-                                         .append(first.toStdString())
-                                         .append("\n"));
+    EXPECT_EQ(Visible(ReadBytes(m_settings)), Visible("[Main]\r\nSettingsSave=0\r\n"));
+    EXPECT_EQ(Visible(ReadBytes(m_recent)), Visible(std::string("[Recent]\r\nFile1=")
+                                                        .append(second.toStdString())
+                                                        .append("\r\nFile2=")
+                                                        .append(first.toStdString())
+                                                        .append("\r\n")));
 
     const auto window = Restart();
     EXPECT_THAT(Items(*window), ElementsAre(Item(second), Item(first)));
@@ -197,6 +208,74 @@ TEST_F(RecentAfterRestart, TheListComesBackWhateverSaveSettingsWhenExitSays)
     EXPECT_EQ(window->State().CurrentDelimiter, ';');
     EXPECT_THAT(Log(m_dialogs), IsEmpty());
 }
+
+TEST_F(RecentAfterRestart, AListKeptInSettingsIniIsTakenOverOnce)
+{
+    const QString kept = MakeFile("kept.csv", "k\r\n");
+    const QString other = MakeFile("other.csv", "o\r\n");
+    WriteBytes(m_settings, std::string("[Main]\r\nSettingsSave=0\r\n\r\n[Recent]\r\nFile1=")
+                               .append(kept.toStdString())
+                               .append("\r\n"));
+    {
+        const auto window = Restart();
+        EXPECT_THAT(Items(*window), ElementsAre(Item(kept)));
+    }
+    EXPECT_EQ(Visible(ReadBytes(m_recent)),
+              Visible(std::string("[Recent]\r\nFile1=").append(kept.toStdString()).append("\r\n")));
+
+    // From now on the list's own file counts, not what settings.ini still holds.
+    WriteBytes(m_settings, std::string("[Recent]\r\nFile1=").append(other.toStdString()).append("\r\n"));
+    const auto window = Restart();
+    EXPECT_THAT(Items(*window), ElementsAre(Item(kept)));
+    EXPECT_THAT(Log(m_dialogs), IsEmpty());
+}
+
+TEST_F(RecentAfterRestart, AnEmptyListMakesNoFile)
+{
+    Restart().reset();
+    EXPECT_FALSE(QFileInfo::exists(m_recent));
+    EXPECT_THAT(Log(m_dialogs), IsEmpty());
+}
+
+// What lies where the list's file should be; none of it shows a message at start.
+struct TBadListCase {
+    const char* Name;
+    std::string Bytes; // a folder when empty
+};
+
+class BadRecentFile : public RecentAfterRestart, public ::testing::WithParamInterface<TBadListCase> {};
+
+TEST_P(BadRecentFile, GivesAnEmptyListWithoutAMessage)
+{
+    if (GetParam().Bytes.empty())
+        ASSERT_TRUE(QDir().mkdir(m_recent));
+    else
+        WriteBytes(m_recent, GetParam().Bytes);
+    // A list in settings.ini is not taken when the list's own file is there.
+    WriteBytes(m_settings, std::string("[Recent]\r\nFile1=").append(MakeFile("x.csv", "x").toStdString()).append("\r\n"));
+
+    const auto window = Restart();
+    EXPECT_THAT(Items(*window), IsEmpty());
+    EXPECT_THAT(Log(m_dialogs), IsEmpty());
+}
+
+std::string RandomBytes()
+{
+    std::string bytes;
+    unsigned state = 77;
+    for (int i = 0; i < 4096; ++i) {
+        state = state * 1103515245u + 12345u;
+        bytes.push_back(static_cast<char>(state >> 16));
+    }
+    return bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BadRecentFile,
+    ::testing::Values(TBadListCase{"RandomBytes", RandomBytes()},
+                      TBadListCase{"RelativeAndEmptyPaths", "[Recent]\r\nFile1=relative.csv\r\nFile2=\r\n"},
+                      TBadListCase{"AFolder", ""}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace
 } // namespace quillon::ui

@@ -54,6 +54,20 @@ TEST_F(RangeClipboard, CopiesTheSelectionAsTabSeparatedTextAndHtml)
     EXPECT_EQ(Cells()[3], (std::vector<std::string>{"two\r\nlines", "<b>&", "x"}));
 }
 
+// U+FFFE and U+FFFF are one character each in both forms, not one per byte.
+TEST_F(RangeClipboard, CopiesNonCharactersAsOneCharacterEach)
+{
+    Table().SetCells(0, 1, "a\xEF\xBF\xBE" "b\xEF\xBF\xBF");
+    Select({0, 1, 0, 1});
+    Trigger("MenuItemCopySelection");
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(data, nullptr);
+    const QString cell = QStringLiteral("a") + QChar(0xFFFE) + QStringLiteral("b") + QChar(0xFFFF);
+    EXPECT_EQ(data->text(), cell + QStringLiteral("\n"));
+    EXPECT_NE(data->html().indexOf(QStringLiteral("<td>") + cell + QStringLiteral("</td>")), -1)
+        << data->html().toStdString();
+}
+
 TEST_F(RangeClipboard, PasteGrowsTheTableAsOneStep)
 {
     const TCells before = Cells();

@@ -1,15 +1,16 @@
 // The list of recent files on its own: its order, its limit, the paths it keeps, and how it
-// reads and writes settings.ini's section "Recent".
+// reads and writes its own file's section "Recent".
 
 #include <string>
 #include <vector>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStringList>
 
 #include "UiTestSupport.h"
-#include "ui/IniFile.h"
 #include "ui/RecentFiles.h"
+#include "ui/RecentFilesFile.h"
 
 namespace quillon::ui {
 namespace {
@@ -21,20 +22,16 @@ protected:
     void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
 
     [[nodiscard]] QString Settings() const { return m_dir.filePath(QStringLiteral("settings.ini")); }
-    [[nodiscard]] std::string SettingsText() const { return ReadBytes(Settings()); }
-    void WriteSettings(std::string_view text) const { WriteBytes(Settings(), text); }
+    [[nodiscard]] QString ListFile() const { return RecentFilesPathBeside(Settings()); }
+    [[nodiscard]] std::string ListText() const { return ReadBytes(ListFile()); }
+    void WriteList(std::string_view text) const { WriteBytes(ListFile(), text); }
 
-    // Writes the list into settings.ini as the exit does.
-    void Save(const TRecentFiles& list) const
-    {
-        TIniFile file(Settings());
-        list.Write(file);
-        file.Save();
-    }
+    // Writes the list into its file as the exit does.
+    void Save(TRecentFiles& list) const { TRecentFilesFile(Settings(), list).Write(); }
     [[nodiscard]] QStringList Reread() const
     {
         TRecentFiles list;
-        list.Read(TIniFile(Settings()));
+        TRecentFilesFile(Settings(), list).Read();
         return list.Files();
     }
 
@@ -115,35 +112,36 @@ INSTANTIATE_TEST_SUITE_P(Paths, RecentPath, ::testing::ValuesIn(PathCases),
 
 TEST_F(RecentFiles, WrittenAsFile1ToFileNAndShrinkingDeletesTheRest)
 {
-    WriteSettings("[Main]\nSettingsSave=0\n");
+    // Whatever else the file held goes: it is the list's alone.
+    WriteList("[Other]\nKey=value\n");
     TRecentFiles list;
     list.Add(File(1));
     list.Add(File(2));
     list.Add(File(3));
     Save(list);
-    EXPECT_EQ(SettingsText(), "[Main]\nSettingsSave=0\n\n[Recent]\nFile1=/data/file3.csv\nFile2=/data/file2.csv\n"
-                              "File3=/data/file1.csv\n");
+    EXPECT_EQ(Visible(ListText()),
+              Visible("[Recent]\r\nFile1=/data/file3.csv\r\nFile2=/data/file2.csv\r\nFile3=/data/file1.csv\r\n"));
 
     list.Remove(File(2));
     Save(list);
-    EXPECT_EQ(SettingsText(), "[Main]\nSettingsSave=0\n\n[Recent]\nFile1=/data/file3.csv\nFile2=/data/file1.csv\n");
+    EXPECT_EQ(Visible(ListText()), Visible("[Recent]\r\nFile1=/data/file3.csv\r\nFile2=/data/file1.csv\r\n"));
 
     list.Remove(File(3));
     list.Remove(File(1));
     Save(list);
-    EXPECT_EQ(SettingsText(), "[Main]\nSettingsSave=0\n");
+    EXPECT_EQ(ListText(), "");
 }
 
-TEST_F(RecentFiles, AnEmptyListAddsNoSection)
+TEST_F(RecentFiles, AnEmptyListMakesNoFile)
 {
-    WriteSettings("[Main]\nSettingsSave=1\n");
-    Save(TRecentFiles());
-    EXPECT_EQ(SettingsText(), "[Main]\nSettingsSave=1\n");
+    TRecentFiles list;
+    Save(list);
+    EXPECT_FALSE(QFileInfo::exists(ListFile()));
 }
 
 TEST_F(RecentFiles, ReadingPassesOverWhatItWouldNotKeep)
 {
-    WriteSettings("[recent]\n"
+    WriteList("[recent]\n"
                   "File2=/data/file2.csv\n"
                   "File3=\n"
                   "File4=relative.csv\n"
@@ -158,7 +156,7 @@ TEST_F(RecentFiles, ReadingPassesOverWhatItWouldNotKeep)
     int changes = 0;
     list.SetOnChanged([&changes] { ++changes; });
 
-    list.Read(TIniFile(Settings()));
+    TRecentFilesFile(Settings(), list).Read();
 
     EXPECT_EQ(list.Files(), (QStringList{File(2), File(6), File(10)}));
     EXPECT_EQ(changes, 1);

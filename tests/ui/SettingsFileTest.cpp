@@ -1,7 +1,8 @@
 // settings.ini as the window reads it when it is made and writes it when it goes: the
 // first start without a file, every bad value and where the reading stops, the texts of
-// the switches, what a write keeps of the file and adds to it, a file that cannot be
-// written, and a restart that brings the look back.
+// the switches, the exact bytes a write leaves (every line ending in CR LF) and what it keeps
+// of the file, a file that cannot be written, and a restart that brings the look back. The
+// recent files go to a file of their own beside it.
 
 #include <algorithm>
 #include <memory>
@@ -21,6 +22,15 @@ using namespace testing_support;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
+// The lines of a file as the program writes them: each ends in CR LF.
+std::string CrLfLines(std::initializer_list<std::string_view> lines)
+{
+    std::string text;
+    for (const std::string_view line : lines)
+        text.append(line).append("\r\n");
+    return text;
+}
+
 // A window made and destroyed by the test, so that its settings are read and written.
 class SettingsFile : public ::testing::Test {
 protected:
@@ -38,6 +48,14 @@ protected:
     void Exit() { m_form.reset(); }
 
     [[nodiscard]] bool Checked(const char* item) const { return m_form->Action(QString::fromLatin1(item))->isChecked(); }
+    [[nodiscard]] QString RecentPath() const { return m_dir.filePath(QStringLiteral("recent.ini")); }
+    // A table file in the folder, for the recent files.
+    [[nodiscard]] QString MakeTable(const QString& name = QStringLiteral("t.csv")) const
+    {
+        const QString path = m_dir.filePath(name);
+        WriteBytes(path, "a,b\r\n");
+        return path;
+    }
 
     QTemporaryDir m_dir;
     TScriptedDialogs m_dialogs;
@@ -67,7 +85,7 @@ TEST_F(SettingsFile, FirstStartWithoutAFileAndWhatItsExitWrites)
     EXPECT_FALSE(Checked("MenuItemSaveOnExit"));
 
     Exit();
-    EXPECT_EQ(SettingsText(), "[Main]\nSettingsSave=0\n");
+    EXPECT_EQ(Visible(SettingsText()), Visible(CrLfLines({"[Main]", "SettingsSave=0"})));
     EXPECT_THAT(Log(m_dialogs), IsEmpty());
 }
 
@@ -75,10 +93,34 @@ TEST_F(SettingsFile, FirstWriteWithTheMarkOnHoldsEveryKeySectionsInWritingOrder)
 {
     Start().Action(QStringLiteral("MenuItemSaveOnExit"))->trigger();
     Exit();
-    EXPECT_EQ(SettingsText(), "[Settings]\nAutoResize=0\nLabel=0\nLine1=$00EEEEEE\nLine2=clWhite\n"
-                              "FontColor=clBlack\nFontSize=10\nFontName=Arial\nFontStyle=\nlabelc=clBtnFace\n\n"
-                              "[View]\nToolBar=1\nStatusBar=1\n\n"
-                              "[Main]\nLID=0\nSID=0\nEID=0\nSettingsSave=1\n");
+    EXPECT_EQ(Visible(SettingsText()),
+              Visible(CrLfLines({"[Settings]", "AutoResize=0", "Label=0", "Line1=$00EEEEEE", "Line2=clWhite",
+                                 "FontColor=clBlack", "FontSize=10", "FontName=Arial", "FontStyle=", "labelc=clBtnFace",
+                                 "KeepLineEndings=0", "", "[View]", "ToolBar=1", "StatusBar=1", "", "[Main]", "LID=0",
+                                 "SID=0", "EID=0", "SettingsSave=1"})));
+}
+
+// The look's values as they are written: a colour of the name table by its name, any other
+// as "$" and eight digits; an italic underlined font as an empty style.
+TEST_F(SettingsFile, ValuesAreWrittenInTheirTextForms)
+{
+    TFormMain& form = Start();
+    view::TStringGrid& grid = form.StringGrid1();
+    grid.SetColor(grid::clCream);
+    grid.SetAlternateColor(0x123456);
+    grid.SetFontColor(grid::clBtnFace);
+    QFont font(QStringLiteral("DejaVu Serif"), 13);
+    font.setItalic(true);
+    font.setUnderline(true);
+    grid.SetCellFont(font);
+    form.Action(QStringLiteral("MenuItemKeepLineEndings"))->trigger();
+    form.Action(QStringLiteral("MenuItemSaveOnExit"))->trigger();
+    Exit();
+    EXPECT_EQ(Visible(SettingsText()),
+              Visible(CrLfLines({"[Settings]", "AutoResize=0", "Label=0", "Line1=clCream", "Line2=$00123456",
+                                 "FontColor=clBtnFace", "FontSize=13", "FontName=DejaVu Serif", "FontStyle=",
+                                 "labelc=clBtnFace", "KeepLineEndings=1", "", "[View]", "ToolBar=1", "StatusBar=1", "",
+                                 "[Main]", "LID=0", "SID=0", "EID=0", "SettingsSave=1"})));
 }
 
 TEST_F(SettingsFile, AWriteKeepsForeignSectionsKeysAndCommentsInTheirPlaces)
@@ -89,24 +131,39 @@ TEST_F(SettingsFile, AWriteKeepsForeignSectionsKeysAndCommentsInTheirPlaces)
                   "[View]\nToolBar=1\n");
     Start();
     Exit();
-    // Comments stay, each set off by an empty line.
-    EXPECT_EQ(SettingsText(), "; written by hand\n\n"
-                              "[Other]\nColour=blue\n\n"
-                              "[main]\n\n; the program's own\nsettingssave=1\nExtra=keep me\nLID=0\nSID=0\nEID=0\n\n"
-                              "[View]\nToolBar=1\nStatusBar=1\n\n"
-                              "[Settings]\nAutoResize=0\nLabel=0\nLine1=$00EEEEEE\nLine2=clWhite\n"
-                              "FontColor=clBlack\nFontSize=10\nFontName=Arial\nFontStyle=\nlabelc=clBtnFace\n");
+    // Comments stay, each set off by an empty line; the sections already there keep their
+    // places and the missing one comes last.
+    EXPECT_EQ(Visible(SettingsText()),
+              Visible(CrLfLines({"; written by hand", "", "[Other]", "Colour=blue", "", "[main]", "",
+                                 "; the program's own", "settingssave=1", "Extra=keep me", "LID=0", "SID=0", "EID=0",
+                                 "", "[View]", "ToolBar=1", "StatusBar=1", "", "[Settings]", "AutoResize=0",
+                                 "Label=0", "Line1=$00EEEEEE", "Line2=clWhite", "FontColor=clBlack", "FontSize=10",
+                                 "FontName=Arial", "FontStyle=", "labelc=clBtnFace", "KeepLineEndings=0"})));
+}
+
+// A file written with CR LF, comments included, is written back with one CR LF a line.
+TEST_F(SettingsFile, ACrLfFileKeepsOneCrLfALine)
+{
+    WriteSettings(CrLfLines({"; by hand", "[Main]", "; mark", "SettingsSave=0", "", "[Other]", "a=b"}));
+    Start();
+    Exit();
+    EXPECT_EQ(Visible(SettingsText()), Visible(CrLfLines({"; by hand", "", "[Main]", "", "; mark", "SettingsSave=0",
+                                                          "", "[Other]", "a=b"})));
 }
 
 TEST_F(SettingsFile, WithTheMarkOffOnlySettingsSaveChanges)
 {
-    const std::string before = "[Settings]\nLine1=clRed\nFontName=Courier\n\n[Main]\nSettingsSave=1\nLID=2\n";
+    const std::string before = "[Settings]\nLine1=clRed\nFontName=Courier\nKeepLineEndings=0\n\n[Main]\nSettingsSave=1\nLID=2\n";
     WriteSettings(before);
     Start().Action(QStringLiteral("MenuItemSaveOnExit"))->trigger();
     ASSERT_FALSE(Checked("MenuItemSaveOnExit"));
     m_form->Look().ToggleAutoresize();
+    m_form->Action(QStringLiteral("MenuItemKeepLineEndings"))->trigger();
+    m_form->FormDropFiles({MakeTable()});
     Exit();
-    EXPECT_EQ(SettingsText(), "[Settings]\nLine1=clRed\nFontName=Courier\n\n[Main]\nSettingsSave=0\nLID=2\n");
+    EXPECT_EQ(Visible(SettingsText()),
+              Visible(CrLfLines({"[Settings]", "Line1=clRed", "FontName=Courier", "KeepLineEndings=0", "", "[Main]",
+                                 "SettingsSave=0", "LID=2"})));
 }
 
 TEST_F(SettingsFile, SwitchesAreOnOnlyWhenTheirTextStartsWithOne)
@@ -255,7 +312,7 @@ TEST_F(SettingsFile, RandomBytesGiveTheFirstStartsLook)
     EXPECT_FALSE(Checked("MenuItemSaveOnExit"));
     Exit();
     EXPECT_THAT(Log(m_dialogs), IsEmpty());
-    EXPECT_NE(SettingsText().find("[Main]\nSettingsSave=0\n"), std::string::npos);
+    EXPECT_NE(SettingsText().find("[Main]\r\nSettingsSave=0\r\n"), std::string::npos);
 
     Start();
     Exit();

@@ -91,7 +91,12 @@ TEST_F(SettingsLocation, TheFileSystemsAnswer)
     EXPECT_FALSE(SettingsFolderWritable(file));
     EXPECT_FALSE(SettingsFolderWritable(m_dir.filePath(QStringLiteral("missing"))));
 
-    // A folder where settings.ini should be cannot be replaced by the file.
+    // A folder where settings.ini or the recent files' file should be cannot be replaced by
+    // the file.
+    ASSERT_TRUE(QDir(ProgramFolder()).mkdir(QStringLiteral("recent.ini")));
+    EXPECT_FALSE(SettingsFolderWritable(ProgramFolder()));
+    ASSERT_TRUE(QDir(ProgramFolder()).rmdir(QStringLiteral("recent.ini")));
+    EXPECT_TRUE(SettingsFolderWritable(ProgramFolder()));
     ASSERT_TRUE(QDir(ProgramFolder()).mkdir(QStringLiteral("settings.ini")));
     EXPECT_FALSE(SettingsFolderWritable(ProgramFolder()));
 }

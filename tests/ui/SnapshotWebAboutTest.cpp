@@ -134,7 +134,7 @@ TEST_F(WebCommands, AddressesTheBuildLeavesUnsetAreNotOffered)
     for (const char* item : {"MenuItemWebpage", "MenuItemDonate", "MenuItemDonate2"})
         EXPECT_FALSE(m_form.Action(QString::fromLatin1(item))->isEnabled()) << item;
     m_form.Web().OpenWebpage();
-    m_form.Web().DonateToMaker();
+    m_form.Web().DonateToVeltrane();
     EXPECT_THAT(m_browser.Opened, IsEmpty());
 }
 

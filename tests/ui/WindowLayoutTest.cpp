@@ -230,14 +230,17 @@ TEST_F(MainWindow, ActionsAreFoundByTheirItemNames)
     EXPECT_EQ(m_form.Action("MenuItemNoSuchThing"), nullptr);
 }
 
-TEST_F(MainWindow, PopupMenuRepeatsUndoRedoCopyPasteColumnsAndRows)
+// The menu's own items first, in their order (Copy, Paste, a separator, the Columns and
+// Rows submenus); the items added since, Undo and Redo, after a separator at the end.
+TEST_F(MainWindow, PopupMenuRepeatsCopyPasteColumnsAndRowsThenUndoRedo)
 {
     QMenu* popup = m_form.PopupMenu1();
     ASSERT_NE(popup, nullptr);
-    std::vector<std::string> expected = {"Undo  Ctrl+Z  (disabled)", "Redo  Ctrl+Y  (disabled)", "-",
-                                         "Copy  Ctrl+C", "Paste  Ctrl+V", "-"};
+    std::vector<std::string> expected = {"Copy  Ctrl+C", "Paste  Ctrl+V", "-"};
     for (const std::string& line : ColumnsAndRows(""))
         expected.push_back(line);
+    for (const char* line : {"-", "Undo  Ctrl+Z  (disabled)", "Redo  Ctrl+Y  (disabled)"})
+        expected.emplace_back(line);
     EXPECT_EQ(Walk(popup->actions()), expected);
 
     // The same items as the Edit menu's, so they run the same handlers.
@@ -245,16 +248,14 @@ TEST_F(MainWindow, PopupMenuRepeatsUndoRedoCopyPasteColumnsAndRows)
     ASSERT_NE(edit, nullptr);
     const QList<QAction*> popupItems = popup->actions();
     const QList<QAction*> editItems = edit->actions();
-    ASSERT_GE(popupItems.size(), 8);
+    ASSERT_EQ(popupItems.size(), 8);
     ASSERT_GE(editItems.size(), 8);
-    for (const int item : {0, 1, 3, 4})
-        EXPECT_EQ(popupItems[item], editItems[item]) << item;
-    EXPECT_EQ(popupItems[0], m_form.Action("MenuItemUndo"));
-    EXPECT_EQ(popupItems[1], m_form.Action("MenuItemRedo"));
-    EXPECT_EQ(popupItems[3], m_form.Action("MenuItemCopyCell"));
-    EXPECT_EQ(popupItems[4], m_form.Action("MenuItemPasteCell"));
-    EXPECT_EQ(popupItems[6]->menu(), editItems[6]->menu());
-    EXPECT_EQ(popupItems[7]->menu(), editItems[7]->menu());
+    EXPECT_EQ(popupItems[0], m_form.Action("MenuItemCopyCell"));
+    EXPECT_EQ(popupItems[1], m_form.Action("MenuItemPasteCell"));
+    EXPECT_EQ(popupItems[3]->menu(), editItems[6]->menu());
+    EXPECT_EQ(popupItems[4]->menu(), editItems[7]->menu());
+    EXPECT_EQ(popupItems[6], m_form.Action("MenuItemUndo"));
+    EXPECT_EQ(popupItems[7], m_form.Action("MenuItemRedo"));
 }
 
 TEST_F(MainWindow, GridContextMenuRequestShowsThePopupMenu)
@@ -269,6 +270,8 @@ TEST_F(MainWindow, GridContextMenuRequestShowsThePopupMenu)
     m_form.PopupMenu1()->hide();
 }
 
+// The buttons the window was designed with first, in their order with their dividers; the
+// buttons added since, Undo and Redo, after a divider at the end.
 TEST_F(MainWindow, ToolBarHintsInOrderWithDividers)
 {
     struct TButton {
@@ -286,8 +289,6 @@ TEST_F(MainWindow, ToolBarHintsInOrderWithDividers)
         {"|", nullptr},
         {"Copy", "MenuItemCopyCell"},
         {"Paste", "MenuItemPasteCell"},
-        {"Undo", "MenuItemUndo"},
-        {"Redo", "MenuItemRedo"},
         {"Order (inc)", "MenuItemSortColumn"},
         {"Order (dec)", "MenuItemSortColumnDec"},
         {"|", nullptr},
@@ -315,6 +316,9 @@ TEST_F(MainWindow, ToolBarHintsInOrderWithDividers)
         {"|", nullptr},
         {"Search", "MenuItemSearch"},
         {"Search cell on Google", "MenuItemSearchOnline"},
+        {"|", nullptr},
+        {"Undo", "MenuItemUndo"},
+        {"Redo", "MenuItemRedo"},
     };
     QToolBar* bar = m_form.ToolBar1();
     ASSERT_NE(bar, nullptr);

@@ -1,0 +1,40 @@
+#include "ui/RecentFilesFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "csv/StreamErrors.h"
+#include "ui/IniFile.h"
+
+namespace quillon::ui {
+
+QString RecentFilesPathBeside(const QString& settingsPath)
+{
+    return QFileInfo(settingsPath).dir().filePath(QStringLiteral("recent.ini"));
+}
+
+TRecentFilesFile::TRecentFilesFile(const QString& settingsPath, TRecentFiles& list)
+    : m_settingsPath(settingsPath), m_path(RecentFilesPathBeside(settingsPath)), m_list(list)
+{
+}
+
+void TRecentFilesFile::Read()
+{
+    const bool own = QFileInfo::exists(m_path);
+    try {
+        m_list.Read(TIniFile(own ? m_path : m_settingsPath));
+    } catch (const csv::EStreamError&) {
+        // A list is a convenience: one that cannot be read starts empty.
+    }
+}
+
+void TRecentFilesFile::Write() const
+{
+    if (m_list.Files().isEmpty() && !QFileInfo::exists(m_path))
+        return;
+    TIniFile file(m_path, TIniFile::TStart::Empty);
+    m_list.Write(file);
+    file.Save();
+}
+
+} // namespace quillon::ui
