@@ -16,6 +16,7 @@ using testing_support::ModelChecker;
 using testing_support::ReadWholeFile;
 using testing_support::StepLog;
 using testing_support::Table;
+using testing_support::TableOf;
 using testing_support::TempFolder;
 
 class RowFilterTest : public ::testing::Test {
@@ -88,6 +89,23 @@ TEST_F(RowFilterTest, RemovedRowsComeBackShownWhenUndone)
     // Other changes of the rows filter again.
     table.MoveLines(TAxis::Rows, 5, 1, 1);
     EXPECT_EQ(ShownNames(), (std::vector<std::string>{"Ella", "Anna", "Cleo"}));
+}
+
+// The filter changed after the removal: the rows put back do not pass it and stay hidden,
+// in the table and written by a save, while the shown rows keep their places.
+TEST_F(RowFilterTest, RowsPutBackThatDoNotPassStayHidden)
+{
+    table.SetRowFilter(TRowFilter{"köln", 1});
+    StepLog log(table);
+    table.DeleteLines(TAxis::Rows, 1, 3); // Anna, Bert, Cleo
+    table.SetRowFilter(TRowFilter{"b", -1});
+    EXPECT_EQ(ShownNames(), (std::vector<std::string>{"Dirk"}));
+    log.Steps[0]->Undo(table);
+    EXPECT_EQ(ShownNames(), (std::vector<std::string>{"Bert", "Dirk"})); // Anna and Cleo hidden
+    EXPECT_EQ(table.TableRowOf(0), 2);
+    EXPECT_EQ(table.TableRowOf(1), 4);
+    EXPECT_EQ(TableOf(table).size(), 6U);
+    EXPECT_EQ(table.PassingRowCount(), 2);
 }
 
 TEST_F(RowFilterTest, TheFirstRowStaysShownWhenItIsNoFixedHeader)

@@ -229,6 +229,12 @@ INSTANTIATE_TEST_SUITE_P(
                         test.Choose("MenuItemSearch");
                         test.Dialogs().PressFind(QStringLiteral("R2599C2"), false);
                     }},
+        CommandCase{"ReplaceAll", QStringLiteral("Replacing"), nullptr, {},
+                    [](CancelledCommand& test) {
+                        test.Choose("MenuItemReplace");
+                        test.Dialogs().PressReplace(TReplaceAction::ReplaceAll,
+                                                    {QStringLiteral("c2a"), QStringLiteral("C2"), true, false});
+                    }},
         Export("ExportHtml", "out.html", 1), Export("ExportOds", "out.ods", 2), Export("ExportXls", "out.xls", 3),
         Export("ExportXml", "out.xml", 4),
         CommandCase{"Print", QStringLiteral("Printing"), "out.pdf", "old pdf",
