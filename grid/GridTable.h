@@ -143,6 +143,9 @@ signals:
     // Lines are about to be inserted, removed or moved (a view may let go of a selection too
     // large to carry along cheaply).
     void ShapeChanging();
+    // Rows moved into or out of the header row: table rows first .. first + count - 1 now
+    // start at `to`. A view's current cell that was one of them, or was pushed aside, follows.
+    void RowsMovedAtHeader(int first, int count, int to);
     // An edit typed into a cell could not be stored; the text says why.
     void EditRejected(const QString& message);
 

@@ -21,18 +21,6 @@ void MakeRoom(std::vector<csv::TCSVRow>& rows, std::size_t more)
         rows.reserve(std::max(needed, rows.capacity() + rows.capacity() / 2));
 }
 
-// The new index of line `line` after the span first .. first + count - 1 moved to `to`.
-int IndexAfterMove(int line, int first, int count, int to)
-{
-    if (line >= first && line < first + count)
-        return line - first + to;
-    if (to < first && line >= to && line < first)
-        return line + count;
-    if (to > first && line >= first + count && line < to + count)
-        return line - count;
-    return line;
-}
-
 // Runs `work` on every row.
 template <typename Rows, typename Work>
 void ForEachRow(Rows& rows, Work work)
@@ -247,8 +235,9 @@ void TGridTable::ShiftRows(int first, int count, int to)
     }
     if (std::min(first, to) < fixed) {
         // A header row changes places: to the view the body's first row takes new content.
-        RowsRearranged([&](int row) { return IndexAfterMove(row, first, count, to); }, shift);
+        RowsRearranged([&](int row) { return LineAfterMove(row, first, count, to); }, shift);
         HeaderRowChanged();
+        emit RowsMovedAtHeader(first, count, to);
         return;
     }
     const int modelFirst = first - fixed;

@@ -31,8 +31,10 @@ bool AmongMovedLines(int index, int start, int end, int destination)
 }
 } // namespace
 
-TStringGrid::TStringGrid(QWidget* parent) : QTableView(parent), m_delegate(new TCellDelegate(this))
+TStringGrid::TStringGrid(QWidget* parent)
+    : QTableView(parent), m_delegate(new TCellDelegate(this)), m_header(new TFixedRowHeader(this))
 {
+    setHorizontalHeader(m_header);
     setModel(&m_table);
     setItemDelegate(m_delegate);
     verticalHeader()->hide();
@@ -88,12 +90,20 @@ void TStringGrid::WatchTable()
     // Qt carries a selection through inserted, removed and moved lines cell by cell: seconds
     // for a column of a million rows. A selection that large shrinks to the current cell first.
     connect(&m_table, &grid::TGridTable::ShapeChanging, this, [this] {
+        m_colBeforeShape = CurrentCol();
+        m_rowBeforeShape = CurrentRow();
         const TCellRange range = Selection();
         const long long cells = static_cast<long long>(range.Right - range.Left + 1) * (range.Bottom - range.Top + 1);
         if (cells > LargestCarriedSelection && currentIndex().isValid())
             selectionModel()->select(currentIndex(), QItemSelectionModel::ClearAndSelect);
     });
+    connect(&m_table, &grid::TGridTable::RowsMovedAtHeader, this, &TStringGrid::FollowRowsMovedAtHeader);
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
+        if (current.isValid())
+            LeaveHeader();
+    });
     connect(&m_table, &grid::TGridTable::FixedRowsChanged, this, [this] {
+        LeaveHeader();
         ShowFixedRows();
         if (m_table.RowCount() > m_table.FixedRows() && m_table.ColCount() > 0)
             MoveCurrentTo(std::clamp(CurrentCol(), 0, m_table.ColCount() - 1), m_table.FixedRows());
@@ -106,6 +116,7 @@ void TStringGrid::WatchTable()
             widths->push_back(columnWidth(col));
     });
     connect(&m_table, &QAbstractItemModel::modelReset, this, [this, widths] {
+        LeaveHeader();
         const int kept = std::min(static_cast<int>(widths->size()), m_table.ColCount());
         for (int col = 0; col < kept; ++col)
             setColumnWidth(col, (*widths)[col]);
@@ -146,16 +157,30 @@ void TStringGrid::Guard(Change change)
 void TStringGrid::ShowFixedRows()
 {
     horizontalHeader()->setVisible(m_table.FixedRows() > 0);
+    KeepCurrentInView();
+}
+
+void TStringGrid::KeepCurrentInView()
+{
+    // The header and the rows take their new sizes now, not at the next layout, so that the
+    // cell is placed by the room it really has.
+    updateGeometries();
+    if (currentIndex().isValid())
+        scrollTo(currentIndex());
 }
 
 int TStringGrid::CurrentCol() const
 {
+    if (m_headerCurrentCol)
+        return *m_headerCurrentCol;
     const QModelIndex current = currentIndex();
     return current.isValid() ? current.column() : 0;
 }
 
 int TStringGrid::CurrentRow() const
 {
+    if (m_headerCurrentCol)
+        return 0;
     const QModelIndex current = currentIndex();
     return m_table.TableRowOf(current.isValid() ? current.row() : 0);
 }
@@ -164,7 +189,10 @@ void TStringGrid::SetCurrentCol(int col)
 {
     if (col < 0 || col >= m_table.ColCount())
         throw EGridError(GridIndexOutOfRange);
-    MoveCurrentTo(col, CurrentRow());
+    if (m_headerCurrentCol)
+        MoveCurrentIntoHeader(col);
+    else
+        MoveCurrentTo(col, CurrentRow());
 }
 
 void TStringGrid::SetCurrentRow(int row)
@@ -181,8 +209,35 @@ void TStringGrid::MoveCurrentTo(int col, int row)
     scrollTo(target);
 }
 
+void TStringGrid::MoveCurrentIntoHeader(int col)
+{
+    selectionModel()->clear();
+    m_headerCurrentCol = col;
+    m_header->SetMarkedSection(col);
+    scrollTo(m_table.index(0, col), QAbstractItemView::EnsureVisible);
+    viewport()->update();
+}
+
+void TStringGrid::LeaveHeader()
+{
+    m_headerCurrentCol.reset();
+    m_header->SetMarkedSection(-1);
+}
+
+void TStringGrid::FollowRowsMovedAtHeader(int first, int count, int to)
+{
+    const int row = grid::LineAfterMove(m_rowBeforeShape, first, count, to);
+    const int col = std::clamp(m_colBeforeShape, 0, std::max(m_table.ColCount() - 1, 0));
+    if (row < m_table.FixedRows())
+        MoveCurrentIntoHeader(col);
+    else if (m_rowBeforeShape < m_table.FixedRows())
+        MoveCurrentTo(col, row);
+}
+
 TCellRange TStringGrid::Selection() const
 {
+    if (m_headerCurrentCol)
+        return {*m_headerCurrentCol, 0, *m_headerCurrentCol, 0};
     const QItemSelection selection = selectionModel()->selection();
     if (selection.isEmpty())
         return {CurrentCol(), CurrentRow(), CurrentCol(), CurrentRow()};
@@ -342,9 +397,36 @@ void TStringGrid::MoveCurrentDown(int rowStep)
     MoveCurrentTo(current.column(), m_table.TableRowOf(row));
 }
 
+bool TStringGrid::HeaderKeyPressed(int key)
+{
+    const int col = *m_headerCurrentCol;
+    switch (key) {
+    case Qt::Key_Left:
+    case Qt::Key_Right: {
+        const int next = std::clamp(col + (key == Qt::Key_Left ? -1 : 1), 0, m_table.ColCount() - 1);
+        MoveCurrentIntoHeader(next);
+        return true;
+    }
+    case Qt::Key_Down:
+    case Qt::Key_PageDown:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Tab:
+        if (m_table.RowCount() > m_table.FixedRows())
+            MoveCurrentTo(col, m_table.FixedRows());
+        return true;
+    default:
+        // Nothing edits or clears the header row from the keyboard.
+        return true;
+    }
+}
+
 void TStringGrid::keyPressEvent(QKeyEvent* event)
 {
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (m_headerCurrentCol && (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier)
+        && HeaderKeyPressed(event->key()))
+        return;
     switch (event->key()) {
     case Qt::Key_Delete:
     case Qt::Key_Backspace:
@@ -419,7 +501,7 @@ void TStringGrid::ExtendSelectionToCorner(bool last)
 TViewState TStringGrid::CaptureViewState() const
 {
     TViewState state;
-    if (currentIndex().isValid()) {
+    if (currentIndex().isValid() || m_headerCurrentCol) {
         state.Col = CurrentCol();
         state.Row = CurrentRow();
     }
@@ -444,7 +526,12 @@ void TStringGrid::RestoreViewState(const TViewState& state)
     for (int col = 0; col < cols; ++col)
         setColumnWidth(col, state.Widths[static_cast<std::size_t>(col)]);
     const int fixed = m_table.FixedRows();
-    if (state.Col >= 0 && state.Col < m_table.ColCount() && state.Row >= fixed && state.Row < m_table.RowCount())
+    const bool colInside = state.Col >= 0 && state.Col < m_table.ColCount();
+    if (colInside && state.Row >= 0 && state.Row < fixed) {
+        MoveCurrentIntoHeader(state.Col);
+        return;
+    }
+    if (colInside && state.Row >= fixed && state.Row < m_table.RowCount())
         MoveCurrentTo(state.Col, state.Row);
     if (state.HasSelection)
         SetSelection(state.Selection);

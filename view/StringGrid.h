@@ -12,6 +12,7 @@ class QHelpEvent;
 #include "grid/Color.h"
 #include "grid/GridTable.h"
 #include "view/CellDelegate.h"
+#include "view/FixedRowHeader.h"
 #include "view/UndoHistory.h"
 #include "view/ViewState.h"
 
@@ -20,7 +21,8 @@ namespace quillon::view {
 // The table on screen: a view of a TGridTable with its undo history, a fixed row height,
 // in-place editing, rectangular selection and columns resized by dragging their borders and
 // moved by dragging their headers. A fixed row 0 is shown as the header, neither selectable
-// nor scrolled. Keys as in a spreadsheet: Delete and Backspace clear the selected cells,
+// nor scrolled; the current cell is there only when a row command moved it there with its
+// row, and any key that moves goes back among the cells below. Keys as in a spreadsheet: Delete and Backspace clear the selected cells,
 // Enter and Shift+Enter move down and up, F2 edits, typing replaces the cell's text,
 // Ctrl+Shift+Home and Ctrl+Shift+End extend the selection to the first and the last cell.
 // What a draw handler learns of a cell about to be painted, and the background it may give it.
@@ -120,10 +122,19 @@ protected:
 
 private:
     void MoveCurrentTo(int col, int row);
+    // Makes the header row's cell in `col` the current cell and the whole selection.
+    void MoveCurrentIntoHeader(int col);
+    void LeaveHeader();
+    // Where the current cell went when rows moved into or out of the header row.
+    void FollowRowsMovedAtHeader(int first, int count, int to);
+    // Keys for a current cell in the header row; false for those it does not take.
+    bool HeaderKeyPressed(int key);
     void MoveCurrentDown(int rowStep);
     // Makes the current cell the first (or last) cell and extends the selection to it.
     void ExtendSelectionToCorner(bool last);
     void ShowFixedRows();
+    // Scrolls the current cell whole into view once sizes changed (font, header row).
+    void KeepCurrentInView();
     void SetLookColor(grid::TColor& slot, grid::TColor color);
     void ApplyColors();
     void FitRowHeight();
@@ -144,6 +155,11 @@ private:
     grid::TGridTable m_table;
     TUndoHistory m_history{m_table, this};
     TCellDelegate* m_delegate;
+    TFixedRowHeader* m_header;
+    std::optional<int> m_headerCurrentCol; // the current cell lies in the header row, here
+    // The current cell as a change of shape began.
+    int m_colBeforeShape = 0;
+    int m_rowBeforeShape = 0;
     int m_defaultColWidth = 100;
     int m_designedRowHeight = 18;
     grid::TColor m_color = grid::clWhite;

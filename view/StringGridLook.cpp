@@ -77,6 +77,7 @@ void TStringGrid::SetCellFont(const QFont& font)
 {
     setFont(font);
     FitRowHeight();
+    KeepCurrentInView();
 }
 
 void TStringGrid::SetAutoFillColumns(bool on)

@@ -216,6 +216,52 @@ TEST_F(LineCommands, WithAHeaderRowRemoveLeavesTheHeaderAndToTopMakesANewHeader)
     EXPECT_EQ(Table().FixedRows(), 1);
 }
 
+// With the header row shown, "To top" and "Up" from row 1 take the row into the header and
+// the current cell with it; "Down" takes both back out, and undo and redo put the current
+// cell where it was before and after each of them.
+class IntoTheHeader : public FormTest, public ::testing::WithParamInterface<TCommandName> {};
+
+TEST_P(IntoTheHeader, TheCurrentCellGoesWithTheRowAndUndoFollows)
+{
+    grid::testing_support::Fill(Table(), {{"H", "h"}, {"a", "1"}, {"b", "2"}});
+    Trigger("MenuItemToggleLabel");
+    view::TStringGrid& grid = m_form.StringGrid1();
+    grid.SetCurrentRow(1);
+    grid.SetCurrentCol(1);
+    const auto current = [&] { return std::pair{grid.CurrentCol(), grid.CurrentRow()}; };
+    const auto* header = static_cast<const view::TFixedRowHeader*>(grid.horizontalHeader());
+
+    if (GetParam() == TCommandName::Start)
+        m_form.Lines().MoveToStart(TAxis::Rows);
+    else
+        m_form.Lines().MoveBack(TAxis::Rows);
+    EXPECT_EQ(Cells(), (TCells{{"a", "1"}, {"H", "h"}, {"b", "2"}}));
+    EXPECT_EQ(current(), std::pair(1, 0));
+    EXPECT_EQ(grid.Selection(), (grid::TCellRange{1, 0, 1, 0}));
+    EXPECT_EQ(header->MarkedSection(), 1);
+
+    m_form.Lines().MoveOn(TAxis::Rows); // "Down" from the header row
+    EXPECT_EQ(Cells(), (TCells{{"H", "h"}, {"a", "1"}, {"b", "2"}}));
+    EXPECT_EQ(current(), std::pair(1, 1));
+    EXPECT_EQ(header->MarkedSection(), -1);
+
+    History().Undo();
+    EXPECT_EQ(current(), std::pair(1, 0));
+    History().Undo();
+    EXPECT_EQ(current(), std::pair(1, 1));
+    EXPECT_EQ(Cells(), (TCells{{"H", "h"}, {"a", "1"}, {"b", "2"}}));
+    History().Redo();
+    EXPECT_EQ(current(), std::pair(1, 0));
+    EXPECT_EQ(header->MarkedSection(), 1);
+    History().Redo();
+    EXPECT_EQ(current(), std::pair(1, 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, IntoTheHeader, ::testing::Values(TCommandName::Start, TCommandName::Back),
+                         [](const ::testing::TestParamInfo<TCommandName>& info) {
+                             return std::string(info.param == TCommandName::Start ? "ToTop" : "Up");
+                         });
+
 TEST_F(LineCommands, AddOnAGridWithoutLinesMakesTheFirstAndDuplicateDoesNothing)
 {
     Table().SetColCount(0);

@@ -222,6 +222,29 @@ INSTANTIATE_TEST_SUITE_P(Keys, ClearKey, ::testing::Values(Qt::Key_Delete, Qt::K
                              return info.param == Qt::Key_Delete ? std::string("Delete") : std::string("Backspace");
                          });
 
+// The current cell is always whole on screen, below the header row too.
+class CurrentCellInView : public CellEditing, public ::testing::WithParamInterface<int> {};
+
+TEST_P(CurrentCellInView, AfterCtrlEndCtrlHomeAndALargerFont)
+{
+    grid::testing_support::Fill(grid.Table(), NamedCells(30, 200));
+    grid.Table().SetFixedRows(GetParam());
+    for (const Qt::Key key : {Qt::Key_End, Qt::Key_Home, Qt::Key_End}) {
+        Key(key, Qt::ControlModifier);
+        QApplication::processEvents();
+        const QRect cell = grid.visualRect(grid.currentIndex());
+        EXPECT_TRUE(grid.viewport()->rect().contains(cell)) << Describe({cell.left(), cell.top(), cell.right(), cell.bottom()});
+    }
+    // Rows and header grow with a larger font; the current cell at the end stays in view.
+    QFont large = grid.CellFont();
+    large.setPointSize(28);
+    grid.SetCellFont(large);
+    QApplication::processEvents();
+    EXPECT_TRUE(grid.viewport()->rect().contains(grid.visualRect(grid.currentIndex())));
+}
+
+INSTANTIATE_TEST_SUITE_P(HeaderRows, CurrentCellInView, ::testing::Values(0, 1));
+
 TEST_F(CellEditing, CtrlShiftHomeAndEndExtendTheSelection)
 {
     Key(Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);

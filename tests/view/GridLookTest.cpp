@@ -44,6 +44,25 @@ TEST_F(GridLook, RowColoursAlternateFromTheFirstRowBelowTheHeader)
         EXPECT_EQ(ColourOfCell(1, row), row % 2 == 0 ? QColor(Qt::red) : QColor(Qt::blue)) << "table row " << row + 1;
 }
 
+// A row moved into the header takes the current cell along: its header cell is marked.
+TEST_F(GridLook, ACurrentCellInTheHeaderRowIsMarkedThere)
+{
+    grid.Table().SetFixedRows(1);
+    GoTo(1, 1);
+    const auto headerColour = [&](int col) {
+        const QImage image = grid.horizontalHeader()->viewport()->grab().toImage();
+        return image.pixelColor(grid.columnViewportPosition(col) + grid.columnWidth(col) - 6, image.height() / 2);
+    };
+    const QColor plain = headerColour(1);
+    grid.Table().MoveRow(1, 0);
+    EXPECT_EQ(grid.CurrentRow(), 0);
+    EXPECT_NE(headerColour(1), plain);
+    EXPECT_EQ(headerColour(2), plain);
+
+    GoTo(1, 2); // a cell below: the mark goes
+    EXPECT_EQ(headerColour(1), plain);
+}
+
 TEST_F(GridLook, SystemColoursShowTheDesktopsColours)
 {
     grid.SetColor(grid::SystemColorBase + 5); // the window background
