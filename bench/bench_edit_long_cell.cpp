@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 
+#include "BenchApplication.h"
 #include "BenchSupport.h"
 #include "view/StringGrid.h"
 
@@ -21,16 +22,6 @@ using namespace quillon;
 using namespace quillon::bench;
 
 namespace {
-
-void StartApplication()
-{
-    static int argc = 1;
-    static char name[] = "bench_edit_long_cell";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication application(argc, argv);
-}
 
 void Press(QWidget* target, Qt::Key key)
 {

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 
+#include "BenchApplication.h"
 #include "BenchSupport.h"
 #include "grid/GridFile.h"
 #include "view/StringGrid.h"
@@ -22,18 +23,6 @@ using namespace quillon::bench;
 namespace {
 
 constexpr const char* BigFile = "rows-1m.csv";
-
-// The application widgets need, offscreen unless QT_QPA_PLATFORM says otherwise. Made
-// before the grid, it goes after it at exit.
-void StartApplication()
-{
-    static int argc = 1;
-    static char name[] = "bench_fit_column";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication application(argc, argv);
-}
 
 // The big file's table in a grid on screen, loaded on first use; null, and the benchmark
 // skipped, when the file is missing.
