@@ -23,8 +23,7 @@ void Require(bool holds, std::string_view message);
 // the end of the file stream's first block. The file read through a memory stream into a
 // TCSVDocument and through LoadGridFromFile into a TGridTable gives the same cells (after a
 // UTF-8 byte-order mark, which the table skips); the document written and read again gives
-// the same cells, but for a table of one empty cell, whose file is one line break and reads
-// as no rows. The second byte's lowest bit switches trimming of cell spaces on for that.
+// the same cells. The second byte's lowest bit switches trimming of cell spaces on for that.
 void FuzzLoad(std::string_view data);
 
 // The bytes after the first are a file, repeated as often as the first byte's value plus one
@@ -55,9 +54,8 @@ void FuzzOdsExport(std::string_view data);
 // (WriteToStream, ReadFromStream) with a row terminator, trimming and quoting of spaced
 // cells chosen. Both give back the cells, every row padded to the widest, with each line
 // break inside a cell (CR LF, lone CR, lone LF) turned into the row terminator (CR LF for the
-// table). The exceptions are what the text cannot tell apart: a table of one empty cell
-// is one line break and reads as no rows. Trimming is chosen only with quoting of spaced
-// cells, since unquoted trimmed spaces are dropped on purpose.
+// table). Trimming is chosen only with quoting of spaced cells, since unquoted trimmed
+// spaces are dropped on purpose.
 void FuzzRoundTrip(std::string_view data);
 
 // The first byte picks one of the encodings the menu offers, or none (the value past the last):

@@ -38,14 +38,6 @@ void ReadDocument(csv::TCSVDocument& document, std::string_view bytes)
     document.ReadFromStream(stream);
 }
 
-// The rows of a table of one empty cell: its file is one line break, which reads as no rows.
-TCells AsRead(TCells padded)
-{
-    if (padded.size() == 1 && padded.front().size() == 1 && padded.front().front().empty())
-        return {};
-    return padded;
-}
-
 void RequireSame(const TCells& expected, const TCells& actual, std::string_view what)
 {
     const std::string difference = FirstDifference(expected, actual);
@@ -104,7 +96,7 @@ void FuzzLoad(std::string_view data)
     second.SetSeparatorChar(delimiter);
     second.SetTrimCellSpaces(trim);
     ReadDocument(second, written.Bytes());
-    RequireSame(AsRead(CellsOf(first)), CellsOf(second), "the document written and read again differs");
+    RequireSame(CellsOf(first), CellsOf(second), "the document written and read again differs");
 }
 
 void FuzzSeparatorGuess(std::string_view data)
@@ -165,7 +157,7 @@ void FuzzRoundTrip(std::string_view data)
     // encoding could take for text in another.
     grid::TGridTable loaded;
     grid::LoadGridFromFile(loaded, path, delimiter, table.Format().Encoding);
-    RequireSame(AsRead(WithLineBreaks(padded, "\r\n")), CellsOf(loaded), "the table saved and loaded differs");
+    RequireSame(WithLineBreaks(padded, "\r\n"), CellsOf(loaded), "the table saved and loaded differs");
     Require(loaded.HasByteOrderMark() == byteOrderMark, "the byte-order mark did not come back");
 
     csv::TCSVDocument document;
@@ -182,7 +174,7 @@ void FuzzRoundTrip(std::string_view data)
     csv::TCSVDocument back;
     back.TakeSettings(document);
     ReadDocument(back, written.Bytes());
-    RequireSame(AsRead(WithLineBreaks(padded, terminator)), PaddedToWidest(CellsOf(back)),
+    RequireSame(WithLineBreaks(padded, terminator), PaddedToWidest(CellsOf(back)),
                 "the document written and read differs");
 }
 

@@ -82,7 +82,7 @@ void SaveGridToFile(const TGridTable& table, char separator, const std::string& 
         builder.OpenOutput(out);
         WalkRows(table.Rows(), 0, [&](std::size_t done, const csv::TCSVRow& row) {
             progress.AdvanceAtRow(done, rowCount);
-            builder.WriteRow(row, table.ColCount() - 1);
+            builder.WriteRow(row, table.ColCount() - 1, rowCount == 1);
             return true;
         });
     }
