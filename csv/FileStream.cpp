@@ -64,6 +64,11 @@ std::unique_ptr<TFileStream> TFileStream::Adopt(int fd, const std::string& fileN
     return std::unique_ptr<TFileStream>(new TFileStream(fd, fileName));
 }
 
+bool TFileStream::CanSeek() const
+{
+    return ::lseek(m_fd, 0, SEEK_CUR) >= 0;
+}
+
 void TFileStream::SetOrigin(std::uint64_t offset)
 {
     m_origin = offset;

@@ -26,6 +26,12 @@ public:
 
     ~TFileStream() override;
 
+    [[nodiscard]] const std::string& FileName() const { return m_fileName; }
+    // The file's size when it was opened for reading (0 for a pipe).
+    [[nodiscard]] std::uint64_t SizeAtOpening() const { return m_size; }
+    // Whether SeekToStart can go back: false for a pipe, which is read once.
+    [[nodiscard]] bool CanSeek() const;
+
     // Makes SeekToStart go to `offset` instead of 0, so a reader can skip a file's prefix.
     void SetOrigin(std::uint64_t offset);
     // Reports every refill to `progress` (not owned) as the bytes read up to the block's end of

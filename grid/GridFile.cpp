@@ -5,13 +5,13 @@
 
 #include "csv/CSVBuilder.h"
 #include "csv/CSVDocument.h"
-#include "csv/FileStream.h"
 #include "csv/ReplacingFile.h"
 #include "grid/EncodingStream.h"
 #include "grid/FileIntro.h"
 #include "grid/GridMessages.h"
 #include "grid/MemoryEstimate.h"
 #include "grid/RowWalk.h"
+#include "grid/SeparatorGuess.h"
 #include "grid/TextDecoding.h"
 
 namespace quillon::grid {
@@ -28,38 +28,55 @@ void AdoptDocument(TGridTable& table, char delimiter, csv::TStream& text, const 
     table.AdoptRows(std::move(document.Rows()), colCount, format);
 }
 
+// Loads a file opened with OpenForLoading whose start gave `intro`: the file is read on from
+// there, its start not read again.
+void LoadOpenedFile(TGridTable& table, csv::TKeptStartFile& file, const TFileIntro& intro, char delimiter,
+                    csv::IProgress& progress)
+{
+    CheckMemoryForLoad(file, delimiter, MemoryAvailableToProcess());
+    TTextFormat format{intro.Encoding, intro.LineEnding};
+    file.SetReadProgress(progress);
+    file.SetOrigin(format.Encoding.Mark().size());
+    if (format.Encoding.IsUtf8()) {
+        AdoptDocument(table, delimiter, file, format);
+        return;
+    }
+    try {
+        TDecodingStream text(file, format.Encoding);
+        AdoptDocument(table, delimiter, text, format);
+    } catch (const EUndecodableText& error) {
+        if (intro.EncodingGiven)
+            throw EGridError(GridMessages::FileNotInEncoding(file.FileName(), format.Encoding.Name,
+                                                             error.Offset() + format.Encoding.Mark().size()));
+        // Recognised from its start, the file is something else further on: its bytes as they are.
+        format.Encoding = TTextEncoding::Utf8();
+        file.SetOrigin(0);
+        AdoptDocument(table, delimiter, file, format);
+    }
+}
+
 } // namespace
 
 void LoadGridFromFile(TGridTable& table, const std::string& fileName, char delimiter,
                       const std::optional<TTextEncoding>& encoding, csv::IProgress& progress)
 {
-    CheckMemoryForLoad(fileName, delimiter, MemoryAvailableToProcess());
-    const TFileIntro intro = ReadFileIntro(fileName, encoding);
-    TTextFormat format{intro.Encoding, intro.LineEnding};
-    const auto file = csv::TFileStream::OpenForReading(fileName);
-    file->SetReadProgress(progress);
-    file->SetOrigin(format.Encoding.Mark().size());
-    if (format.Encoding.IsUtf8()) {
-        AdoptDocument(table, delimiter, *file, format);
-        return;
-    }
-    try {
-        TDecodingStream text(*file, format.Encoding);
-        AdoptDocument(table, delimiter, text, format);
-    } catch (const EUndecodableText& error) {
-        if (encoding)
-            throw EGridError(GridMessages::FileNotInEncoding(fileName, format.Encoding.Name,
-                                                             error.Offset() + format.Encoding.Mark().size()));
-        // Recognised from its start, the file is something else further on: its bytes as they are.
-        format.Encoding = TTextEncoding::Utf8();
-        file->SetOrigin(0);
-        AdoptDocument(table, delimiter, *file, format);
-    }
+    const auto file = OpenForLoading(fileName);
+    LoadOpenedFile(table, *file, IntroOf(*file, encoding), delimiter, progress);
 }
 
 void LoadGridFromFile(TGridTable& table, const std::string& fileName, char delimiter, csv::IProgress& progress)
 {
     LoadGridFromFile(table, fileName, delimiter, std::nullopt, progress);
+}
+
+TOpenedFile OpenGridFile(TGridTable& table, const std::string& fileName, std::optional<char> delimiter,
+                         const std::optional<TTextEncoding>& encoding, csv::IProgress& progress)
+{
+    const auto file = OpenForLoading(fileName);
+    TFileIntro intro = IntroOf(*file, encoding);
+    const char chosen = delimiter ? *delimiter : GuessSeparator(intro.FirstLine);
+    LoadOpenedFile(table, *file, intro, chosen, progress);
+    return {chosen, std::move(intro.FirstLine)};
 }
 
 void SaveGridToFile(const TGridTable& table, char separator, const std::string& fileName, const TTextFormat& format,
