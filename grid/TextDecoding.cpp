@@ -55,8 +55,16 @@ bool DecodesWithoutLoss(std::string_view bytes, const TTextEncoding& encoding, b
 
 TDecodingStream::TDecodingStream(csv::TStream& source, const TTextEncoding& encoding)
     : m_source(source), m_decoder(encoding.IconvName, "UTF-8"), m_encoder("UTF-8", encoding.IconvName),
-      m_buffer(std::make_unique<char[]>(BufferSize))
+      m_bufferSize(BufferFor(source.BytesAheadHint())), m_buffer(std::make_unique_for_overwrite<char[]>(m_bufferSize))
 {
+}
+
+std::size_t TDecodingStream::BufferFor(std::uint64_t sourceBytes)
+{
+    // A byte of the source becomes at most three bytes of UTF-8.
+    if (sourceBytes == 0 || sourceBytes >= BufferSize / 3)
+        return BufferSize;
+    return std::max<std::size_t>(3 * static_cast<std::size_t>(sourceBytes), SmallBufferSize);
 }
 
 void TDecodingStream::SeekToStart()
@@ -90,7 +98,7 @@ bool TDecodingStream::Refill()
 {
     char* const start = m_buffer.get();
     char* out = start;
-    char* const end = start + BufferSize;
+    char* const end = start + m_bufferSize;
     while (out == start) {
         if (!m_carry.empty()) {
             // Completes the cut character byte by byte.
