@@ -79,24 +79,23 @@ TOpenedFile OpenGridFile(TGridTable& table, const std::string& fileName, std::op
     return {chosen, std::move(intro.FirstLine)};
 }
 
-void SaveGridToFile(const TGridTable& table, char separator, const std::string& fileName, const TTextFormat& format,
-                    csv::IProgress& progress)
+void WriteGrid(const TGridTable& table, char separator, const TTextFormat& format, csv::TStream& out,
+               csv::IProgress& progress)
 {
     csv::TCSVBuilder builder;
     builder.SetSeparatorChar(separator);
     builder.SetQuoteMark('"');
     // Line breaks inside cells follow the rows' ends.
     builder.SetRowTerminator(format.LineEnding == TLineEnding::Lf ? "\n" : "\r\n");
-    csv::TReplacingFile file(fileName);
-    file.Stream().WriteBuffer(format.Encoding.Mark());
+    out.WriteBuffer(format.Encoding.Mark());
     std::optional<TEncodingStream> encoded;
     if (!format.Encoding.IsUtf8())
-        encoded.emplace(file.Stream(), format.Encoding);
-    csv::TStream& out = encoded ? static_cast<csv::TStream&>(*encoded) : file.Stream();
+        encoded.emplace(out, format.Encoding);
+    csv::TStream& text = encoded ? static_cast<csv::TStream&>(*encoded) : out;
     // A table without columns has nothing to write, not a line per row.
     const auto rowCount = static_cast<std::uint64_t>(table.RowCount());
     if (table.ColCount() > 0) {
-        builder.OpenOutput(out);
+        builder.OpenOutput(text);
         WalkRows(table.Rows(), 0, [&](std::size_t done, const csv::TCSVRow& row) {
             progress.AdvanceAtRow(done, rowCount);
             builder.WriteRow(row, table.ColCount() - 1, rowCount == 1);
@@ -106,6 +105,13 @@ void SaveGridToFile(const TGridTable& table, char separator, const std::string& 
     if (encoded)
         encoded->Finish();
     progress.Advance(rowCount, rowCount);
+}
+
+void SaveGridToFile(const TGridTable& table, char separator, const std::string& fileName, const TTextFormat& format,
+                    csv::IProgress& progress)
+{
+    csv::TReplacingFile file(fileName);
+    WriteGrid(table, separator, format, file.Stream(), progress);
     file.Commit();
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "csv/Progress.h"
+#include "csv/Stream.h"
 #include "grid/GridTable.h"
 #include "grid/TextEncoding.h"
 
@@ -43,5 +44,8 @@ void SaveGridToFile(const TGridTable& table, char separator, const std::string& 
 // In the table's encoding, every row ending in CR LF.
 void SaveGridToFile(const TGridTable& table, char separator, const std::string& fileName,
                     csv::IProgress& progress = csv::NoProgress());
+// What SaveGridToFile writes, written to `out`: the encoding's byte-order mark, then the rows.
+void WriteGrid(const TGridTable& table, char separator, const TTextFormat& format, csv::TStream& out,
+               csv::IProgress& progress = csv::NoProgress());
 
 } // namespace quillon::grid
