@@ -6,14 +6,11 @@
 #include <QString>
 #include <QXmlStreamReader>
 
-#include <memory>
 #include <set>
 #include <string>
 #include <utility>
 
-#include <zip.h>
-
-#include "export/OdsWriter.h"
+#include "export/OdsContent.h"
 #include "export/XmlExport.h"
 #include "fuzz/FuzzCells.h"
 #include "fuzz/ScratchFolder.h"
@@ -118,24 +115,21 @@ void CheckXmlDocument(const grid::IReadOnlyTable& table, const std::string& byte
             "the XML document leaves out cells");
 }
 
-using TArchive = std::unique_ptr<zip_t, int (*)(zip_t*)>;
-using TEntry = std::unique_ptr<zip_file_t, int (*)(zip_file_t*)>;
-
-// The entry `name` of the zip archive at `path`, read whole.
-std::string ZipEntry(const std::string& path, const char* name)
+// The content.xml of the table's ODS export, read as the zip entry reads it but in pieces of
+// 1, 2, 3, ... 61 bytes and again, so that a piece ends at every place of the text.
+std::string OdsContentInPieces(const grid::IReadOnlyTable& table)
 {
-    int error = 0;
-    const TArchive archive(zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error), &zip_close);
-    Require(archive != nullptr, "the spreadsheet is no zip archive (libzip error " + std::to_string(error) + ")");
-    zip_stat_t stat;
-    Require(zip_stat(archive.get(), name, 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE) != 0,
-            std::string("the spreadsheet has no ").append(name));
-    const TEntry entry(zip_fopen(archive.get(), name, 0), &zip_fclose);
-    Require(entry != nullptr, std::string("the spreadsheet's ").append(name).append(" cannot be opened"));
-    std::string bytes(stat.size, '\0');
-    Require(zip_fread(entry.get(), bytes.data(), bytes.size()) == static_cast<zip_int64_t>(bytes.size()),
-            std::string("the spreadsheet's ").append(name).append(" cannot be read whole"));
-    return bytes;
+    constexpr std::size_t LongestPiece = 61;
+    exports::TOdsContent content(table);
+    std::string bytes;
+    char piece[LongestPiece];
+    for (std::size_t size = 1;; size = size % LongestPiece + 1) {
+        const std::size_t got = content.Read(piece, size);
+        Require(got <= size, "the content gave more bytes than asked for");
+        if (got == 0)
+            return bytes;
+        bytes.append(piece, got);
+    }
 }
 
 // The table's rows as content.xml gives them: each row's cells, each cell's paragraphs
@@ -221,9 +215,7 @@ void FuzzOdsExport(std::string_view data)
     const TCells cells = DecodeCells(data);
     grid::TGridTable table;
     FillTable(table, Padded(cells, WidestRow(cells)));
-    const std::string path = TScratchFolder::Instance().File("export.ods");
-    exports::ExportOds(table, path);
-    CheckOdsContent(table, ZipEntry(path, "content.xml"));
+    CheckOdsContent(table, OdsContentInPieces(table));
 }
 
 } // namespace quillon::fuzz
