@@ -24,27 +24,36 @@ bool DecodeText(std::string_view bytes, const TTextEncoding& encoding, bool mayB
         return true;
     }
     TIconv decoder(encoding.IconvName, "UTF-8");
-    const char* in = bytes.data();
-    std::size_t inLeft = bytes.size();
-    char buffer[16384];
-    TIconv::TStop stop = TIconv::TStop::OutputFull;
-    while (stop == TIconv::TStop::OutputFull) {
-        char* out = buffer;
-        std::size_t room = sizeof buffer;
-        stop = decoder.Convert(in, inLeft, out, room);
-        text.append(buffer, static_cast<std::size_t>(out - buffer));
-    }
-    const std::string_view used = bytes.substr(0, bytes.size() - inLeft);
-    std::string back;
     TIconv encoder("UTF-8", encoding.IconvName);
-    if (!encoder.ConvertAll(text, back) || back != used) {
-        // Keep only what does come back.
-        std::string kept;
-        DecodeText(used.substr(0, FirstDifference(used, back)), encoding, true, kept);
-        text = std::move(kept);
-        return false;
+    // Bytes that do not all come back are cut before the first one that differs and tried
+    // again; a decoder that holds a letter back for a mark that may follow (Windows-1258)
+    // differs at the end every time, so the tries are few.
+    constexpr int Tries = 4;
+    std::string_view part = bytes;
+    for (int tried = 0; tried < Tries; ++tried) {
+        decoder.Reset();
+        text.clear();
+        const char* in = part.data();
+        std::size_t inLeft = part.size();
+        char buffer[16384];
+        TIconv::TStop stop = TIconv::TStop::OutputFull;
+        while (stop == TIconv::TStop::OutputFull) {
+            char* out = buffer;
+            std::size_t room = sizeof buffer;
+            stop = decoder.Convert(in, inLeft, out, room);
+            text.append(buffer, static_cast<std::size_t>(out - buffer));
+        }
+        const std::string_view used = part.substr(0, part.size() - inLeft);
+        std::string back;
+        if (encoder.ConvertAll(text, back) && back == used)
+            return tried == 0 && (stop == TIconv::TStop::Done || (stop == TIconv::TStop::Cut && mayBeCut));
+        if (used.empty())
+            break;
+        // Keep only what does come back: at least one byte less.
+        part = used.substr(0, std::min(FirstDifference(used, back), used.size() - 1));
     }
-    return stop == TIconv::TStop::Done || (stop == TIconv::TStop::Cut && mayBeCut);
+    text.clear();
+    return false;
 }
 
 bool DecodesWithoutLoss(std::string_view bytes, const TTextEncoding& encoding, bool mayBeCut)

@@ -26,7 +26,8 @@ private:
 };
 
 // Decodes `bytes` into UTF-8 in `text`, as far as they decode and encode back to the same
-// bytes; true when that is all of them (but a character cut at the end, with `mayBeCut`).
+// bytes (nothing, when a few shorter tries find no such start); true when that is all of
+// them (but a character cut at the end, with `mayBeCut`).
 bool DecodeText(std::string_view bytes, const TTextEncoding& encoding, bool mayBeCut, std::string& text);
 [[nodiscard]] bool DecodesWithoutLoss(std::string_view bytes, const TTextEncoding& encoding, bool mayBeCut);
 

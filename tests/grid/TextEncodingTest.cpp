@@ -21,6 +21,7 @@
 #include "grid/GridMessages.h"
 #include "grid/GridTable.h"
 #include "grid/SeparatorGuess.h"
+#include "grid/TextDecoding.h"
 #include "grid/UnencodableCell.h"
 
 namespace quillon::grid {
@@ -331,6 +332,30 @@ INSTANTIATE_TEST_SUITE_P(
         ZeroBytesCase{"Utf16LeLettersWithLineBreakBytes", EncodedByPython("上海,上\r\nപബ,ബപ\r\n", "utf-16-le"), "UTF-16 LE",
                       {{"上海", "上"}, {"പബ", "ബപ"}}, EncodedByPython("上海,上\r\nപബ,ബപ\r\n", "utf-16-le")}),
     [](const ::testing::TestParamInfo<ZeroBytesCase>& info) { return std::string(info.param.name); });
+
+// Windows-1258's decoder holds a letter back for a tone mark that may follow, so that such
+// text never comes back whole; finding how much of it does must not take a step per byte (a
+// mebibyte of them overflowed the stack). The bytes are those of a fuzz input that the
+// detector takes for Windows-1258, repeated.
+TEST(Recognising, TextThatDoesNotComeBackInItsLikelyEncodingIsReadAsBytes)
+{
+    const std::string piece = std::string(3, '\xF7') + "\xADnel" + std::string(7, '\xAC') + std::string(57, '\xA7')
+                            + std::string(2, '\xF7') + "\xADnel" + std::string(7, '\xAC') + std::string(126, '\xA7')
+                            + std::string(99, '\xAC') + "ast" + std::string(69, '\xA7') + std::string(99, '\xAC')
+                            + "ast\xED\xA0" "c";
+    std::string bytes;
+    while (bytes.size() < EncodingSampleLimit)
+        bytes += piece;
+    const TTextEncoding windows1258 = *EncodingNamed("Windows-1258");
+    EXPECT_FALSE(DecodesWithoutLoss(bytes, windows1258, false));
+    EXPECT_EQ(RecogniseEncoding(bytes, false).Label(), "UTF-8");
+    TempFolder dir;
+    WriteWholeFile(dir.File("in.csv"), bytes);
+    TGridTable table;
+    LoadGridFromFile(table, dir.File("in.csv"), ',');
+    EXPECT_EQ(table.Format().Encoding.Label(), "UTF-8");
+    EXPECT_THROW(LoadGridFromFile(table, dir.File("in.csv"), ',', windows1258), EGridError);
+}
 
 TEST(Recognising, ReadsNoMoreThanTheFirstMebibyte)
 {
