@@ -38,7 +38,7 @@ void TKeptStartFile::SetReadProgress(IProgress& progress)
 void TKeptStartFile::SeekToStart()
 {
     m_readPos = m_readEnd = nullptr;
-    m_startServed = false;
+    m_startNext = NotBegun;
     if (!m_pastStart)
         return;
     if (!m_file->CanSeek())
@@ -50,21 +50,22 @@ void TKeptStartFile::SeekToStart()
 
 std::uint64_t TKeptStartFile::BytesAheadHint() const
 {
-    const std::uint64_t startAhead = m_startServed ? 0 : m_start.size() - std::min(m_origin, m_start.size());
+    const std::size_t startNext = m_startNext == NotBegun ? std::min(m_origin, m_start.size()) : m_startNext;
+    const std::uint64_t startAhead = m_start.size() - startNext;
     return Buffered().size() + startAhead + (m_whole ? 0 : m_file->BytesAheadHint());
 }
 
 bool TKeptStartFile::Refill()
 {
-    if (!m_startServed) {
-        m_startServed = true;
-        if (m_origin < m_start.size()) {
-            m_readPos = m_start.data() + m_origin;
-            m_readEnd = m_start.data() + m_start.size();
-            if (m_progress != nullptr)
-                m_progress->Advance(m_start.size(), Size());
-            return true;
-        }
+    if (m_startNext == NotBegun)
+        m_startNext = std::min(m_origin, m_start.size());
+    if (m_startNext < m_start.size()) {
+        m_readPos = m_start.data() + m_startNext;
+        m_startNext = std::min(m_start.size(), m_startNext + StartBlock);
+        m_readEnd = m_start.data() + m_startNext;
+        if (m_progress != nullptr)
+            m_progress->Advance(m_startNext, Size());
+        return true;
     }
     if (m_whole || !m_file->FillBuffer()) {
         m_readPos = m_readEnd = nullptr;

@@ -52,7 +52,12 @@ private:
     bool m_whole = false;
     std::size_t m_origin = 0;
     IProgress* m_progress = nullptr;
-    bool m_startServed = false; // the window holds the start or bytes after it
+    // The start is served in blocks of this size, each reported, so that the progress of a
+    // load moves, and may be cancelled, within the start as within the rest of the file.
+    static constexpr std::size_t StartBlock = 256 * 1024;
+    static constexpr std::size_t NotBegun = static_cast<std::size_t>(-1);
+    // Where the start's next block begins; NotBegun until the reading begins at the origin.
+    std::size_t m_startNext = NotBegun;
     bool m_pastStart = false;   // bytes after the start were taken from the file
 };
 
