@@ -55,7 +55,7 @@ std::unique_ptr<TFileStream> TFileStream::Create(const std::string& fileName, un
     const int fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
     if (fd < 0)
         throw EFCreateError(fileName);
-    return std::unique_ptr<TFileStream>(new TFileStream(fd, fileName));
+    return std::unique_ptr<TFileStream>(new TFileStream(fd, fileName, 0, SmallBufferSize));
 }
 
 std::unique_ptr<TFileStream> TFileStream::CreateNew(const std::string& fileName, unsigned mode)
@@ -63,12 +63,12 @@ std::unique_ptr<TFileStream> TFileStream::CreateNew(const std::string& fileName,
     const int fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd < 0)
         throw EFCreateError(fileName);
-    return std::unique_ptr<TFileStream>(new TFileStream(fd, fileName));
+    return std::unique_ptr<TFileStream>(new TFileStream(fd, fileName, 0, SmallBufferSize));
 }
 
 std::unique_ptr<TFileStream> TFileStream::Adopt(int fd, const std::string& fileName)
 {
-    return std::unique_ptr<TFileStream>(new TFileStream(fd, fileName));
+    return std::unique_ptr<TFileStream>(new TFileStream(fd, fileName, 0, SmallBufferSize));
 }
 
 bool TFileStream::CanSeek() const
@@ -124,6 +124,7 @@ std::size_t TFileStream::Write(const char* data, std::size_t count)
 [[gnu::noinline]] std::size_t TFileStream::WriteBeyondBuffer(const char* data, std::size_t count)
 {
     Flush();
+    GrowWriteBuffer(count);
     if (count < m_bufferSize) {
         std::memcpy(m_buffer.get(), data, count);
         m_writePos = m_buffer.get() + count;
@@ -143,11 +144,24 @@ std::size_t TFileStream::Write(const char* data, std::size_t count)
     return done;
 }
 
+// A file being written starts on a small buffer that doubles each time it fills, up to the
+// full size: a small file costs a small buffer, a large one soon writes in large blocks.
+void TFileStream::GrowWriteBuffer(std::size_t count)
+{
+    if (m_bufferSize >= BufferSize || (m_writePos == nullptr && count < m_bufferSize))
+        return;
+    m_bufferSize = std::min(BufferSize, std::max(2 * m_bufferSize, count + 1));
+    m_buffer.reset(new char[m_bufferSize]);
+    m_writePos = nullptr;
+    m_writeEnd = nullptr;
+}
+
 bool TFileStream::MakeWriteRoom(std::size_t count)
 {
-    if (count > m_bufferSize)
+    if (count > BufferSize)
         return false;
     Flush();
+    GrowWriteBuffer(count);
     m_writePos = m_buffer.get();
     m_writeEnd = m_buffer.get() + m_bufferSize;
     return true;

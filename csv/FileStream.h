@@ -66,6 +66,8 @@ private:
     TFileStream(int fd, std::string fileName, std::uint64_t size = 0, std::size_t bufferSize = BufferSize);
     // Write() when the bytes do not fit in the buffer: flushes, then buffers or writes them.
     std::size_t WriteBeyondBuffer(const char* data, std::size_t count);
+    // After a flush: a larger buffer when this one filled, room for `count` bytes at least.
+    void GrowWriteBuffer(std::size_t count);
 
     static constexpr std::size_t BufferSize = 256 * 1024;
     static constexpr std::size_t SmallBufferSize = 4 * 1024;

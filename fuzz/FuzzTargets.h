@@ -1,6 +1,8 @@
 #pragma once
 
+#include <concepts>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 namespace quillon::fuzz {
@@ -13,6 +15,16 @@ public:
 
 // Throws EPropertyViolated with `message` unless `holds`.
 void Require(bool holds, std::string_view message);
+
+// The same with the message `describe()` makes, made only when the property does not hold:
+// the targets check every cell, and building each check's message would cost more than the
+// check.
+template <std::invocable TDescribe>
+void Require(bool holds, TDescribe&& describe)
+{
+    if (!holds)
+        Require(false, std::string_view(describe()));
+}
 
 // The targets. Each takes any bytes, returns when every property it checks holds and throws
 // otherwise (EPropertyViolated, or an error the code under test let escape). The files they

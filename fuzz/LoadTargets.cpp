@@ -43,7 +43,7 @@ void ReadDocument(csv::TCSVDocument& document, std::string_view bytes)
 void RequireSame(const TCells& expected, const TCells& actual, std::string_view what)
 {
     const std::string difference = FirstDifference(expected, actual);
-    Require(difference.empty(), std::string(what).append(": ").append(difference));
+    Require(difference.empty(), [&] { return std::string(what).append(": ").append(difference); });
 }
 
 TCells PaddedToWidest(TCells cells)
