@@ -2,11 +2,9 @@
 #include "export/OdsWriter.h"
 #include "export/XlsWriter.h"
 #include "export/XmlExport.h"
-#include "grid/FileIntro.h"
 #include "grid/GridFile.h"
 #include "grid/GridMessages.h"
 #include "grid/GridTable.h"
-#include "grid/SeparatorGuess.h"
 #include "grid/UnencodableCell.h"
 
 namespace quillon::app {
@@ -15,11 +13,8 @@ void RunConvert(const TCommandLine& command, const exports::THtmlLook& htmlLook)
 {
     const std::string& in = command.Files[0];
     const std::string& out = command.Files[1];
-    const char loadedWith = command.InDelimiter
-                                ? *command.InDelimiter
-                                : grid::GuessSeparator(grid::ReadFileIntro(in, command.InEncoding).FirstLine);
     grid::TGridTable table;
-    grid::LoadGridFromFile(table, in, loadedWith, command.InEncoding);
+    const char loadedWith = grid::OpenGridFile(table, in, command.InDelimiter, command.InEncoding).Delimiter;
     switch (*command.Format) {
     case TCommandLine::TFormat::Csv: {
         const grid::TTextFormat format{command.Encoding.value_or(table.Format().Encoding), command.LineEnding};

@@ -3,8 +3,8 @@
 // and in UTF-16 LE:
 //
 //   BM_Recognise/<file>    ReadFileIntro: reading the first MiB, recognising the encoding,
-//                          the first line and the line ending. Open and --convert do this once
-//                          before the load, and the load does it again.
+//                          the first line and the line ending. Open and --convert do this once;
+//                          the load goes on from the MiB read.
 //   BM_Load/<file>         LoadGridFromFile, the encoding recognised: for the other two,
 //                          decoding with iconv and checking that each block encodes back.
 //   BM_Save/<file>         SaveGridToFile of that table in its encoding.

@@ -221,8 +221,13 @@ void TCSVBuilder::WriteCell(std::string_view text)
     EmitQuoted(text);
 }
 
-void TCSVBuilder::WriteRow(const TCSVRow& row, int last)
+void TCSVBuilder::WriteRow(const TCSVRow& row, int last, bool onlyRow)
 {
+    if (onlyRow && last == 0 && row.TextView(0).empty()) [[unlikely]] {
+        EmitQuoted({});
+        EndRow();
+        return;
+    }
     const int width = std::min(row.Width(), last + 1);
     // The very first cell of the output is left to WriteCell, which looks for a byte-order
     // mark there.

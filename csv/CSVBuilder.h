@@ -27,8 +27,10 @@ public:
     void WriteCell(std::string_view text);
     void EndRow();
     // Writes the cells 0 .. last of `row` (those beyond its end empty) and ends the row, as
-    // WriteCell for each and EndRow would, but looking at all the row's text at once.
-    void WriteRow(const TCSVRow& row, int last);
+    // WriteCell for each and EndRow would, but looking at all the row's text at once. The
+    // `onlyRow` of the output, when it is one empty cell, is written as a quoted empty text,
+    // since a bare line break alone reads back as no row at all.
+    void WriteRow(const TCSVRow& row, int last, bool onlyRow = false);
 
     // The cell as written: quoted and escaped when required, otherwise unchanged.
     [[nodiscard]] std::string EncodeCell(std::string_view text) const;

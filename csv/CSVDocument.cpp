@@ -145,7 +145,7 @@ void TCSVDocument::WriteToStream(TStream& stream)
         const TCSVRow& row = m_rowList[static_cast<std::size_t>(index)];
         if (!EvenRowWidths())
             last = RowWidth(index) - 1;
-        m_writer->WriteRow(row, last);
+        m_writer->WriteRow(row, last, RowTotal() == 1);
     }
 }
 

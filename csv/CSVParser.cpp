@@ -1,5 +1,6 @@
 #include "csv/CSVParser.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "csv/ByteScan.h"
@@ -184,10 +185,10 @@ bool TCSVParser::ReadWholeRow(TCSVRow& row)
         if (*at == '\n')
             ++at;
     }
-    if (static_cast<std::size_t>(end - at) > RowScanLimit)
-        end = at + RowScanLimit;
-    if (!m_rowScratch)
-        m_rowScratch = std::make_unique<TRowScratch>();
+    const std::size_t scan = std::min(static_cast<std::size_t>(end - at), RowScanLimit);
+    end = at + scan;
+    if (!m_rowScratch || m_rowScratch->Capacity < scan) [[unlikely]]
+        GrowRowScratch(scan);
     std::uint32_t* const offsets = m_rowScratch->Offsets.get();
     std::uint32_t* const ends = m_rowScratch->Ends.get();
     char* const text = m_rowScratch->Text.get();
@@ -285,6 +286,15 @@ bool TCSVParser::ViewRun(char stop)
     m_atLineBreak = m_curChar == '\r' || m_curChar == '\n';
     m_inputStream->Skip(static_cast<std::size_t>(at - begin) + 1);
     return true;
+}
+
+void TCSVParser::GrowRowScratch(std::size_t capacity)
+{
+    // The last cell may lie in the old scratch.
+    if (m_cellInBuffer)
+        KeepCellText();
+    const std::size_t doubled = m_rowScratch ? 2 * m_rowScratch->Capacity : 0;
+    m_rowScratch = std::make_unique<TRowScratch>(std::min(std::max(capacity, doubled), RowScanLimit));
 }
 
 void TCSVParser::KeepCellText() const

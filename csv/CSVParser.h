@@ -69,18 +69,28 @@ private:
     // Takes a plain cell's run as a view of the buffer when the run ends inside it; false,
     // and nothing taken, when it goes on past the buffer.
     bool ViewRun(char stop);
+    // Makes the row scratch take rows of `capacity` bytes, and at least twice as long ones as
+    // it took (up to RowScanLimit).
+    void GrowRowScratch(std::size_t capacity);
     // Copies a cell that lies in the buffer into the cell's own string, before the buffer
     // may be refilled.
     void KeepCellText() const;
 
     // The cells of the row ReadWholeRow splits, gathered before the row is made at its size.
-    // Rows longer than RowScanLimit are read cell by cell, so that this stays small.
+    // Rows longer than RowScanLimit are read cell by cell, so that this stays small; it is no
+    // larger than the longest buffer it has looked at, for a small text.
     static constexpr std::size_t RowScanLimit = 64 * 1024;
     struct TRowScratch {
-        std::unique_ptr<std::uint32_t[]> Offsets {new std::uint32_t[RowScanLimit]};
-        std::unique_ptr<std::uint32_t[]> Ends {new std::uint32_t[RowScanLimit + 1]};
+        explicit TRowScratch(std::size_t capacity)
+            : Capacity(capacity), Offsets(new std::uint32_t[capacity]), Ends(new std::uint32_t[capacity + 1]),
+              Text(new char[capacity + 16])
+        {
+        }
+        std::size_t Capacity; // the longest row it can take, in bytes
+        std::unique_ptr<std::uint32_t[]> Offsets;
+        std::unique_ptr<std::uint32_t[]> Ends;
         // Room for a 16-byte copy past the last byte.
-        std::unique_ptr<char[]> Text {new char[RowScanLimit + 16]};
+        std::unique_ptr<char[]> Text;
     };
     std::unique_ptr<TRowScratch> m_rowScratch;
 

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace quillon::csv {
@@ -13,6 +16,8 @@ namespace {
 // Atomic because a save may run while another thread reads a file.
 std::atomic<std::uint64_t> g_writeLimit{TFileFaults::Never};
 std::atomic<std::uint64_t> g_readLimit{TFileFaults::Never};
+std::atomic<bool> g_refuseTemporaryFiles{false};
+std::atomic<bool> g_ownerBitsOnly{false};
 
 // How many of `count` bytes at the descriptor's offset lie before `limit`; -1 with `error` in
 // errno when none do.
@@ -31,7 +36,9 @@ ssize_t Allowed(int fd, std::size_t count, std::uint64_t limit, int error)
 } // namespace
 
 TFileFaults::TFileFaults(TLimits limits)
-    : m_previous{g_writeLimit.exchange(limits.FailWritesPast), g_readLimit.exchange(limits.FailReadsPast)}
+    : m_previous{g_writeLimit.exchange(limits.FailWritesPast), g_readLimit.exchange(limits.FailReadsPast),
+                 g_refuseTemporaryFiles.exchange(limits.RefuseTemporaryFiles),
+                 g_ownerBitsOnly.exchange(limits.OwnerBitsOnly)}
 {
 }
 
@@ -39,6 +46,8 @@ TFileFaults::~TFileFaults()
 {
     g_writeLimit = m_previous.FailWritesPast;
     g_readLimit = m_previous.FailReadsPast;
+    g_refuseTemporaryFiles = m_previous.RefuseTemporaryFiles;
+    g_ownerBitsOnly = m_previous.OwnerBitsOnly;
 }
 
 ssize_t TFileFaults::Write(int fd, const void* data, std::size_t count)
@@ -63,6 +72,27 @@ ssize_t TFileFaults::Read(int fd, void* data, std::size_t count)
         count = static_cast<std::size_t>(allowed);
     }
     return ::read(fd, data, count);
+}
+
+int TFileFaults::MakeTemporaryFile(std::string& pattern)
+{
+    if (g_refuseTemporaryFiles) {
+        errno = EACCES;
+        return -1;
+    }
+    return ::mkostemp(pattern.data(), O_CLOEXEC);
+}
+
+bool TFileFaults::IsReadOnly(const std::string& path)
+{
+    if (g_ownerBitsOnly) {
+        struct stat info {};
+        return ::stat(path.c_str(), &info) == 0 && (info.st_mode & S_IWUSR) == 0;
+    }
+    if (::access(path.c_str(), W_OK) == 0)
+        return false;
+    // A file that is missing is made; a path that cannot hold one fails when it is made.
+    return errno == EACCES || errno == EPERM || errno == EROFS || errno == ETXTBSY;
 }
 
 } // namespace quillon::csv

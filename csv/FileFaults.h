@@ -3,14 +3,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <string>
 
 #include <sys/types.h>
 
 namespace quillon::csv {
 
-// Faults of a full or failing disk, for tests: while an object of this class lives, every
-// TFileStream meets them. The streams call the system only through Write() and Read(), once
-// per block, so that a limit nobody set costs one load per block and nothing per byte.
+// Faults of a full or failing disk, and places a user may not write, for tests (which run as
+// root): while an object of this class lives, every TFileStream and TReplacingFile meets
+// them. The streams call the system only through Write() and Read(), once per block, so that
+// a limit nobody set costs one load per block and nothing per byte.
 class TFileFaults {
 public:
     static constexpr std::uint64_t Never = std::numeric_limits<std::uint64_t>::max();
@@ -21,6 +23,12 @@ public:
         std::uint64_t FailWritesPast = Never;
         // Reading a file at or past this offset fails with EIO.
         std::uint64_t FailReadsPast = Never;
+        // The temporary file that is to replace a file cannot be made beside it (EACCES), as
+        // in a folder that takes no new file.
+        bool RefuseTemporaryFiles = false;
+        // Whether this process may write a file is told by the file's owner bits alone, as
+        // for its owner without root's privilege.
+        bool OwnerBitsOnly = false;
     };
 
     explicit TFileFaults(TLimits limits);
@@ -32,6 +40,10 @@ public:
     // ::write and ::read at the descriptor's current offset, with the limits in force applied.
     static ssize_t Write(int fd, const void* data, std::size_t count);
     static ssize_t Read(int fd, void* data, std::size_t count);
+    // mkostemp(pattern, O_CLOEXEC), for the temporary file beside a file it replaces.
+    static int MakeTemporaryFile(std::string& pattern);
+    // The file exists and this process may not write it, as access(2) tells (root may).
+    [[nodiscard]] static bool IsReadOnly(const std::string& path);
 
 private:
     TLimits m_previous;

@@ -13,8 +13,9 @@
 
 namespace quillon::csv {
 
-TFileStream::TFileStream(int fd, std::string fileName, std::uint64_t size)
-    : m_fd(fd), m_fileName(std::move(fileName)), m_size(size), m_buffer(new char[BufferSize])
+TFileStream::TFileStream(int fd, std::string fileName, std::uint64_t size, std::size_t bufferSize)
+    : m_fd(fd), m_fileName(std::move(fileName)), m_size(size), m_bufferSize(bufferSize),
+      m_buffer(new char[bufferSize])
 {
 }
 
@@ -40,7 +41,13 @@ std::unique_ptr<TFileStream> TFileStream::OpenForReading(const std::string& file
         ::close(fd);
         throw EFOpenError(fileName);
     }
-    return std::unique_ptr<TFileStream>(new TFileStream(fd, fileName, static_cast<std::uint64_t>(info.st_size)));
+    const auto size = static_cast<std::uint64_t>(info.st_size);
+    // A small file takes a buffer of its size, and one read that meets its end; a pipe's size
+    // tells nothing.
+    const std::size_t bufferSize = S_ISREG(info.st_mode)
+        ? static_cast<std::size_t>(std::clamp<std::uint64_t>(size + 1, SmallBufferSize, BufferSize))
+        : BufferSize;
+    return std::unique_ptr<TFileStream>(new TFileStream(fd, fileName, size, bufferSize));
 }
 
 std::unique_ptr<TFileStream> TFileStream::Create(const std::string& fileName, unsigned mode)
@@ -48,7 +55,7 @@ std::unique_ptr<TFileStream> TFileStream::Create(const std::string& fileName, un
     const int fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
     if (fd < 0)
         throw EFCreateError(fileName);
-    return std::unique_ptr<TFileStream>(new TFileStream(fd, fileName));
+    return std::unique_ptr<TFileStream>(new TFileStream(fd, fileName, 0, SmallBufferSize));
 }
 
 std::unique_ptr<TFileStream> TFileStream::CreateNew(const std::string& fileName, unsigned mode)
@@ -56,12 +63,17 @@ std::unique_ptr<TFileStream> TFileStream::CreateNew(const std::string& fileName,
     const int fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd < 0)
         throw EFCreateError(fileName);
-    return std::unique_ptr<TFileStream>(new TFileStream(fd, fileName));
+    return std::unique_ptr<TFileStream>(new TFileStream(fd, fileName, 0, SmallBufferSize));
 }
 
 std::unique_ptr<TFileStream> TFileStream::Adopt(int fd, const std::string& fileName)
 {
-    return std::unique_ptr<TFileStream>(new TFileStream(fd, fileName));
+    return std::unique_ptr<TFileStream>(new TFileStream(fd, fileName, 0, SmallBufferSize));
+}
+
+bool TFileStream::CanSeek() const
+{
+    return ::lseek(m_fd, 0, SEEK_CUR) >= 0;
 }
 
 void TFileStream::SetOrigin(std::uint64_t offset)
@@ -80,7 +92,7 @@ bool TFileStream::Refill()
 {
     ssize_t got;
     do {
-        got = TFileFaults::Read(m_fd, m_buffer.get(), BufferSize);
+        got = TFileFaults::Read(m_fd, m_buffer.get(), m_bufferSize);
     } while (got < 0 && errno == EINTR);
     if (got <= 0) {
         m_readPos = m_readEnd = nullptr;
@@ -112,10 +124,11 @@ std::size_t TFileStream::Write(const char* data, std::size_t count)
 [[gnu::noinline]] std::size_t TFileStream::WriteBeyondBuffer(const char* data, std::size_t count)
 {
     Flush();
-    if (count < BufferSize) {
+    GrowWriteBuffer(count);
+    if (count < m_bufferSize) {
         std::memcpy(m_buffer.get(), data, count);
         m_writePos = m_buffer.get() + count;
-        m_writeEnd = m_buffer.get() + BufferSize;
+        m_writeEnd = m_buffer.get() + m_bufferSize;
         return count;
     }
     // Large blocks go straight to the file.
@@ -131,13 +144,26 @@ std::size_t TFileStream::Write(const char* data, std::size_t count)
     return done;
 }
 
+// A file being written starts on a small buffer that doubles each time it fills, up to the
+// full size: a small file costs a small buffer, a large one soon writes in large blocks.
+void TFileStream::GrowWriteBuffer(std::size_t count)
+{
+    if (m_bufferSize >= BufferSize || (m_writePos == nullptr && count < m_bufferSize))
+        return;
+    m_bufferSize = std::min(BufferSize, std::max(2 * m_bufferSize, count + 1));
+    m_buffer.reset(new char[m_bufferSize]);
+    m_writePos = nullptr;
+    m_writeEnd = nullptr;
+}
+
 bool TFileStream::MakeWriteRoom(std::size_t count)
 {
     if (count > BufferSize)
         return false;
     Flush();
+    GrowWriteBuffer(count);
     m_writePos = m_buffer.get();
-    m_writeEnd = m_buffer.get() + BufferSize;
+    m_writeEnd = m_buffer.get() + m_bufferSize;
     return true;
 }
 

@@ -9,7 +9,8 @@
 
 namespace quillon::csv {
 
-// A file on disk with a 256 KiB buffer for reading and for writing. The descriptor is
+// A file on disk with a 256 KiB buffer for reading and for writing (a smaller file read
+// takes one of its size). The descriptor is
 // closed by the destructor on every path; Close() reports a failed final flush. A read that
 // fails throws "Stream read error" rather than ending the data early.
 class TFileStream final : public TStream {
@@ -25,6 +26,12 @@ public:
     static std::unique_ptr<TFileStream> Adopt(int fd, const std::string& fileName);
 
     ~TFileStream() override;
+
+    [[nodiscard]] const std::string& FileName() const { return m_fileName; }
+    // The file's size when it was opened for reading (0 for a pipe).
+    [[nodiscard]] std::uint64_t SizeAtOpening() const { return m_size; }
+    // Whether SeekToStart can go back: false for a pipe, which is read once.
+    [[nodiscard]] bool CanSeek() const;
 
     // Makes SeekToStart go to `offset` instead of 0, so a reader can skip a file's prefix.
     void SetOrigin(std::uint64_t offset);
@@ -56,17 +63,21 @@ protected:
     bool MakeWriteRoom(std::size_t count) override;
 
 private:
-    TFileStream(int fd, std::string fileName, std::uint64_t size = 0);
+    TFileStream(int fd, std::string fileName, std::uint64_t size = 0, std::size_t bufferSize = BufferSize);
     // Write() when the bytes do not fit in the buffer: flushes, then buffers or writes them.
     std::size_t WriteBeyondBuffer(const char* data, std::size_t count);
+    // After a flush: a larger buffer when this one filled, room for `count` bytes at least.
+    void GrowWriteBuffer(std::size_t count);
 
     static constexpr std::size_t BufferSize = 256 * 1024;
+    static constexpr std::size_t SmallBufferSize = 4 * 1024;
 
     int m_fd;
     std::string m_fileName;
     std::uint64_t m_origin = 0;
     std::uint64_t m_size;          // when opened for reading
     std::uint64_t m_readEndAt = 0; // the file offset after the bytes read last
+    std::size_t m_bufferSize;
     IProgress* m_readProgress = nullptr;
     std::unique_ptr<char[]> m_buffer;
 };

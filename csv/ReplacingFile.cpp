@@ -1,14 +1,13 @@
 #include "csv/ReplacingFile.h"
 
-#include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "csv/FileFaults.h"
 #include "csv/StreamErrors.h"
 
 namespace quillon::csv {
@@ -21,12 +20,6 @@ std::string FolderOf(const std::string& path)
     if (slash == std::string::npos)
         return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string NameOf(const std::string& path)
-{
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 mode_t CurrentUmask()
@@ -58,8 +51,14 @@ std::string ResolveLinks(const std::string& path)
 TReplacingFile::TReplacingFile(const std::string& fileName)
     : m_fileName(fileName), m_targetPath(ResolveLinks(fileName))
 {
-    std::string pattern = FolderOf(m_targetPath) + "/." + NameOf(m_targetPath) + ".quillon-XXXXXX";
-    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    // The folder may let anyone replace a file whose owner made it read-only; a text editor
+    // does not.
+    if (TFileFaults::IsReadOnly(m_targetPath))
+        throw EFReadOnlyError(fileName);
+    // A short name, so that a target name of any length leaves room for it; mkostemp makes a
+    // new file (O_EXCL), so a name someone else put there, a link too, is never used.
+    std::string pattern = FolderOf(m_targetPath) + "/.quillon-XXXXXX";
+    const int fd = TFileFaults::MakeTemporaryFile(pattern);
     if (fd < 0) {
         // The user may still be able to write the file itself.
         m_inPlace = TInPlaceWriter::Open(m_targetPath);
@@ -70,9 +69,11 @@ TReplacingFile::TReplacingFile(const std::string& fileName)
     m_tempPath = pattern;
     struct stat old {};
     if (::stat(m_targetPath.c_str(), &old) == 0) {
-        ::fchmod(fd, old.st_mode & 07777);
         // Keeps the owner where the system allows it (as root); elsewhere the new file is ours.
         [[maybe_unused]] const int owned = ::fchown(fd, old.st_uid, old.st_gid);
+        // Never the set-user-ID or set-group-ID bit: the new bytes are not the program they
+        // were given to.
+        ::fchmod(fd, old.st_mode & 07777 & ~(S_ISUID | S_ISGID));
     } else {
         ::fchmod(fd, 0666 & ~CurrentUmask());
     }

@@ -12,13 +12,15 @@ namespace quillon::csv {
 // file in the same folder, which Commit() flushes to disk and renames over the target.
 // Until then, and on every failure, the old file is untouched; the temporary file is
 // removed unless committed. A symbolic link stays a link: the file it points to is replaced.
-// The new file keeps the old file's permissions. Where the folder takes no new file, an
-// existing writable file is rewritten in place instead (TInPlaceWriter): a failure there puts
-// the old bytes back from a copy.
+// The new file keeps the old file's permissions, but for the set-user-ID and set-group-ID
+// bits. A file this process may not write is not replaced. Where the folder takes no new
+// file, an existing writable file is rewritten in place instead (TInPlaceWriter): a failure
+// there puts the old bytes back from a copy.
 class TReplacingFile {
 public:
-    // Fails with "Unable to create file "name"" when neither the temporary file nor the
-    // in-place writer can be made.
+    // Fails with "Unable to write file "name": it is read-only" for a file this process may
+    // not write, and with "Unable to create file "name"" when neither the temporary file nor
+    // the in-place writer can be made.
     explicit TReplacingFile(const std::string& fileName);
     ~TReplacingFile();
     TReplacingFile(const TReplacingFile&) = delete;

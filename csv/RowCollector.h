@@ -10,9 +10,10 @@
 
 namespace quillon::csv {
 
-// Gathers the rows of a load in segments of fixed size and hands them over in one list of
-// exactly their number. A list grown by doubling would hold up to twice the room it needs,
-// and need three times it while it moves: for ten million rows, hundreds of megabytes.
+// Gathers the rows of a load in segments (growing up to a fixed size) and hands them over in
+// one list of exactly their number. A list grown by doubling would hold up to twice the room
+// it needs, and need three times it while it moves: for ten million rows, hundreds of
+// megabytes.
 // Told how many rows to expect, it fills one list of that room first, which it hands over
 // as it is when the rows fit: no copy, and room never used costs no page.
 class TRowCollector {
@@ -85,15 +86,20 @@ public:
     }
 
 private:
+    // The first segments are small, so that a table of a few rows takes little room; each
+    // is twice the one before, up to SegmentRows.
+    static constexpr std::size_t FirstSegmentRows = 256;
     static constexpr std::size_t SegmentRows = 64 * 1024;
 
     std::vector<TCSVRow>& Room()
     {
         if (m_segments.empty() && m_list.size() < m_list.capacity())
             return m_list;
-        if (m_segments.empty() || m_segments.back().size() == SegmentRows) {
+        if (m_segments.empty() || m_segments.back().size() == m_segments.back().capacity()) {
+            const std::size_t rows =
+                m_segments.empty() ? FirstSegmentRows : std::min(2 * m_segments.back().capacity(), SegmentRows);
             m_segments.emplace_back();
-            m_segments.back().reserve(SegmentRows);
+            m_segments.back().reserve(rows);
         }
         return m_segments.back();
     }

@@ -23,6 +23,13 @@ public:
         : EStreamError("Unable to create file \"" + fileName + "\"") {}
 };
 
+// A file this process may not write is not replaced, although its folder would allow it.
+class EFReadOnlyError : public EStreamError {
+public:
+    explicit EFReadOnlyError(const std::string& fileName)
+        : EStreamError("Unable to write file \"" + fileName + "\": it is read-only") {}
+};
+
 class EWriteError : public EStreamError {
 public:
     EWriteError() : EStreamError("Stream write error") {}

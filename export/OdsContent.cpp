@@ -165,7 +165,6 @@ void AppendParagraphs(std::string& xml, std::string_view cell)
 TOdsContent::TOdsContent(const grid::IReadOnlyTable& table, csv::IProgress& progress)
     : m_table(table), m_progress(progress)
 {
-    m_buffer.reserve(2 * ChunkBytes);
 }
 
 std::size_t TOdsContent::Read(char* out, std::size_t length)

@@ -1,8 +1,9 @@
 #include <string>
 
+#include "csv/MemoryStream.h"
 #include "fuzz/FuzzCells.h"
 #include "fuzz/FuzzTargets.h"
-#include "fuzz/ScratchFolder.h"
+#include "fuzz/MemoryFile.h"
 #include "grid/EncodingGuess.h"
 #include "grid/GridFile.h"
 #include "grid/GridMessages.h"
@@ -24,11 +25,10 @@ void FuzzEncoding(std::string_view data)
         given = grid::TTextEncoding{known[choice].Name, known[choice].IconvName, false};
 
     const grid::TTextEncoding recognised = grid::RecogniseEncoding(file, true);
-    const TScratchFolder& scratch = TScratchFolder::Instance();
-    const std::string path = scratch.Write("encoded.csv", file);
+    static TMemoryFile encoded("encoded.csv");
     grid::TGridTable table;
     try {
-        grid::LoadGridFromFile(table, path, ',', given);
+        grid::LoadGridFromFile(table, encoded.Write(file), ',', given);
     } catch (const grid::EGridError&) {
         // A chosen encoding the file is not in: refused with a message.
         Require(given.has_value(), "a recognised encoding failed to read the file");
@@ -46,10 +46,11 @@ void FuzzEncoding(std::string_view data)
             "the encoding read, " + read.Label() + ", does not carry the file");
 
     // Written in its format and read back in it, the table comes back as it was.
-    const std::string saved = scratch.File("saved.csv");
-    grid::SaveGridToFile(table, ',', saved, table.Format());
+    csv::TMemoryStream written;
+    grid::WriteGrid(table, ',', table.Format(), written);
+    static TMemoryFile saved("saved.csv");
     grid::TGridTable again;
-    grid::LoadGridFromFile(again, saved, ',', table.Format().Encoding);
+    grid::LoadGridFromFile(again, saved.Write(written.Bytes()), ',', table.Format().Encoding);
     Require(CellsOf(table) == CellsOf(again), "the table saved in its encoding and read back differs");
 }
 

@@ -6,14 +6,10 @@
 #include <QString>
 #include <QXmlStreamReader>
 
-#include <memory>
-#include <set>
 #include <string>
-#include <utility>
+#include <vector>
 
-#include <zip.h>
-
-#include "export/OdsWriter.h"
+#include "export/OdsContent.h"
 #include "export/XmlExport.h"
 #include "fuzz/FuzzCells.h"
 #include "fuzz/ScratchFolder.h"
@@ -56,8 +52,9 @@ void RequireWellFormed(QXmlStreamReader& xml, std::string_view what)
 {
     while (!xml.atEnd())
         xml.readNext();
-    Require(!xml.hasError(),
-            std::string(what).append(" is not well-formed: ").append(xml.errorString().toStdString()).append(Where(xml)));
+    Require(!xml.hasError(), [&] {
+        return std::string(what).append(" is not well-formed: ").append(xml.errorString().toStdString()).append(Where(xml));
+    });
 }
 
 // A whole-number attribute, or -1.
@@ -87,9 +84,11 @@ void RequireCellText(const grid::IReadOnlyTable& table, int col, int row, const 
     const std::string_view cell = table.Cells(col, row);
     if (!XmlCarries(cell))
         return;
-    Require(text == ReadBack(cell), std::string(what).append(" holds \"").append(Escaped(text.toStdString()))
-                                        .append("\" for \"").append(Escaped(cell)).append("\" in row ")
-                                        .append(std::to_string(row)).append(", column ").append(std::to_string(col)));
+    Require(text == ReadBack(cell), [&] {
+        return std::string(what).append(" holds \"").append(Escaped(text.toStdString())).append("\" for \"")
+            .append(Escaped(cell)).append("\" in row ").append(std::to_string(row)).append(", column ")
+            .append(std::to_string(col));
+    });
 }
 
 void CheckXmlDocument(const grid::IReadOnlyTable& table, const std::string& bytes)
@@ -100,42 +99,44 @@ void CheckXmlDocument(const grid::IReadOnlyTable& table, const std::string& byte
     Require(xml.name() == QLatin1String("grid"), "the XML document has no grid element");
     Require(NumberAttribute(xml, "cols") == table.ColCount() && NumberAttribute(xml, "rows") == table.RowCount(),
             "the grid element gives another size");
-    std::set<std::pair<long long, long long>> seen;
+    const std::size_t cols = static_cast<std::size_t>(table.ColCount());
+    std::vector<bool> seen(cols * static_cast<std::size_t>(table.RowCount()));
+    std::size_t seenCount = 0;
     while (xml.readNextStartElement()) {
-        Require(xml.name() == QLatin1String("cell"), "the grid holds an element other than cell" + Where(xml));
+        Require(xml.name() == QLatin1String("cell"), [&] { return "the grid holds an element other than cell" + Where(xml); });
         const long long col = NumberAttribute(xml, "col");
         const long long row = NumberAttribute(xml, "row");
         Require(col >= 1 && col <= table.ColCount() && row >= 1 && row <= table.RowCount(),
-                "a cell element outside the table" + Where(xml));
-        Require(seen.emplace(col, row).second, "a cell element given twice" + Where(xml));
+                [&] { return "a cell element outside the table" + Where(xml); });
+        const std::size_t at = static_cast<std::size_t>(row - 1) * cols + static_cast<std::size_t>(col - 1);
+        Require(!seen[at], [&] { return "a cell element given twice" + Where(xml); });
+        seen[at] = true;
+        ++seenCount;
         const QString text = xml.readElementText();
         if (xml.hasError())
             break;
         RequireCellText(table, static_cast<int>(col - 1), static_cast<int>(row - 1), text, "the XML document");
     }
     RequireWellFormed(xml, "the XML document");
-    Require(seen.size() == static_cast<std::size_t>(table.ColCount()) * static_cast<std::size_t>(table.RowCount()),
+    Require(seenCount == seen.size(),
             "the XML document leaves out cells");
 }
 
-using TArchive = std::unique_ptr<zip_t, int (*)(zip_t*)>;
-using TEntry = std::unique_ptr<zip_file_t, int (*)(zip_file_t*)>;
-
-// The entry `name` of the zip archive at `path`, read whole.
-std::string ZipEntry(const std::string& path, const char* name)
+// The content.xml of the table's ODS export, read as the zip entry reads it but in pieces of
+// 1, 2, 3, ... 61 bytes and again, so that a piece ends at every place of the text.
+std::string OdsContentInPieces(const grid::IReadOnlyTable& table)
 {
-    int error = 0;
-    const TArchive archive(zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error), &zip_close);
-    Require(archive != nullptr, "the spreadsheet is no zip archive (libzip error " + std::to_string(error) + ")");
-    zip_stat_t stat;
-    Require(zip_stat(archive.get(), name, 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE) != 0,
-            std::string("the spreadsheet has no ").append(name));
-    const TEntry entry(zip_fopen(archive.get(), name, 0), &zip_fclose);
-    Require(entry != nullptr, std::string("the spreadsheet's ").append(name).append(" cannot be opened"));
-    std::string bytes(stat.size, '\0');
-    Require(zip_fread(entry.get(), bytes.data(), bytes.size()) == static_cast<zip_int64_t>(bytes.size()),
-            std::string("the spreadsheet's ").append(name).append(" cannot be read whole"));
-    return bytes;
+    constexpr std::size_t LongestPiece = 61;
+    exports::TOdsContent content(table);
+    std::string bytes;
+    char piece[LongestPiece];
+    for (std::size_t size = 1;; size = size % LongestPiece + 1) {
+        const std::size_t got = content.Read(piece, size);
+        Require(got <= size, "the content gave more bytes than asked for");
+        if (got == 0)
+            return bytes;
+        bytes.append(piece, got);
+    }
 }
 
 // The table's rows as content.xml gives them: each row's cells, each cell's paragraphs
@@ -152,7 +153,7 @@ std::vector<std::vector<QString>> ReadOdsRows(QXmlStreamReader& xml)
             if (xml.qualifiedName() == QLatin1String("table:table-row")) {
                 rows.emplace_back();
             } else if (xml.qualifiedName() == QLatin1String("table:table-cell")) {
-                Require(!rows.empty(), "a table cell outside a row" + Where(xml));
+                Require(!rows.empty(), [&] { return "a table cell outside a row" + Where(xml); });
                 cell.clear();
                 paragraphs = 0;
             } else if (xml.qualifiedName() == QLatin1String("text:p")) {
@@ -161,7 +162,7 @@ std::vector<std::vector<QString>> ReadOdsRows(QXmlStreamReader& xml)
                 inParagraph = true;
             } else if (xml.qualifiedName() == QLatin1String("text:s")) {
                 const long long count = xml.attributes().hasAttribute(QLatin1String("text:c")) ? NumberAttribute(xml, "text:c") : 1;
-                Require(count >= 1, "a text:s without a count of spaces" + Where(xml));
+                Require(count >= 1, [&] { return "a text:s without a count of spaces" + Where(xml); });
                 cell += QString(static_cast<qsizetype>(count), QLatin1Char(' '));
             }
             break;
@@ -186,7 +187,7 @@ void CheckOdsContent(const grid::IReadOnlyTable& table, const std::string& bytes
 {
     QXmlStreamReader xml(QByteArray::fromStdString(bytes));
     const std::vector<std::vector<QString>> rows = ReadOdsRows(xml);
-    Require(!xml.hasError(), "content.xml is not well-formed: " + xml.errorString().toStdString() + Where(xml));
+    Require(!xml.hasError(), [&] { return "content.xml is not well-formed: " + xml.errorString().toStdString() + Where(xml); });
     // A table without rows or columns is one row of one cell, which readers require.
     if (table.RowCount() == 0 || table.ColCount() == 0) {
         Require(rows.size() == 1 && rows.front().size() == 1 && rows.front().front().isEmpty(),
@@ -198,7 +199,7 @@ void CheckOdsContent(const grid::IReadOnlyTable& table, const std::string& bytes
     for (int row = 0; row < table.RowCount(); ++row) {
         const std::vector<QString>& cells = rows[static_cast<std::size_t>(row)];
         Require(cells.size() == static_cast<std::size_t>(table.ColCount()),
-                "content.xml's row " + std::to_string(row) + " holds " + std::to_string(cells.size()) + " cells");
+                [&] { return "content.xml's row " + std::to_string(row) + " holds " + std::to_string(cells.size()) + " cells"; });
         for (int col = 0; col < table.ColCount(); ++col)
             RequireCellText(table, col, row, cells[static_cast<std::size_t>(col)], "content.xml");
     }
@@ -221,9 +222,7 @@ void FuzzOdsExport(std::string_view data)
     const TCells cells = DecodeCells(data);
     grid::TGridTable table;
     FillTable(table, Padded(cells, WidestRow(cells)));
-    const std::string path = TScratchFolder::Instance().File("export.ods");
-    exports::ExportOds(table, path);
-    CheckOdsContent(table, ZipEntry(path, "content.xml"));
+    CheckOdsContent(table, OdsContentInPieces(table));
 }
 
 } // namespace quillon::fuzz

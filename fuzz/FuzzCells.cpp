@@ -98,18 +98,25 @@ TCells WithLineBreaks(TCells cells, std::string_view terminator)
 TCells CellsOf(const grid::IReadOnlyTable& table)
 {
     TCells cells(static_cast<std::size_t>(table.RowCount()));
-    for (int row = 0; row < table.RowCount(); ++row)
+    for (int row = 0; row < table.RowCount(); ++row) {
+        std::vector<std::string>& cellsOfRow = cells[static_cast<std::size_t>(row)];
+        cellsOfRow.reserve(static_cast<std::size_t>(table.ColCount()));
         for (int col = 0; col < table.ColCount(); ++col)
-            cells[static_cast<std::size_t>(row)].emplace_back(table.Cells(col, row));
+            cellsOfRow.emplace_back(table.Cells(col, row));
+    }
     return cells;
 }
 
 TCells CellsOf(const csv::TCSVDocument& document)
 {
     TCells cells(static_cast<std::size_t>(document.RowTotal()));
-    for (int row = 0; row < document.RowTotal(); ++row)
-        for (int col = 0; col < document.RowWidth(row); ++col)
-            cells[static_cast<std::size_t>(row)].emplace_back(document.CellView(col, row));
+    for (int row = 0; row < document.RowTotal(); ++row) {
+        const int width = document.RowWidth(row);
+        std::vector<std::string>& cellsOfRow = cells[static_cast<std::size_t>(row)];
+        cellsOfRow.reserve(static_cast<std::size_t>(width));
+        for (int col = 0; col < width; ++col)
+            cellsOfRow.emplace_back(document.CellView(col, row));
+    }
     return cells;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <concepts>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 namespace quillon::fuzz {
@@ -14,17 +16,27 @@ public:
 // Throws EPropertyViolated with `message` unless `holds`.
 void Require(bool holds, std::string_view message);
 
+// The same with the message `describe()` makes, made only when the property does not hold:
+// the targets check every cell, and building each check's message would cost more than the
+// check.
+template <std::invocable TDescribe>
+void Require(bool holds, TDescribe&& describe)
+{
+    if (!holds)
+        Require(false, std::string_view(describe()));
+}
+
 // The targets. Each takes any bytes, returns when every property it checks holds and throws
-// otherwise (EPropertyViolated, or an error the code under test let escape); the files they
-// write go to the scratch folder (ScratchFolder.h).
+// otherwise (EPropertyViolated, or an error the code under test let escape). The files they
+// load are memory files (MemoryFile.h); the tables they save go to memory streams, and the
+// files their exports write to the scratch folder (ScratchFolder.h).
 
 // The first byte's low three bits pick one of the seven delimiters the program offers, the
-// rest is a file; with the first byte's bit 4 set, after a line of filler that puts it across
-// the end of the file stream's first block. The file read through a memory stream into a
-// TCSVDocument and through LoadGridFromFile into a TGridTable gives the same cells (after a
-// UTF-8 byte-order mark, which the table skips); the document written and read again gives
-// the same cells, but for a table of one empty cell, whose file is one line break and reads
-// as no rows. The second byte's lowest bit switches trimming of cell spaces on for that.
+// rest is a file. The file read through a memory stream into a TCSVDocument, read again in
+// blocks of as many bytes as the first byte's other five bits say (none for 0), and read
+// through LoadGridFromFile into a TGridTable gives the same cells (after a UTF-8 byte-order
+// mark, which the table skips); the document written and read again gives the same cells.
+// The second byte's lowest bit switches trimming of cell spaces on for that.
 void FuzzLoad(std::string_view data);
 
 // The bytes after the first are a file, repeated as often as the first byte's value plus one
@@ -45,19 +57,20 @@ void FuzzSettings(std::string_view data);
 // cell once, at its column and row, and the text of each cell XML can carry as it is.
 void FuzzXmlExport(std::string_view data);
 
-// Cells (FuzzCells.h): the ODS export is a zip archive whose content.xml is well-formed, with
-// one table row a table row and one table cell a cell, and the text of each cell XML can
-// carry as it is in its paragraphs.
+// Cells (FuzzCells.h): the ODS export's content.xml, read in pieces of every size up to 61
+// bytes as its zip entry reads it, is well-formed, with one table row a table row and one
+// table cell a cell, and the text of each cell XML can carry as it is in its paragraphs. (The
+// zip archive around it depends on no cell: the export's tests read it with Python's zipfile
+// and odfpy.)
 void FuzzOdsExport(std::string_view data);
 
 // Two bytes of choices, then cells (FuzzCells.h), saved with a delimiter and loaded back,
-// once through the table (SaveGridToFile, LoadGridFromFile) and once through the document
+// once through the table (WriteGrid, LoadGridFromFile) and once through the document
 // (WriteToStream, ReadFromStream) with a row terminator, trimming and quoting of spaced
 // cells chosen. Both give back the cells, every row padded to the widest, with each line
 // break inside a cell (CR LF, lone CR, lone LF) turned into the row terminator (CR LF for the
-// table). The exceptions are what the text cannot tell apart: a table of one empty cell
-// is one line break and reads as no rows. Trimming is chosen only with quoting of spaced
-// cells, since unquoted trimmed spaces are dropped on purpose.
+// table). Trimming is chosen only with quoting of spaced cells, since unquoted trimmed
+// spaces are dropped on purpose.
 void FuzzRoundTrip(std::string_view data);
 
 // The first byte picks one of the encodings the menu offers, or none (the value past the last):

@@ -3,12 +3,14 @@
 #include "fuzz/FuzzTargets.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "csv/CSVDocument.h"
 #include "csv/MemoryStream.h"
 #include "fuzz/FuzzCells.h"
-#include "fuzz/ScratchFolder.h"
+#include "fuzz/ChoppedStream.h"
+#include "fuzz/MemoryFile.h"
 #include "grid/GridFile.h"
 #include "grid/GridTable.h"
 #include "grid/SeparatorGuess.h"
@@ -38,18 +40,10 @@ void ReadDocument(csv::TCSVDocument& document, std::string_view bytes)
     document.ReadFromStream(stream);
 }
 
-// The rows of a table of one empty cell: its file is one line break, which reads as no rows.
-TCells AsRead(TCells padded)
-{
-    if (padded.size() == 1 && padded.front().size() == 1 && padded.front().front().empty())
-        return {};
-    return padded;
-}
-
 void RequireSame(const TCells& expected, const TCells& actual, std::string_view what)
 {
     const std::string difference = FirstDifference(expected, actual);
-    Require(difference.empty(), std::string(what).append(": ").append(difference));
+    Require(difference.empty(), [&] { return std::string(what).append(": ").append(difference); });
 }
 
 TCells PaddedToWidest(TCells cells)
@@ -66,15 +60,9 @@ void FuzzLoad(std::string_view data)
         return;
     const unsigned char choices = ByteAt(data, 0);
     const char delimiter = DelimiterOf(choices & 7);
+    const std::size_t blockSize = choices >> 3;
     const bool trim = (ByteAt(data, 1) & 1) != 0;
-    // The file is read in blocks of 256 KiB: a line of filler puts the input's bytes across
-    // the first block's end, where the parser resumes its runs.
-    constexpr std::size_t FileBlock = 256 * 1024;
-    constexpr std::size_t BytesBeforeBlockEnd = 8;
-    const std::string filled = (choices & 0x10) != 0
-        ? std::string(FileBlock - BytesBeforeBlockEnd - 1, 'x').append("\n").append(data.substr(1))
-        : std::string(data.substr(1));
-    const std::string_view file = filled;
+    const std::string_view file = data.substr(1);
     const bool byteOrderMark = file.starts_with(ByteOrderMark);
     const std::string_view body = byteOrderMark ? file.substr(ByteOrderMark.size()) : file;
 
@@ -82,8 +70,18 @@ void FuzzLoad(std::string_view data)
     fromMemory.SetSeparatorChar(delimiter);
     ReadDocument(fromMemory, body);
 
+    // Read a few bytes at a time, the parser resumes its runs at every block's end.
+    if (blockSize != 0) {
+        csv::TCSVDocument inBlocks;
+        inBlocks.SetSeparatorChar(delimiter);
+        TChoppedStream blocks(body, blockSize);
+        inBlocks.ReadFromStream(blocks);
+        RequireSame(CellsOf(fromMemory), CellsOf(inBlocks), "the document read in blocks differs");
+    }
+
     // Read as UTF-8, the file's bytes are the cells' bytes.
-    const std::string path = TScratchFolder::Instance().Write("load.csv", file);
+    static TMemoryFile loaded("load.csv");
+    const std::string& path = loaded.Write(file);
     grid::TGridTable table;
     grid::LoadGridFromFile(table, path, delimiter, grid::TTextEncoding::Utf8());
     Require(table.HasByteOrderMark() == byteOrderMark, "the table's byte-order mark is not the file's");
@@ -104,7 +102,7 @@ void FuzzLoad(std::string_view data)
     second.SetSeparatorChar(delimiter);
     second.SetTrimCellSpaces(trim);
     ReadDocument(second, written.Bytes());
-    RequireSame(AsRead(CellsOf(first)), CellsOf(second), "the document written and read again differs");
+    RequireSame(CellsOf(first), CellsOf(second), "the document written and read again differs");
 }
 
 void FuzzSeparatorGuess(std::string_view data)
@@ -118,10 +116,12 @@ void FuzzSeparatorGuess(std::string_view data)
     std::string file;
     for (std::size_t i = 0; i < repeats && file.size() <= grid::FirstLineLimit; ++i)
         file.append(rest);
-    const std::string line = grid::ReadFirstLine(TScratchFolder::Instance().Write("guess.csv", file));
+    static TMemoryFile guess("guess.csv");
+    const std::string line = grid::ReadFirstLine(guess.Write(file));
     const std::string_view expected =
         std::string_view(file).substr(0, std::min(file.find_first_of("\r\n"), grid::FirstLineLimit));
-    Require(line == expected, "ReadFirstLine gave \"" + Escaped(line) + "\"");
+    if (line != expected)
+        Require(false, "ReadFirstLine gave \"" + Escaped(line) + "\"");
 
     for (const std::string_view text : {std::string_view(line), std::string_view(file)}) {
         // The order of preference on a tie.
@@ -129,13 +129,16 @@ void FuzzSeparatorGuess(std::string_view data)
         const char guessed = grid::GuessSeparator(text);
         const std::size_t at = Candidates.find(guessed);
         Require(at != std::string_view::npos, "GuessSeparator gave a byte outside its list");
-        const auto count = std::count(text.begin(), text.end(), guessed);
+        std::array<std::size_t, 256> counts{};
+        for (const char c : text)
+            ++counts[static_cast<unsigned char>(c)];
+        const std::size_t count = counts[static_cast<unsigned char>(guessed)];
         Require(count > 0 || guessed == ',', "GuessSeparator gave a delimiter that does not occur");
         for (std::size_t i = 0; i < Candidates.size(); ++i) {
-            const auto other = std::count(text.begin(), text.end(), Candidates[i]);
-            Require(i < at ? other < count : other <= count,
-                    std::string("GuessSeparator gave \"").append(Escaped({&guessed, 1})).append("\" over \"")
-                        .append(Escaped(Candidates.substr(i, 1))).append("\""));
+            const std::size_t other = counts[static_cast<unsigned char>(Candidates[i])];
+            if (i < at ? other >= count : other > count)
+                Require(false, std::string("GuessSeparator gave \"").append(Escaped({&guessed, 1})).append("\" over \"")
+                                   .append(Escaped(Candidates.substr(i, 1))).append("\""));
         }
     }
 }
@@ -152,20 +155,20 @@ void FuzzRoundTrip(std::string_view data)
     const bool byteOrderMark = (ByteAt(data, 1) & 1) != 0;
     const TCells cells = DecodeCells(data.substr(std::min<std::size_t>(data.size(), 2)));
     const TCells padded = PaddedToWidest(cells);
-    const TScratchFolder& scratch = TScratchFolder::Instance();
+    static TMemoryFile file("roundtrip.csv");
 
     grid::TGridTable table;
     // Only a load gives a table the byte-order mark: one of an empty file that has it.
     if (byteOrderMark)
-        grid::LoadGridFromFile(table, scratch.Write("mark.csv", ByteOrderMark), delimiter);
+        grid::LoadGridFromFile(table, file.Write(ByteOrderMark), delimiter);
     FillTable(table, padded);
-    const std::string path = scratch.File("roundtrip.csv");
-    grid::SaveGridToFile(table, delimiter, path);
+    csv::TMemoryStream saved;
+    grid::WriteGrid(table, delimiter, grid::TTextFormat{table.Format().Encoding}, saved);
     // Read back in the encoding it was written in: cells of any bytes, which recognising the
     // encoding could take for text in another.
     grid::TGridTable loaded;
-    grid::LoadGridFromFile(loaded, path, delimiter, table.Format().Encoding);
-    RequireSame(AsRead(WithLineBreaks(padded, "\r\n")), CellsOf(loaded), "the table saved and loaded differs");
+    grid::LoadGridFromFile(loaded, file.Write(saved.Bytes()), delimiter, table.Format().Encoding);
+    RequireSame(WithLineBreaks(padded, "\r\n"), CellsOf(loaded), "the table saved and loaded differs");
     Require(loaded.HasByteOrderMark() == byteOrderMark, "the byte-order mark did not come back");
 
     csv::TCSVDocument document;
@@ -182,7 +185,7 @@ void FuzzRoundTrip(std::string_view data)
     csv::TCSVDocument back;
     back.TakeSettings(document);
     ReadDocument(back, written.Bytes());
-    RequireSame(AsRead(WithLineBreaks(padded, terminator)), PaddedToWidest(CellsOf(back)),
+    RequireSame(WithLineBreaks(padded, terminator), PaddedToWidest(CellsOf(back)),
                 "the document written and read differs");
 }
 

@@ -24,16 +24,29 @@ std::optional<TTextEncoding> ByteOrderMarkOf(std::string_view sample)
     return std::nullopt;
 }
 
+// How often CR LF occurs as two bytes: a line end of 8-bit text, which text in UTF-16 holds
+// only where two rare letters meet.
+std::size_t ByteLineBreaks(std::string_view sample)
+{
+    std::size_t count = 0;
+    for (std::size_t at = sample.find("\r\n"); at != std::string_view::npos; at = sample.find("\r\n", at + 2))
+        ++count;
+    return count;
+}
+
 // UTF-16 without a mark: text in it is the only text that holds zero bytes. Its code units
-// must pair their surrogates and be no control character other than tab, CR and LF, and
-// some must be ASCII (the delimiters and line breaks of a table are), so that binary data
-// with zero bytes is not taken for it.
+// must pair their surrogates and be no control character other than tab, CR and LF, so that
+// binary data with zero bytes is not taken for it. A zero byte is no evidence, though: text
+// in another encoding may hold a stray one. So the line breaks must be 16-bit units, more of
+// them than line breaks of two bytes, and ASCII units (the delimiters, the line breaks, the
+// digits, each with a zero byte) must not be as rare as stray zero bytes are.
 bool LooksLikeUtf16(std::string_view sample, bool bigEndian, bool complete)
 {
-    std::size_t units = sample.size() / 2;
+    const std::size_t units = sample.size() / 2;
     if (units == 0 || std::memchr(sample.data(), 0, sample.size()) == nullptr)
         return false;
     std::size_t ascii = 0;
+    std::size_t lineBreaks = 0;
     bool highSurrogateOpen = false;
     for (std::size_t i = 0; i < units; ++i) {
         const auto first = static_cast<unsigned char>(sample[2 * i]);
@@ -47,12 +60,17 @@ bool LooksLikeUtf16(std::string_view sample, bool bigEndian, bool complete)
             return false;
         if (unit == 0xFFFE || unit == 0xFFFF)
             return false;
-        if (unit < 0x80)
+        if (unit < 0x80) {
             ++ascii;
+            lineBreaks += unit == '\r' || unit == '\n' ? 1 : 0;
+        }
     }
     if (complete && (highSurrogateOpen || sample.size() % 2 != 0))
         return false;
-    return ascii > 0;
+    // A table of CJK text holds a delimiter or a line break every few units; one of long lines
+    // of such text still one in 64.
+    constexpr std::size_t UnitsPerAsciiUnit = 64;
+    return lineBreaks > ByteLineBreaks(sample) && ascii * UnitsPerAsciiUnit >= units;
 }
 
 // The ISO-8859 encodings give bytes 0x80 to 0x9F to control codes that no text holds; the

@@ -14,7 +14,8 @@ EUnencodableText::EUnencodableText(const TTextEncoding& encoding)
 
 TEncodingStream::TEncodingStream(csv::TStream& target, const TTextEncoding& encoding)
     : m_target(target), m_encoding(encoding), m_encoder("UTF-8", encoding.IconvName),
-      m_held(std::make_unique<char[]>(BufferSize)), m_encoded(std::make_unique<char[]>(BufferSize * 4))
+      m_held(std::make_unique_for_overwrite<char[]>(BufferSize)),
+      m_encoded(std::make_unique_for_overwrite<char[]>(BufferSize * 4))
 {
     m_writePos = m_held.get();
     m_writeEnd = m_held.get() + BufferSize;

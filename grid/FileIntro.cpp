@@ -1,8 +1,5 @@
 #include "grid/FileIntro.h"
 
-#include <filesystem>
-
-#include "csv/FileStream.h"
 #include "grid/EncodingGuess.h"
 #include "grid/SeparatorGuess.h"
 #include "grid/TextDecoding.h"
@@ -10,22 +7,6 @@
 namespace quillon::grid {
 
 namespace {
-
-std::string ReadSample(const std::string& fileName, bool& complete)
-{
-    const auto file = csv::TFileStream::OpenForReading(fileName);
-    std::string sample;
-    while (sample.size() < EncodingSampleLimit && file->FillBuffer()) {
-        const std::string_view block = file->Buffered().substr(0, EncodingSampleLimit - sample.size());
-        sample += block;
-        file->Skip(block.size());
-    }
-    // Whether more follows is told by the file's size, not by reading past the sample.
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(fileName, error);
-    complete = sample.size() < EncodingSampleLimit || (!error && size <= sample.size());
-    return sample;
-}
 
 TTextEncoding GivenWithItsMark(TTextEncoding given, std::string_view sample)
 {
@@ -52,20 +33,31 @@ TLineEnding LineEndingOf(std::string_view text)
     return TLineEnding::CrLf;
 }
 
-TFileIntro ReadFileIntro(const std::string& fileName, const std::optional<TTextEncoding>& encoding)
+std::unique_ptr<csv::TKeptStartFile> OpenForLoading(const std::string& fileName)
 {
-    bool complete = false;
-    const std::string sample = ReadSample(fileName, complete);
+    return csv::TKeptStartFile::Open(fileName, EncodingSampleLimit);
+}
+
+TFileIntro IntroOf(const csv::TKeptStartFile& file, const std::optional<TTextEncoding>& encoding)
+{
+    const std::string_view sample = file.Start();
+    const bool complete = file.StartIsWhole();
     TFileIntro intro;
     intro.Encoding = encoding ? GivenWithItsMark(*encoding, sample) : RecogniseEncoding(sample, complete);
+    intro.EncodingGiven = encoding.has_value();
     std::string text;
     // A given encoding the file is not in fails at the loading, which tells where; the
     // intro keeps what decodes.
-    DecodeText(std::string_view(sample).substr(intro.Encoding.Mark().size()), intro.Encoding, !complete, text);
+    DecodeText(sample.substr(intro.Encoding.Mark().size()), intro.Encoding, !complete, text);
     const std::size_t lineEnd = text.find_first_of("\r\n");
     intro.FirstLine = text.substr(0, std::min(lineEnd, FirstLineLimit));
     intro.LineEnding = LineEndingOf(text);
     return intro;
+}
+
+TFileIntro ReadFileIntro(const std::string& fileName, const std::optional<TTextEncoding>& encoding)
+{
+    return IntroOf(*OpenForLoading(fileName), encoding);
 }
 
 } // namespace quillon::grid

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "csv/KeptStartFile.h"
 #include "grid/TextEncoding.h"
 
 namespace quillon::grid {
@@ -11,13 +13,21 @@ namespace quillon::grid {
 // guessing the delimiter) and how its rows end.
 struct TFileIntro {
     TTextEncoding Encoding;
+    bool EncodingGiven = false; // chosen by the user, not recognised
     std::string FirstLine; // in UTF-8, without its line break, cut after FirstLineLimit bytes
     TLineEnding LineEnding = TLineEnding::CrLf;
 };
 
-// Reads at most EncodingSampleLimit bytes of the file. Its encoding is recognised, unless
-// `encoding` is given; a given Unicode encoding takes the file's byte-order mark if it has
-// one. Fails with "Unable to open file "name"".
+// Opens a file for one load, its first EncodingSampleLimit bytes read and kept: the intro, the
+// memory check and the load itself take them from there. Fails with "Unable to open file
+// "name"".
+[[nodiscard]] std::unique_ptr<csv::TKeptStartFile> OpenForLoading(const std::string& fileName);
+
+// What the file's start tells. Its encoding is recognised, unless `encoding` is given; a
+// given Unicode encoding takes the file's byte-order mark if it has one.
+[[nodiscard]] TFileIntro IntroOf(const csv::TKeptStartFile& file,
+                                 const std::optional<TTextEncoding>& encoding = std::nullopt);
+// The same, for a file opened for that alone.
 [[nodiscard]] TFileIntro ReadFileIntro(const std::string& fileName,
                                        const std::optional<TTextEncoding>& encoding = std::nullopt);
 

@@ -5,13 +5,13 @@
 
 #include "csv/CSVBuilder.h"
 #include "csv/CSVDocument.h"
-#include "csv/FileStream.h"
 #include "csv/ReplacingFile.h"
 #include "grid/EncodingStream.h"
 #include "grid/FileIntro.h"
 #include "grid/GridMessages.h"
 #include "grid/MemoryEstimate.h"
 #include "grid/RowWalk.h"
+#include "grid/SeparatorGuess.h"
 #include "grid/TextDecoding.h"
 
 namespace quillon::grid {
@@ -28,33 +28,40 @@ void AdoptDocument(TGridTable& table, char delimiter, csv::TStream& text, const 
     table.AdoptRows(std::move(document.Rows()), colCount, format);
 }
 
+// Loads a file opened with OpenForLoading whose start gave `intro`: the file is read on from
+// there, its start not read again.
+void LoadOpenedFile(TGridTable& table, csv::TKeptStartFile& file, const TFileIntro& intro, char delimiter,
+                    csv::IProgress& progress)
+{
+    CheckMemoryForLoad(file, delimiter, MemoryAvailableToProcess());
+    TTextFormat format{intro.Encoding, intro.LineEnding};
+    file.SetReadProgress(progress);
+    file.SetOrigin(format.Encoding.Mark().size());
+    if (format.Encoding.IsUtf8()) {
+        AdoptDocument(table, delimiter, file, format);
+        return;
+    }
+    try {
+        TDecodingStream text(file, format.Encoding);
+        AdoptDocument(table, delimiter, text, format);
+    } catch (const EUndecodableText& error) {
+        if (intro.EncodingGiven)
+            throw EGridError(GridMessages::FileNotInEncoding(file.FileName(), format.Encoding.Name,
+                                                             error.Offset() + format.Encoding.Mark().size()));
+        // Recognised from its start, the file is something else further on: its bytes as they are.
+        format.Encoding = TTextEncoding::Utf8();
+        file.SetOrigin(0);
+        AdoptDocument(table, delimiter, file, format);
+    }
+}
+
 } // namespace
 
 void LoadGridFromFile(TGridTable& table, const std::string& fileName, char delimiter,
                       const std::optional<TTextEncoding>& encoding, csv::IProgress& progress)
 {
-    CheckMemoryForLoad(fileName, delimiter, MemoryAvailableToProcess());
-    const TFileIntro intro = ReadFileIntro(fileName, encoding);
-    TTextFormat format{intro.Encoding, intro.LineEnding};
-    const auto file = csv::TFileStream::OpenForReading(fileName);
-    file->SetReadProgress(progress);
-    file->SetOrigin(format.Encoding.Mark().size());
-    if (format.Encoding.IsUtf8()) {
-        AdoptDocument(table, delimiter, *file, format);
-        return;
-    }
-    try {
-        TDecodingStream text(*file, format.Encoding);
-        AdoptDocument(table, delimiter, text, format);
-    } catch (const EUndecodableText& error) {
-        if (encoding)
-            throw EGridError(GridMessages::FileNotInEncoding(fileName, format.Encoding.Name,
-                                                             error.Offset() + format.Encoding.Mark().size()));
-        // Recognised from its start, the file is something else further on: its bytes as they are.
-        format.Encoding = TTextEncoding::Utf8();
-        file->SetOrigin(0);
-        AdoptDocument(table, delimiter, *file, format);
-    }
+    const auto file = OpenForLoading(fileName);
+    LoadOpenedFile(table, *file, IntroOf(*file, encoding), delimiter, progress);
 }
 
 void LoadGridFromFile(TGridTable& table, const std::string& fileName, char delimiter, csv::IProgress& progress)
@@ -62,33 +69,49 @@ void LoadGridFromFile(TGridTable& table, const std::string& fileName, char delim
     LoadGridFromFile(table, fileName, delimiter, std::nullopt, progress);
 }
 
-void SaveGridToFile(const TGridTable& table, char separator, const std::string& fileName, const TTextFormat& format,
-                    csv::IProgress& progress)
+TOpenedFile OpenGridFile(TGridTable& table, const std::string& fileName, std::optional<char> delimiter,
+                         const std::optional<TTextEncoding>& encoding, csv::IProgress& progress)
+{
+    const auto file = OpenForLoading(fileName);
+    TFileIntro intro = IntroOf(*file, encoding);
+    const char chosen = delimiter ? *delimiter : GuessSeparator(intro.FirstLine);
+    LoadOpenedFile(table, *file, intro, chosen, progress);
+    return {chosen, std::move(intro.FirstLine)};
+}
+
+void WriteGrid(const TGridTable& table, char separator, const TTextFormat& format, csv::TStream& out,
+               csv::IProgress& progress)
 {
     csv::TCSVBuilder builder;
     builder.SetSeparatorChar(separator);
     builder.SetQuoteMark('"');
     // Line breaks inside cells follow the rows' ends.
     builder.SetRowTerminator(format.LineEnding == TLineEnding::Lf ? "\n" : "\r\n");
-    csv::TReplacingFile file(fileName);
-    file.Stream().WriteBuffer(format.Encoding.Mark());
+    out.WriteBuffer(format.Encoding.Mark());
     std::optional<TEncodingStream> encoded;
     if (!format.Encoding.IsUtf8())
-        encoded.emplace(file.Stream(), format.Encoding);
-    csv::TStream& out = encoded ? static_cast<csv::TStream&>(*encoded) : file.Stream();
+        encoded.emplace(out, format.Encoding);
+    csv::TStream& text = encoded ? static_cast<csv::TStream&>(*encoded) : out;
     // A table without columns has nothing to write, not a line per row.
     const auto rowCount = static_cast<std::uint64_t>(table.RowCount());
     if (table.ColCount() > 0) {
-        builder.OpenOutput(out);
+        builder.OpenOutput(text);
         WalkRows(table.Rows(), 0, [&](std::size_t done, const csv::TCSVRow& row) {
             progress.AdvanceAtRow(done, rowCount);
-            builder.WriteRow(row, table.ColCount() - 1);
+            builder.WriteRow(row, table.ColCount() - 1, rowCount == 1);
             return true;
         });
     }
     if (encoded)
         encoded->Finish();
     progress.Advance(rowCount, rowCount);
+}
+
+void SaveGridToFile(const TGridTable& table, char separator, const std::string& fileName, const TTextFormat& format,
+                    csv::IProgress& progress)
+{
+    csv::TReplacingFile file(fileName);
+    WriteGrid(table, separator, format, file.Stream(), progress);
     file.Commit();
 }
 

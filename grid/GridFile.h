@@ -4,6 +4,7 @@
 #include <string>
 
 #include "csv/Progress.h"
+#include "csv/Stream.h"
 #include "grid/GridTable.h"
 #include "grid/TextEncoding.h"
 
@@ -22,6 +23,17 @@ void LoadGridFromFile(TGridTable& table, const std::string& fileName, char delim
 void LoadGridFromFile(TGridTable& table, const std::string& fileName, char delimiter,
                       csv::IProgress& progress = csv::NoProgress());
 
+// What opening a file found: the delimiter it was read with and its first line (in UTF-8).
+struct TOpenedFile {
+    char Delimiter = ',';
+    std::string FirstLine;
+};
+
+// Loads the file as the editor opens it, reading it once: with `delimiter`, or else with the
+// one its first line suggests (GuessSeparator); in `encoding`, or else in the one recognised.
+TOpenedFile OpenGridFile(TGridTable& table, const std::string& fileName, std::optional<char> delimiter,
+                         const std::optional<TTextEncoding>& encoding, csv::IProgress& progress = csv::NoProgress());
+
 // Writes every cell of the table to `fileName` with `separator` in `format` (encoding with
 // its byte-order mark, and row ends), reading the rows where they are, and replaces the file
 // only once the new one is complete. Text the encoding cannot carry fails the save with
@@ -32,5 +44,8 @@ void SaveGridToFile(const TGridTable& table, char separator, const std::string& 
 // In the table's encoding, every row ending in CR LF.
 void SaveGridToFile(const TGridTable& table, char separator, const std::string& fileName,
                     csv::IProgress& progress = csv::NoProgress());
+// What SaveGridToFile writes, written to `out`: the encoding's byte-order mark, then the rows.
+void WriteGrid(const TGridTable& table, char separator, const TTextFormat& format, csv::TStream& out,
+               csv::IProgress& progress = csv::NoProgress());
 
 } // namespace quillon::grid

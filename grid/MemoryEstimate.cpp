@@ -7,7 +7,6 @@
 #include <fstream>
 #include <limits>
 #include <sstream>
-#include <vector>
 
 #include "csv/CSVRow.h"
 #include "grid/GridMessages.h"
@@ -16,7 +15,6 @@ namespace quillon::grid {
 
 namespace {
 
-constexpr std::size_t SampleBytes = 1 << 20;
 // A row's own share: its entry in the row list and the rounding of its block.
 constexpr std::uint64_t BytesPerRow = sizeof(csv::TCSVRow) + 8;
 constexpr std::uint64_t BytesPerCell = sizeof(std::uint32_t);
@@ -24,15 +22,6 @@ constexpr std::uint64_t BytesPerCell = sizeof(std::uint32_t);
 // count in the sample may miss.
 constexpr double Margin = 1.25;
 constexpr std::uint64_t Unlimited = std::numeric_limits<std::uint64_t>::max();
-
-std::uint64_t FileSize(const std::string& fileName)
-{
-    std::ifstream file(fileName, std::ios::binary | std::ios::ate);
-    if (!file)
-        return 0;
-    const auto end = file.tellg();
-    return end < 0 ? 0 : static_cast<std::uint64_t>(end);
-}
 
 // A number from the start of a file such as /proc/meminfo's "MemAvailable:" line, in bytes.
 std::uint64_t FieldOf(const std::string& fileName, const std::string& field, std::uint64_t unit)
@@ -90,17 +79,9 @@ std::string Megabytes(std::uint64_t bytes)
 
 } // namespace
 
-std::uint64_t EstimatedTableBytes(const std::string& fileName, char delimiter)
+std::uint64_t EstimatedTableBytes(const csv::TKeptStartFile& file, char delimiter)
 {
-    const std::uint64_t size = FileSize(fileName);
-    if (size == 0)
-        return 0;
-    std::vector<char> sample(static_cast<std::size_t>(std::min<std::uint64_t>(size, SampleBytes)));
-    {
-        std::ifstream file(fileName, std::ios::binary);
-        file.read(sample.data(), static_cast<std::streamsize>(sample.size()));
-        sample.resize(static_cast<std::size_t>(std::max<std::streamsize>(file.gcount(), 0)));
-    }
+    const std::string_view sample = file.Start();
     if (sample.empty())
         return 0;
     std::uint64_t rows = 1;
@@ -109,6 +90,7 @@ std::uint64_t EstimatedTableBytes(const std::string& fileName, char delimiter)
         rows += c == '\n' ? 1 : 0;
         cells += c == '\n' || c == delimiter ? 1 : 0;
     }
+    const std::uint64_t size = file.Size();
     const double scale = static_cast<double>(size) / static_cast<double>(sample.size());
     const double bytes = static_cast<double>(size) + scale * static_cast<double>(cells * BytesPerCell + rows * BytesPerRow);
     return static_cast<std::uint64_t>(bytes * Margin);
@@ -119,11 +101,11 @@ std::uint64_t MemoryAvailableToProcess()
     return std::min({FieldOf("/proc/meminfo", "MemAvailable:", 1024), AddressSpaceRoom(), ControlGroupRoom()});
 }
 
-void CheckMemoryForLoad(const std::string& fileName, char delimiter, std::uint64_t available)
+void CheckMemoryForLoad(const csv::TKeptStartFile& file, char delimiter, std::uint64_t available)
 {
-    const std::uint64_t needed = EstimatedTableBytes(fileName, delimiter);
+    const std::uint64_t needed = EstimatedTableBytes(file, delimiter);
     if (needed > available)
-        throw EGridError(GridMessages::NotEnoughMemory(fileName, Megabytes(needed), Megabytes(available)));
+        throw EGridError(GridMessages::NotEnoughMemory(file.FileName(), Megabytes(needed), Megabytes(available)));
 }
 
 } // namespace quillon::grid

@@ -24,27 +24,36 @@ bool DecodeText(std::string_view bytes, const TTextEncoding& encoding, bool mayB
         return true;
     }
     TIconv decoder(encoding.IconvName, "UTF-8");
-    const char* in = bytes.data();
-    std::size_t inLeft = bytes.size();
-    char buffer[16384];
-    TIconv::TStop stop = TIconv::TStop::OutputFull;
-    while (stop == TIconv::TStop::OutputFull) {
-        char* out = buffer;
-        std::size_t room = sizeof buffer;
-        stop = decoder.Convert(in, inLeft, out, room);
-        text.append(buffer, static_cast<std::size_t>(out - buffer));
-    }
-    const std::string_view used = bytes.substr(0, bytes.size() - inLeft);
-    std::string back;
     TIconv encoder("UTF-8", encoding.IconvName);
-    if (!encoder.ConvertAll(text, back) || back != used) {
-        // Keep only what does come back.
-        std::string kept;
-        DecodeText(used.substr(0, FirstDifference(used, back)), encoding, true, kept);
-        text = std::move(kept);
-        return false;
+    // Bytes that do not all come back are cut before the first one that differs and tried
+    // again; a decoder that holds a letter back for a mark that may follow (Windows-1258)
+    // differs at the end every time, so the tries are few.
+    constexpr int Tries = 4;
+    std::string_view part = bytes;
+    for (int tried = 0; tried < Tries; ++tried) {
+        decoder.Reset();
+        text.clear();
+        const char* in = part.data();
+        std::size_t inLeft = part.size();
+        char buffer[16384];
+        TIconv::TStop stop = TIconv::TStop::OutputFull;
+        while (stop == TIconv::TStop::OutputFull) {
+            char* out = buffer;
+            std::size_t room = sizeof buffer;
+            stop = decoder.Convert(in, inLeft, out, room);
+            text.append(buffer, static_cast<std::size_t>(out - buffer));
+        }
+        const std::string_view used = part.substr(0, part.size() - inLeft);
+        std::string back;
+        if (encoder.ConvertAll(text, back) && back == used)
+            return tried == 0 && (stop == TIconv::TStop::Done || (stop == TIconv::TStop::Cut && mayBeCut));
+        if (used.empty())
+            break;
+        // Keep only what does come back: at least one byte less.
+        part = used.substr(0, std::min(FirstDifference(used, back), used.size() - 1));
     }
-    return stop == TIconv::TStop::Done || (stop == TIconv::TStop::Cut && mayBeCut);
+    text.clear();
+    return false;
 }
 
 bool DecodesWithoutLoss(std::string_view bytes, const TTextEncoding& encoding, bool mayBeCut)
@@ -55,8 +64,16 @@ bool DecodesWithoutLoss(std::string_view bytes, const TTextEncoding& encoding, b
 
 TDecodingStream::TDecodingStream(csv::TStream& source, const TTextEncoding& encoding)
     : m_source(source), m_decoder(encoding.IconvName, "UTF-8"), m_encoder("UTF-8", encoding.IconvName),
-      m_buffer(std::make_unique<char[]>(BufferSize))
+      m_bufferSize(BufferFor(source.BytesAheadHint())), m_buffer(std::make_unique_for_overwrite<char[]>(m_bufferSize))
 {
+}
+
+std::size_t TDecodingStream::BufferFor(std::uint64_t sourceBytes)
+{
+    // A byte of the source becomes at most three bytes of UTF-8.
+    if (sourceBytes == 0 || sourceBytes >= BufferSize / 3)
+        return BufferSize;
+    return std::max<std::size_t>(3 * static_cast<std::size_t>(sourceBytes), SmallBufferSize);
 }
 
 void TDecodingStream::SeekToStart()
@@ -90,7 +107,7 @@ bool TDecodingStream::Refill()
 {
     char* const start = m_buffer.get();
     char* out = start;
-    char* const end = start + BufferSize;
+    char* const end = start + m_bufferSize;
     while (out == start) {
         if (!m_carry.empty()) {
             // Completes the cut character byte by byte.

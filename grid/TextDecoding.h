@@ -26,7 +26,8 @@ private:
 };
 
 // Decodes `bytes` into UTF-8 in `text`, as far as they decode and encode back to the same
-// bytes; true when that is all of them (but a character cut at the end, with `mayBeCut`).
+// bytes (nothing, when a few shorter tries find no such start); true when that is all of
+// them (but a character cut at the end, with `mayBeCut`).
 bool DecodeText(std::string_view bytes, const TTextEncoding& encoding, bool mayBeCut, std::string& text);
 [[nodiscard]] bool DecodesWithoutLoss(std::string_view bytes, const TTextEncoding& encoding, bool mayBeCut);
 
@@ -47,11 +48,16 @@ private:
     // Decodes from the start of `in` into [out, end) and returns how many bytes it used.
     std::size_t Decode(std::string_view in, char*& out, char* end);
 
+    // A buffer of BufferSize, or less for a short source.
+    [[nodiscard]] static std::size_t BufferFor(std::uint64_t sourceBytes);
+
     static constexpr std::size_t BufferSize = 256 * 1024;
+    static constexpr std::size_t SmallBufferSize = 4 * 1024;
 
     csv::TStream& m_source;
     TIconv m_decoder;
     TIconv m_encoder;
+    std::size_t m_bufferSize;
     std::unique_ptr<char[]> m_buffer;
     std::string m_carry; // the start of a character that the source's block cut off
     std::string m_check;

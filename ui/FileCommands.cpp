@@ -3,10 +3,8 @@
 #include <QFileInfo>
 
 #include "grid/ChangeStepScope.h"
-#include "grid/FileIntro.h"
 #include "grid/GridFile.h"
 #include "grid/GridMessages.h"
-#include "grid/SeparatorGuess.h"
 #include "grid/UnencodableCell.h"
 #include "ui/FileFilters.h"
 #include "ui/Messages.h"
@@ -93,14 +91,11 @@ void TFileCommands::New()
 void TFileCommands::LoadFile(const QString& fileName, std::optional<char> delimiter,
                              const std::optional<grid::TTextEncoding>& encoding)
 {
-    const std::string name = fileName.toStdString();
-    grid::TFileIntro intro = grid::ReadFileIntro(name, encoding);
-    const char chosen = delimiter ? *delimiter : grid::GuessSeparator(intro.FirstLine);
     const auto progress = m_dialogs.StartProgress(Messages::LoadingProgress(QFileInfo(fileName).fileName()));
-    grid::LoadGridFromFile(m_grid.Table(), name, chosen, encoding, *progress);
+    grid::TOpenedFile opened = grid::OpenGridFile(m_grid.Table(), fileName.toStdString(), delimiter, encoding, *progress);
     m_grid.History().SetClean();
-    SetFile(fileName, {std::move(intro.FirstLine)});
-    m_state.CurrentDelimiter = chosen;
+    SetFile(fileName, {std::move(opened.FirstLine)});
+    m_state.CurrentDelimiter = opened.Delimiter;
     ShowDelimiterInStatusBar();
     m_recentFiles.Add(fileName);
     if (m_onNewTable)

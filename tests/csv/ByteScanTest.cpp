@@ -122,13 +122,15 @@ TEST(ByteScan, TheChosenWayIsTheWidestTheMachineHas)
     EXPECT_EQ(UseByteScan(before), TByteScan::Bytewise);
 }
 
-// Hands the data out in windows of a fixed size, each copied into the same buffer as a file
-// stream does, so that runs meet the end of the buffer at every offset and a cell read
-// without a copy and kept too long would show the bytes of the next window.
+// Hands the data out in windows of a fixed size (the first one of its own size, when given),
+// each copied into the same buffer as a file stream does, so that runs meet the end of the
+// buffer at every offset and a cell read without a copy and kept too long would show the
+// bytes of the next window.
 class TWindowedStream final : public TStream {
 public:
-    TWindowedStream(std::string bytes, std::size_t window)
-        : m_bytes(std::move(bytes)), m_window(window), m_buffer(window, '#')
+    TWindowedStream(std::string bytes, std::size_t window, std::size_t firstWindow = 0)
+        : m_bytes(std::move(bytes)), m_window(window), m_firstWindow(firstWindow == 0 ? window : firstWindow),
+          m_buffer(std::max(window, m_firstWindow), '#')
     {
     }
     void SeekToStart() override
@@ -144,7 +146,7 @@ protected:
         std::fill(m_buffer.begin(), m_buffer.end(), '#');
         if (m_position >= m_bytes.size())
             return false;
-        const std::size_t size = std::min(m_window, m_bytes.size() - m_position);
+        const std::size_t size = std::min(m_position == 0 ? m_firstWindow : m_window, m_bytes.size() - m_position);
         std::copy_n(m_bytes.data() + m_position, size, m_buffer.data());
         m_readPos = m_buffer.data();
         m_readEnd = m_readPos + size;
@@ -155,6 +157,7 @@ protected:
 private:
     std::string m_bytes;
     std::size_t m_window;
+    std::size_t m_firstWindow;
     std::string m_buffer;
     std::size_t m_position = 0;
 };
@@ -297,6 +300,23 @@ TEST_F(DocumentRows, RandomQuotedFilesAsCellByCell)
             input += rng() % 5 == 0 ? "\n" : "\r\n";
         }
         ExpectSameAsCellByCell(input, ',', false, file % 2 == 0);
+    }
+}
+
+// The rows of a narrow first window are split in a small scratch, which the wider windows
+// after it grow: a row longer than any before must find room in it (the sanitizer build
+// reports a write past its end otherwise).
+TEST_F(DocumentRows, AWiderWindowGrowsTheRowScratch)
+{
+    const std::string input = "a,b\r\ncd,ef\r\n" + std::string(50, 'g') + ",h\r\n" + std::string(30, 'i') + ",j,k\r\n"
+                            + "\"l\r\nm\",n\r\n" + std::string(40, 'o') + "\r\n";
+    const testing_support::Table expected = Read(input, 1, ',', false, false);
+    for (std::size_t first = 4; first <= 16; ++first) {
+        TCSVDocument doc;
+        TWindowedStream stream(input, 100, first);
+        doc.SetEvenRowWidths(false);
+        doc.ReadFromStream(stream);
+        EXPECT_EQ(TableOf(doc), expected) << "first window " << first;
     }
 }
 

@@ -248,7 +248,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SaveCase{"widths_2_0_3", {{"a", "b"}, {}, {"c", "d", "e"}}, "a,b,\r\n,,\r\nc,d,e\r\n", "a,b\r\n\r\nc,d,e\r\n"},
         SaveCase{"no_rows", {}, "", ""},
-        SaveCase{"one_empty_cell", {{""}}, "\r\n", "\r\n"},
+        SaveCase{"one_empty_cell", {{""}}, "\"\"\r\n", "\"\"\r\n"},
         SaveCase{"rows_without_cells", {{}, {}}, "\r\n\r\n", "\r\n\r\n"},
         SaveCase{"narrow_last_row", {{"a", "b", "c"}, {"d"}}, "a,b,c\r\nd,,\r\n", "a,b,c\r\nd\r\n"},
         SaveCase{"quoting", {{"a,b", "q\"", " s"}, {"l\nf"}}, "\"a,b\",\"q\"\"\",\" s\"\r\n\"l\r\nf\",,\r\n",
@@ -297,14 +297,15 @@ TEST(Document, SaveAndLoadKeepAwkwardCellsExceptBreaksBecomeTheTerminator)
     EXPECT_EQ(TableOf(doc), expected) << Describe(TableOf(doc));
 }
 
-TEST(Document, OneRowOfOneEmptyCellSavesAsABareTerminatorThatLoadsAsNoRows)
+// A bare terminator would load as no rows.
+TEST(Document, OneRowOfOneEmptyCellSavesAsAQuotedEmptyCellThatLoadsBack)
 {
     TCSVDocument doc;
     doc.PutCellAt(0, 0, "");
     const std::string saved = Save(doc);
-    EXPECT_EQ(saved, "\r\n");
+    EXPECT_EQ(saved, "\"\"\r\n");
     Load(doc, saved);
-    EXPECT_EQ(doc.RowTotal(), 0);
+    EXPECT_EQ(TableOf(doc), (Table{{""}}));
 }
 
 TEST(Document, RowsCanBeMovedInAndOutWholesale)

@@ -1,7 +1,6 @@
 // Saving where the folder takes no new file: the file itself is rewritten in place behind a
 // copy of its old bytes in the cache folder, which puts them back on any failure. The folder
-// refuses the temporary file through a target name so long that the temporary name passes
-// NAME_MAX, a condition that holds for root as well.
+// refuses the temporary file through csv::TFileFaults, since root may write any folder.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +15,7 @@
 #include <unistd.h>
 
 #include "CsvTestSupport.h"
+#include "csv/FileFaults.h"
 #include "csv/ReplacingFile.h"
 #include "csv/StreamErrors.h"
 
@@ -30,8 +30,7 @@ using testing_support::ReadWholeFile;
 using testing_support::TempFolder;
 using testing_support::WriteWholeFile;
 
-// With ".NAME.quillon-XXXXXX" around it, this name is longer than NAME_MAX (255).
-const std::string LongName = std::string(245, 'n') + ".csv";
+const std::string Name = "data.csv";
 
 struct stat StatOf(const std::string& path)
 {
@@ -58,7 +57,8 @@ protected:
     TempFolder files;
     TempFolder cache;
     CacheHomeGuard cacheHome{cache.Path().string()};
-    const std::string target = files.File(LongName);
+    const TFileFaults noNewFiles{{.RefuseTemporaryFiles = true}};
+    const std::string target = files.File(Name);
 };
 
 // --- saving ------------------------------------------------------------------------------
@@ -67,7 +67,7 @@ struct SaveCase {
     const char* name;
     std::string oldBytes;
     std::string newBytes;
-    bool throughLink; // saved under a short symbolic link to the long name
+    bool throughLink; // saved under a symbolic link to the file
 };
 
 void PrintTo(const SaveCase& c, std::ostream* os) { *os << c.name; }
@@ -79,10 +79,10 @@ TEST_P(InPlaceSaves, WriteTheNewBytesIntoTheSameFileAndLeaveNothingBehind)
     const SaveCase& c = GetParam();
     WriteWholeFile(target, c.oldBytes);
     ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
-    std::set<std::string> names{LongName};
+    std::set<std::string> names{Name};
     std::string saveAs = target;
     if (c.throughLink) {
-        fs::create_symlink(LongName, files.Path() / "link.csv");
+        fs::create_symlink(Name, files.Path() / "link.csv");
         names.insert("link.csv");
         saveAs = files.File("link.csv");
     }
@@ -215,7 +215,7 @@ TEST_P(FailedInPlaceSaves, PutTheOldBytesBackAndDropTheCopy)
     EXPECT_TRUE(onDisk == old) << "the old bytes were not restored";
     EXPECT_EQ(StatOf(target).st_ino, inode);
     EXPECT_EQ(StatOf(target).st_mode & 07777, 0640u);
-    EXPECT_EQ(files.Names(), std::set<std::string>{LongName});
+    EXPECT_EQ(files.Names(), std::set<std::string>{Name});
     EXPECT_EQ(Backups(), std::set<std::string>{});
 }
 
@@ -254,7 +254,7 @@ TEST_F(InPlaceSave, RestoreThatFailsKeepsTheCopy)
     EXPECT_TRUE(ReadWholeFile(copy) == old) << "the kept copy differs from the old file";
     EXPECT_EQ(StatOf(copy).st_mode & 07777, 0600u);
     EXPECT_EQ(StatOf((cache.Path() / "quillon").string()).st_mode & 07777, 0700u);
-    EXPECT_EQ(files.Names(), std::set<std::string>{LongName});
+    EXPECT_EQ(files.Names(), std::set<std::string>{Name});
 }
 
 } // namespace

@@ -2,9 +2,9 @@
 // (delimiters, quotes, CR, LF, spaces, tabs, NUL, bytes 128-255). What goes in must come
 // back cell for cell, with only the documented changes:
 //  - each line break in a cell (CR LF, lone CR, lone LF; LF CR counts as two) comes back
-//    as the row terminator;
-//  - a table that is one row of one empty cell is written as a bare terminator, which reads
-//    back as no rows at all (a final line break adds no row).
+//    as the row terminator.
+// A table that is one row of one empty cell comes back too: it is written quoted, since a
+// bare terminator alone reads as no rows (a final line break adds no row).
 // Tables are rectangular with at least one column, because loading evens ragged rows out.
 // A single-column table with empty cells elsewhere still round-trips: an empty line inside
 // the text is a row with one empty cell, and an empty first line becomes row 0 once evened.
@@ -111,8 +111,6 @@ private:
 
 Table ExpectedAfterRoundTrip(const Table& table, const std::string& terminator)
 {
-    if (table.size() == 1 && table[0].size() == 1 && table[0][0].empty())
-        return {};
     Table expected = table;
     for (auto& row : expected)
         for (auto& cell : row)

@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/FifoFeeder.h"
 #include "tests/support/PythonCodec.h"
 #include "tests/support/TestFiles.h"
 
@@ -182,6 +183,22 @@ TEST(ConvertOutput, ReplacesAnExistingFile)
     const RunResult run = RunQuillon({"--convert", dir.File("in.csv"), dir.File("out.csv"), "--delimiter", "tab"}, dir);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(ReadWholeFile(dir.File("out.csv")), "a\tb\r\n");
+}
+
+// A named pipe can be read only once: recognising its delimiter and encoding and loading it
+// read it once, well past the first MiB that the recognising looks at.
+TEST(ConvertInput, ANamedPipeIsReadOnce)
+{
+    TempFolder dir;
+    std::string table = "name;city\r\n";
+    for (int row = 1; row <= 60000; ++row)
+        table.append("row ").append(std::to_string(row)).append(";M\xC3\xBCnchen\r\n");
+    ASSERT_GT(table.size(), 1024u * 1024u);
+    const quillon::testing::TFifoFeeder pipe(dir.File("in.csv"), table);
+    const RunResult run = RunQuillon({"--convert", dir.File("in.csv"), dir.File("out.csv")}, dir);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(pipe.Fed());
+    EXPECT_TRUE(ReadWholeFile(dir.File("out.csv")) == table) << "the table written differs from the pipe's";
 }
 
 // Every export from the command line, read back by an independent reader where there is one.

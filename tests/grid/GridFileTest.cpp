@@ -229,6 +229,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SaveCase{"ThreeRowsTwoColumns", {{"a", "b"}, {"", "d"}, {"e", ""}}, -1, ',', false, "a,b\r\n,d\r\ne,\r\n"},
         SaveCase{"NoRows", {}, 2, ',', false, ""},
+        SaveCase{"OneEmptyCellQuoted", {{""}}, -1, ',', false, "\"\"\r\n"},
+        SaveCase{"TwoEmptyCellsUnquoted", {{"", ""}}, -1, ',', false, ",\r\n"},
+        SaveCase{"EmptyCellsOfAColumnUnquoted", {{""}, {""}}, -1, ',', false, "\r\n\r\n"},
         SaveCase{"RowsButNoColumns", {{}, {}, {}}, 0, ',', false, ""},
         SaveCase{"TabQuotesATab", {{"a\tb", "c"}}, -1, '\t', false, "\"a\tb\"\tc\r\n"},
         SaveCase{"SemicolonLeavesCommaUnquoted", {{"a,b", "c"}}, -1, ';', false, "a,b;c\r\n"},
@@ -299,7 +302,15 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTripCase{"TabTable", "a\tb\r\n\"c\td\"\te\r\n", '\t', "a\tb\r\n\"c\td\"\te\r\n"},
         RoundTripCase{"MarkBytesStartingTheFirstCellKept", "\"" + Bom + "x\",y\r\n", ',', "\"" + Bom + "x\",y\r\n"},
         RoundTripCase{"MarkThenMarkBytesStartingTheFirstCellKept", Bom + Bom + "x\r\n", ',',
-                      Bom + "\"" + Bom + "x\"\r\n"}),
+                      Bom + "\"" + Bom + "x\"\r\n"},
+        // A line break alone reads as no row: a lone empty cell is written quoted.
+        RoundTripCase{"LoneEmptyCellKept", "\"\"\r\n", ',', "\"\"\r\n"},
+        RoundTripCase{"LoneQuoteKeptAsAnEmptyCell", "\"", ',', "\"\"\r\n"},
+        // Empty lines with more lines about them read as rows of one empty cell already.
+        RoundTripCase{"EmptyLineInTheMiddleKept", "a\r\n\r\nb\r\n", ',', "a\r\n\r\nb\r\n"},
+        RoundTripCase{"EmptyFirstLineKept", "\r\na\r\n", ',', "\r\na\r\n"},
+        RoundTripCase{"BlankLastLineKept", "a\r\n\r\n", ',', "a\r\n\r\n"},
+        RoundTripCase{"TwoEmptyLinesKept", "\r\n\r\n", ',', "\r\n\r\n"}),
     [](const ::testing::TestParamInfo<RoundTripCase>& info) { return std::string(info.param.name); });
 
 // --- guessing the delimiter ----------------------------------------------------------------

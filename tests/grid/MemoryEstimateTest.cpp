@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "GridTestSupport.h"
+#include "grid/FileIntro.h"
 #include "grid/GridFile.h"
 #include "grid/GridMessages.h"
 #include "grid/GridTable.h"
@@ -52,7 +53,7 @@ TEST_P(MemoryEstimate, CoversWhatTheTableTakesWithoutOverstatingItWildly)
     TempFolder folder;
     const std::string path = folder.File("shape.csv");
     WriteWholeFile(path, GetParam().text());
-    const std::uint64_t estimate = EstimatedTableBytes(path, ',');
+    const std::uint64_t estimate = EstimatedTableBytes(*OpenForLoading(path), ',');
     TGridTable table;
     LoadGridFromFile(table, path, ',');
     const std::uint64_t real = table.MemoryBytes();
@@ -68,10 +69,11 @@ TEST(MemoryCheck, RefusesAFileTooLargeForWhatIsLeftNamingBothFigures)
     TempFolder folder;
     const std::string path = folder.File("big.csv");
     WriteWholeFile(path, Repeated("abc,def\n", 250000)); // 2 MB
-    const std::uint64_t needed = EstimatedTableBytes(path, ',');
-    EXPECT_EQ(ErrorMessage<EGridError>([&] { CheckMemoryForLoad(path, ',', 1500000); }),
+    const auto file = OpenForLoading(path);
+    const std::uint64_t needed = EstimatedTableBytes(*file, ',');
+    EXPECT_EQ(ErrorMessage<EGridError>([&] { CheckMemoryForLoad(*file, ',', 1500000); }),
               GridMessages::NotEnoughMemory(path, std::to_string((needed + 999999) / 1000000) + " MB", "2 MB"));
-    EXPECT_NO_THROW(CheckMemoryForLoad(path, ',', needed));
+    EXPECT_NO_THROW(CheckMemoryForLoad(*file, ',', needed));
 }
 
 // The limit is set in a child process, which reports by its exit status: 0 refused with the

@@ -1,6 +1,8 @@
 // Saving replaces a file without ever destroying it: the new bytes go to a temporary file
-// beside the target that is renamed over it once complete. Permissions and symbolic links
-// survive; every failure leaves the old file as it was and no temporary file behind.
+// beside the target that is renamed over it once complete, whatever the length of the
+// target's name. Permissions (but set-user-ID and set-group-ID) and symbolic links survive; a
+// file this process may not write is refused; every failure leaves the old file as it was and
+// no temporary file behind.
 
 #include <cstdint>
 #include <filesystem>
@@ -183,6 +185,45 @@ TEST_F(SafeSave, DanglingLinkGetsItsTargetCreated)
     EXPECT_EQ(ReadWholeFile(dir.File("made.csv")), SmallBytes);
 }
 
+TEST_F(SafeSave, SetUserAndGroupIdBitsAreNotPassedOn)
+{
+    const std::string name = dir.File("tool");
+    WriteWholeFile(name, "old\r\n");
+    ASSERT_EQ(::chmod(name.c_str(), 06755), 0);
+    SaveGridToFile(table, ',', name);
+    EXPECT_EQ(ModeOf(name), 0755u);
+    EXPECT_EQ(ReadWholeFile(name), SmallBytes);
+}
+
+// The temporary name does not grow with the target's: a name of NAME_MAX bytes is still saved
+// through a new file, never in place.
+class SafeSaveLongName : public SafeSave, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SafeSaveLongName, GoesThroughANewFile)
+{
+    const std::string longName = std::string(251, 'n') + ".csv";
+    ASSERT_EQ(longName.size(), 255u);
+    const std::string name = dir.File(longName);
+    const bool replacing = GetParam();
+    std::set<std::string> names{longName};
+    if (replacing) {
+        WriteWholeFile(name, "old\r\n");
+        ASSERT_EQ(::link(name.c_str(), dir.File("second name").c_str()), 0);
+        names.insert("second name");
+    }
+    SaveGridToFile(table, ',', name);
+    EXPECT_EQ(ReadWholeFile(name), SmallBytes);
+    if (replacing) {
+        EXPECT_EQ(ReadWholeFile(dir.File("second name")), "old\r\n");
+    }
+    EXPECT_EQ(dir.Names(), names);
+}
+
+INSTANTIATE_TEST_SUITE_P(Grid, SafeSaveLongName, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "ReplacingAFile" : "NewFile");
+                         });
+
 TEST_F(SafeSave, TableWithoutByteOrderMarkIsWrittenWithout)
 {
     const std::string name = dir.File("data.csv");
@@ -226,6 +267,60 @@ TEST_F(SafeSave, FolderInTheWayIsACreateErrorAndLeavesNoTemporaryFile)
     EXPECT_TRUE(fs::is_directory(name));
     EXPECT_EQ(ReadWholeFile(dir.File("data.csv/inside")), "kept");
     EXPECT_EQ(dir.Names(), (std::set<std::string>{"data.csv"}));
+}
+
+// A file its owner may not write stays as it is, although the folder would let a new file
+// take its name. The owner's bits decide here (csv::TFileFaults), as they do for every user
+// but root.
+class SafeSaveReadOnly : public SafeSave, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SafeSaveReadOnly, IsRefusedWithTheFileNamed)
+{
+    const std::string target = dir.File("data.csv");
+    const std::string old = "old,bytes\r\n";
+    WriteWholeFile(target, old);
+    ASSERT_EQ(::chmod(target.c_str(), 0444), 0);
+    std::string name = target;
+    if (GetParam()) {
+        fs::create_symlink("data.csv", dir.Path() / "link.csv");
+        name = dir.File("link.csv");
+    }
+    const auto before = dir.Names();
+
+    std::string message;
+    {
+        const csv::TFileFaults asOwner({.OwnerBitsOnly = true});
+        message = ErrorMessage<csv::EFReadOnlyError>([&] { SaveGridToFile(table, ',', name); });
+    }
+    EXPECT_EQ(message, "Unable to write file \"" + name + "\": it is read-only");
+    EXPECT_EQ(ReadWholeFile(target), old);
+    EXPECT_EQ(ModeOf(target), 0444u);
+    EXPECT_EQ(dir.Names(), before);
+    EXPECT_EQ(TableOf(table), Small);
+}
+
+INSTANTIATE_TEST_SUITE_P(Grid, SafeSaveReadOnly, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "ThroughALink" : "Named");
+                         });
+
+// Without the seam, the process's own rights decide, as access(2) tells: root may write the
+// file, anyone else may not.
+TEST_F(SafeSave, ReadOnlyFileIsWrittenExactlyWhenTheProcessMayWriteIt)
+{
+    const std::string name = dir.File("data.csv");
+    WriteWholeFile(name, "old\r\n");
+    ASSERT_EQ(::chmod(name.c_str(), 0444), 0);
+    const bool mayWrite = ::access(name.c_str(), W_OK) == 0;
+    bool refused = false;
+    try {
+        SaveGridToFile(table, ',', name);
+    } catch (const csv::EFReadOnlyError&) {
+        refused = true;
+    }
+    EXPECT_EQ(refused, !mayWrite);
+    EXPECT_EQ(ReadWholeFile(name), mayWrite ? SmallBytes : "old\r\n");
+    EXPECT_EQ(ModeOf(name), 0444u);
 }
 
 struct DiskFullCase {

@@ -5,6 +5,7 @@
 #include <ostream>
 #include <random>
 #include <string>
+#include <string_view>
 
 #include <QString>
 
@@ -20,6 +21,7 @@
 #include "grid/GridMessages.h"
 #include "grid/GridTable.h"
 #include "grid/SeparatorGuess.h"
+#include "grid/TextDecoding.h"
 #include "grid/UnencodableCell.h"
 
 namespace quillon::grid {
@@ -258,6 +260,101 @@ TEST(NoText, AFileWhoseBytesTheCsvRulesKeepIsWrittenBackByteForByte)
     LoadGridFromFile(table, dir.File("in.csv"), ',');
     SaveGridToFile(table, ',', dir.File("out.csv"));
     EXPECT_EQ(Visible(ReadWholeFile(dir.File("out.csv"))), Visible(bytes));
+}
+
+// --- zero bytes ----------------------------------------------------------------------------
+
+// A zero byte alone does not make UTF-16: that takes line breaks and delimiters as 16-bit units.
+// Anything else opens as its bytes, and an unchanged file whose rows end in CR LF is written
+// back byte for byte, its zero bytes included.
+struct ZeroBytesCase {
+    const char* name;
+    std::string bytes;
+    const char* label;
+    testing_support::Table cells;
+    std::string saved; // the file written back unchanged
+};
+
+void PrintTo(const ZeroBytesCase& c, std::ostream* os) { *os << c.name; }
+
+class ZeroBytes : public ::testing::TestWithParam<ZeroBytesCase> {};
+
+TEST_P(ZeroBytes, OpenInTheRightEncodingAndAreWrittenBack)
+{
+    const ZeroBytesCase& c = GetParam();
+    TempFolder dir;
+    WriteWholeFile(dir.File("in.csv"), c.bytes);
+    TGridTable table;
+    LoadGridFromFile(table, dir.File("in.csv"), ',');
+    EXPECT_EQ(table.Format().Encoding.Label(), c.label);
+    EXPECT_EQ(TableOf(table), c.cells);
+    SaveGridToFile(table, ',', dir.File("out.csv"), table.Format());
+    EXPECT_EQ(Visible(ReadWholeFile(dir.File("out.csv"))), Visible(c.saved));
+}
+
+std::string Bytes(std::string_view text) { return std::string(text); }
+
+// Lines ending in LF with one zero byte after the first: in pairs, the rest reads as letters.
+ZeroBytesCase AfterALineFeed()
+{
+    const std::string bytes = Bytes({"x,yy\n\0", 6});
+    ZeroBytesCase c{"AfterALineFeed", bytes, "UTF-8", {{"x", "yy"}}, bytes};
+    for (int line = 0; line < 60; ++line) {
+        c.bytes += "abc,defgh\n";
+        c.cells.push_back({line == 0 ? Bytes({"\0abc", 4}) : "abc", "defgh"});
+    }
+    c.saved = c.bytes;
+    return c;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Grid, ZeroBytes,
+    ::testing::Values(
+        ZeroBytesCase{"InACell", Bytes({"a,b\0,c\r\n", 8}), "UTF-8", {{"a", Bytes({"b\0", 2}), "c"}},
+                      Bytes({"a,b\0,c\r\n", 8})},
+        ZeroBytesCase{"InAQuotedCell", Bytes({"a,\"\0b\",c\r\n", 10}), "UTF-8", {{"a", Bytes({"\0b", 2}), "c"}},
+                      Bytes({"a,\0b,c\r\n", 8})},
+        ZeroBytesCase{"AtTheStart", Bytes({"\0a,b\r\nc,de\r\n", 12}), "UTF-8", {{Bytes({"\0a", 2}), "b"}, {"c", "de"}},
+                      Bytes({"\0a,b\r\nc,de\r\n", 12})},
+        ZeroBytesCase{"AtTheEnd", Bytes({"a,b\r\nc,d\0", 9}), "UTF-8", {{"a", "b"}, {"c", Bytes({"d\0", 2})}},
+                      Bytes({"a,b\r\nc,d\0\r\n", 11})},
+        ZeroBytesCase{"AloneInTheFile", Bytes({"\0", 1}), "UTF-8", {{Bytes({"\0", 1})}}, Bytes({"\0\r\n", 3})},
+        ZeroBytesCase{"ShortFile", Bytes({"a\0", 2}), "UTF-8", {{Bytes({"a\0", 2})}}, Bytes({"a\0\r\n", 4})},
+        AfterALineFeed(),
+        ZeroBytesCase{"Utf16Le", EncodedByPython("Name,Stadt\r\nJürgen,München\r\n", "utf-16-le"), "UTF-16 LE",
+                      {{"Name", "Stadt"}, {"Jürgen", "München"}}, EncodedByPython("Name,Stadt\r\nJürgen,München\r\n", "utf-16-le")},
+        ZeroBytesCase{"Utf16Be", EncodedByPython("Name,Stadt\nJürgen,München\n", "utf-16-be"), "UTF-16 BE",
+                      {{"Name", "Stadt"}, {"Jürgen", "München"}}, EncodedByPython("Name,Stadt\nJürgen,München\n", "utf-16-be")},
+        ZeroBytesCase{"Utf16LeOneShortLine", EncodedByPython("x\r\n", "utf-16-le"), "UTF-16 LE", {{"x"}},
+                      EncodedByPython("x\r\n", "utf-16-le")},
+        // Letters whose units hold the byte of a line break or a delimiter: 上 is U+4E0A, and
+        // Malayalam lies at U+0D00 and puts a comma's byte in ബ (U+0D2C) and പ (U+0D2A).
+        ZeroBytesCase{"Utf16LeLettersWithLineBreakBytes", EncodedByPython("上海,上\r\nപബ,ബപ\r\n", "utf-16-le"), "UTF-16 LE",
+                      {{"上海", "上"}, {"പബ", "ബപ"}}, EncodedByPython("上海,上\r\nപബ,ബപ\r\n", "utf-16-le")}),
+    [](const ::testing::TestParamInfo<ZeroBytesCase>& info) { return std::string(info.param.name); });
+
+// Windows-1258's decoder holds a letter back for a tone mark that may follow, so that such
+// text never comes back whole; finding how much of it does must not take a step per byte (a
+// mebibyte of them overflowed the stack). The bytes are those of a fuzz input that the
+// detector takes for Windows-1258, repeated.
+TEST(Recognising, TextThatDoesNotComeBackInItsLikelyEncodingIsReadAsBytes)
+{
+    const std::string piece = std::string(3, '\xF7') + "\xADnel" + std::string(7, '\xAC') + std::string(57, '\xA7')
+                            + std::string(2, '\xF7') + "\xADnel" + std::string(7, '\xAC') + std::string(126, '\xA7')
+                            + std::string(99, '\xAC') + "ast" + std::string(69, '\xA7') + std::string(99, '\xAC')
+                            + "ast\xED\xA0" "c";
+    std::string bytes;
+    while (bytes.size() < EncodingSampleLimit)
+        bytes += piece;
+    const TTextEncoding windows1258 = *EncodingNamed("Windows-1258");
+    EXPECT_FALSE(DecodesWithoutLoss(bytes, windows1258, false));
+    EXPECT_EQ(RecogniseEncoding(bytes, false).Label(), "UTF-8");
+    TempFolder dir;
+    WriteWholeFile(dir.File("in.csv"), bytes);
+    TGridTable table;
+    LoadGridFromFile(table, dir.File("in.csv"), ',');
+    EXPECT_EQ(table.Format().Encoding.Label(), "UTF-8");
+    EXPECT_THROW(LoadGridFromFile(table, dir.File("in.csv"), ',', windows1258), EGridError);
 }
 
 TEST(Recognising, ReadsNoMoreThanTheFirstMebibyte)

@@ -1,5 +1,5 @@
 // The window against files that are not what it expects and disks that fail: a picture under
-// a table's name, a 200 MB cell, a file of delimiters only, a million empty lines, 100,000
+// a table's name, a named pipe, a 200 MB cell, a file of delimiters only, a million empty lines, 100,000
 // columns; a read error while opening, a disk that fills while saving. Each file loads, or is
 // refused with the message the user sees, and a failure leaves the table, the file and the
 // window as they were. Large files are made in the test's folder and removed with it.
@@ -23,6 +23,7 @@
 
 #include "UiTestSupport.h"
 #include "csv/FileFaults.h"
+#include "tests/support/FifoFeeder.h"
 
 namespace quillon::ui {
 namespace {
@@ -86,6 +87,36 @@ TEST_F(BadFiles, PictureUnderATablesNameLoadsAsBytesWhetherOpenedOrDropped)
         EXPECT_EQ(Visible(Table().Cells(0, 0)), Visible(PngFirstCell));
         EXPECT_EQ(Visible(Table().Cells(0, 1)), Visible(PngSecondCell));
         EXPECT_FALSE(Modified());
+        m_dialogs.ClearRecords();
+    }
+}
+
+// A named pipe can be read only once: the load reads the start it looked at for the delimiter
+// and the encoding on from memory. Its rows reach past that start (the first MiB).
+TEST_F(BadFiles, NamedPipeLoadsWhetherOpenedOrDropped)
+{
+    constexpr int Rows = 60000;
+    std::string bytes = "name;city\r\n";
+    for (int row = 1; row <= Rows; ++row)
+        bytes.append("row ").append(std::to_string(row)).append(";München\r\n");
+    ASSERT_GT(bytes.size(), 1024u * 1024u);
+    for (const bool dropped : {false, true}) {
+        Load(MakeFile(QStringLiteral("start.csv"), "a,b\r\n"));
+        const QString path = PathOf(dropped ? QStringLiteral("dropped.csv") : QStringLiteral("opened.csv"));
+        const quillon::testing::TFifoFeeder pipe(path.toStdString(), bytes);
+        if (dropped)
+            Drop(path);
+        else
+            OpenWithTheMenu(path);
+
+        EXPECT_EQ(Log(m_dialogs), dropped ? std::vector<std::string>{} : std::vector<std::string>{OpenDialog(0)});
+        EXPECT_TRUE(pipe.Fed());
+        EXPECT_EQ(m_form.State().CurrentFileName, path);
+        EXPECT_EQ(Panel(TStatusPanels::DelimiterPanel), QStringLiteral(";"));
+        ASSERT_EQ(Table().RowCount(), Rows + 1);
+        EXPECT_EQ(Table().Cells(0, 0), "name");
+        EXPECT_EQ(Table().Cells(0, Rows), "row " + std::to_string(Rows));
+        EXPECT_EQ(Table().Cells(1, Rows), "München");
         m_dialogs.ClearRecords();
     }
 }

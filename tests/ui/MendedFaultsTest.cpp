@@ -13,6 +13,7 @@
 
 
 #include "UiTestSupport.h"
+#include "csv/FileFaults.h"
 #include "grid/CellText.h"
 
 namespace quillon::ui {
@@ -456,12 +457,12 @@ TEST_F(SaveNeverDestroysTheFileItReplaces, FailedWriteShowsTheErrorAndKeepsTheOl
 }
 
 // A folder that takes no new file, while the file itself can be written. The folder refuses
-// the temporary file here through a file name so long that the temporary name passes
-// NAME_MAX, which holds for root as well as for a folder without write permission.
+// the temporary file here through csv::TFileFaults, since root may write any folder.
 class FolderTakesNoNewFile : public SaveNeverDestroysTheFileItReplaces {
 protected:
-    const QString m_name = QString(245, u'n') + ".csv";
+    const QString m_name = QStringLiteral("data.csv");
     QTemporaryDir m_cache;
+    const csv::TFileFaults m_noNewFiles{{.RefuseTemporaryFiles = true}};
 };
 
 TEST_F(FolderTakesNoNewFile, SaveRewritesTheFileInPlace)
@@ -494,6 +495,63 @@ TEST_F(FolderTakesNoNewFile, WithoutRoomForTheCopyTheSaveFailsAndKeepsTheOldFile
     EXPECT_THAT(Log(m_dialogs), ElementsAre(Error(UnableToCreate(path))));
     EXPECT_EQ(ReadBytes(path), "a,b\r\n");
     EXPECT_TRUE(Modified());
+}
+
+// A file its owner may not write is not replaced, although the folder would allow it: Save
+// and Save as show the error, the file keeps its bytes and the table its changes. The owner's
+// bits decide here (csv::TFileFaults), as they do for every user but root.
+class ReadOnlyFileIsNotReplaced : public SaveNeverDestroysTheFileItReplaces {
+protected:
+    void SetUp() override
+    {
+        SaveNeverDestroysTheFileItReplaces::SetUp();
+        m_locked = MakeFile("locked.csv", "a,b\r\n");
+        ASSERT_TRUE(QFile::setPermissions(m_locked, QFileDevice::ReadOwner | QFileDevice::ReadGroup
+                                                        | QFileDevice::ReadOther));
+    }
+
+    [[nodiscard]] static QString ReadOnly(const QString& path)
+    {
+        return QStringLiteral("Unable to write file \"%1\": it is read-only").arg(path);
+    }
+
+    QString m_locked;
+    const csv::TFileFaults m_asOwner{{.OwnerBitsOnly = true}};
+};
+
+TEST_F(ReadOnlyFileIsNotReplaced, BySave)
+{
+    Load(m_locked);
+    Table().SetCells(0, 0, "new");
+    const TWindowState edited = WindowState();
+
+    m_form.MenuItemSaveClick();
+
+    EXPECT_THAT(Log(m_dialogs), ElementsAre(Error(ReadOnly(m_locked))));
+    EXPECT_EQ(ReadBytes(m_locked), "a,b\r\n");
+    EXPECT_EQ(WindowState(), edited);
+    EXPECT_TRUE(Modified());
+    EXPECT_EQ(FolderEntries(), QStringList{"locked.csv"});
+}
+
+TEST_F(ReadOnlyFileIsNotReplaced, BySaveAs)
+{
+    Load(MakeFile("old.csv", "x,y\r\n"));
+    Table().SetCells(0, 0, "new");
+    const TWindowState edited = WindowState();
+    m_dialogs.PlanFile(m_locked, 1);
+    m_dialogs.PlanAnswer(TAnswer::Yes);
+
+    m_form.MenuItemSaveAsClick();
+
+    EXPECT_THAT(Log(m_dialogs), ElementsAre(SaveDialog(0), Question(m_locked + " exists. Overwrite this file?",
+                                                                   "Save as...", false),
+                                            Error(ReadOnly(m_locked))));
+    EXPECT_EQ(ReadBytes(m_locked), "a,b\r\n");
+    TWindowState after = WindowState();
+    after.SaveFilterIndex = edited.SaveFilterIndex;
+    EXPECT_EQ(after, edited);
+    EXPECT_EQ(FolderEntries(), (QStringList{"locked.csv", "old.csv"}));
 }
 
 struct TUnwritableTarget {

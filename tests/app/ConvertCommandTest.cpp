@@ -1,0 +1,55 @@
+// --convert onto a file its owner may not write: refused with the file named, in every output
+// format, and the file keeps its bytes. The owner's bits decide here (csv::TFileFaults), as
+// they do for every user but root; main() prints the message as the run's one line.
+
+#include <set>
+#include <string>
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include "app/CommandLine.h"
+#include "app/Commands.h"
+#include "csv/FileFaults.h"
+#include "csv/StreamErrors.h"
+#include "tests/support/TestFiles.h"
+
+namespace quillon::app {
+namespace {
+
+using quillon::testing::ErrorMessage;
+using quillon::testing::ReadWholeFile;
+using quillon::testing::TempFolder;
+using quillon::testing::WriteWholeFile;
+
+class ConvertOntoAReadOnlyFile : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ConvertOntoAReadOnlyFile, IsRefusedAndLeavesIt)
+{
+    TempFolder dir;
+    WriteWholeFile(dir.File("in.csv"), "a,b\r\n1,2\r\n");
+    const std::string out = dir.File(GetParam());
+    WriteWholeFile(out, "old");
+    ASSERT_EQ(::chmod(out.c_str(), 0444), 0);
+    const TCommandLine command = ParseCommandLine({"--convert", dir.File("in.csv"), out});
+
+    std::string message;
+    {
+        const csv::TFileFaults asOwner({.OwnerBitsOnly = true});
+        message = ErrorMessage<csv::EFReadOnlyError>([&] { RunConvert(command, exports::THtmlLook()); });
+    }
+    EXPECT_EQ(message, "Unable to write file \"" + out + "\": it is read-only");
+    EXPECT_EQ(ReadWholeFile(out), "old");
+    EXPECT_EQ(dir.Names(), (std::set<std::string>{"in.csv", GetParam()}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, ConvertOntoAReadOnlyFile,
+                         ::testing::Values("out.csv", "out.html", "out.xml", "out.ods", "out.xls"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             std::string name = info.param;
+                             return name.substr(name.find('.') + 1);
+                         });
+
+} // namespace
+} // namespace quillon::app
