@@ -47,7 +47,7 @@ struct RunResult {
 
 // Where a run's standard output goes, and the file size limit it runs under.
 struct RunSetup {
-    std::string stdoutPath; // empty: a file in the test's folder, read back into RunResult::out
+    std::string stdoutPath{}; // empty: a file in the test's folder, read back into RunResult::out
     int stdoutFd = -1;      // instead, this descriptor (the write end of a pipe)
     rlim_t fileSizeLimit = RLIM_INFINITY;
 };
