@@ -1,8 +1,9 @@
 // Opening the cell editor (F2) on one huge cell in the grid on screen, offscreen, until the
 // editor is painted, then closing it (Escape, nothing stored):
 //
-//   BM_EditLongCell/MB/one_line     MB megabytes of text on a single line
-//   BM_EditLongCell/MB/short_lines  the same in lines of 80 characters
+//   BM_EditLongCell/one_line/MB     MB megabytes of text on a single line
+//   BM_EditLongCell/short_lines/MB  the same in lines of 80 characters (7 MB: the most lines
+//                                   the grid opens without asking first; 20 MB: past that)
 //
 // Reports the wall time of the open and, measured across the first open, the growth of the
 // peak resident size as a ratio to the cell's size (`peak_rss_ratio`).
@@ -76,6 +77,6 @@ void BM_EditLongCell(benchmark::State& state, bool shortLines)
 } // namespace
 
 BENCHMARK_CAPTURE(BM_EditLongCell, one_line, false)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK_CAPTURE(BM_EditLongCell, short_lines, true)->Arg(20)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK_CAPTURE(BM_EditLongCell, short_lines, true)->Arg(7)->Arg(20)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 BENCHMARK_MAIN();

@@ -91,7 +91,7 @@ public:
     // or so; on a larger one it takes longer, and the handler is asked first (the editor
     // opens when it agrees, or when there is none).
     static constexpr std::size_t LargeEditBytes = std::size_t{32} << 20;
-    static constexpr std::size_t LargeEditLines = 250000;
+    static constexpr std::size_t LargeEditLines = 100000;
     using TLargeEditHandler = std::function<bool(std::size_t bytes, std::size_t lines)>;
     void SetOnLargeEdit(TLargeEditHandler handler) { m_onLargeEdit = std::move(handler); }
 
