@@ -44,6 +44,32 @@ public:
             mark.setCheckable(true);
         m_marks[0].setChecked(true);
         m_marks[1].setChecked(true);
+        m_made = TMadeLook{m_grid.Color(),     m_grid.AlternateColor(),      m_grid.FontColor(),
+                           m_grid.FixedColor(), m_grid.CellFont(),           m_grid.AutoFillColumns(),
+                           m_grid.Table().FixedRows(), m_toolBar.isHidden(), m_statusBar.isHidden(),
+                           {}};
+        for (std::size_t i = 0; i < m_marks.size(); ++i)
+            m_made.Marks[i] = m_marks[i].isChecked();
+    }
+
+    // Back to what the parts were made with, in everything the settings file reaches: one set
+    // of parts serves every input, since making the widgets anew took most of each run.
+    void Reset()
+    {
+        m_grid.SetColor(m_made.Color);
+        m_grid.SetAlternateColor(m_made.AlternateColor);
+        m_grid.SetFontColor(m_made.FontColor);
+        m_grid.SetFixedColor(m_made.FixedColor);
+        m_grid.SetCellFont(m_made.Font);
+        m_grid.SetAutoFillColumns(m_made.AutoFill);
+        m_grid.Table().SetFixedRows(m_made.FixedRows);
+        m_toolBar.setHidden(m_made.ToolBarHidden);
+        m_statusBar.setHidden(m_made.StatusBarHidden);
+        for (std::size_t i = 0; i < m_marks.size(); ++i)
+            m_marks[i].setChecked(m_made.Marks[i]);
+        m_state = ui::TMainState{};
+        m_recentFiles = ui::TRecentFiles{};
+        m_dialogs.ClearRecords();
     }
 
     [[nodiscard]] ui::TCheckMarks Marks()
@@ -94,6 +120,19 @@ public:
     void MarkSaveOnExit() { m_marks[4].setChecked(true); }
 
 private:
+    struct TMadeLook {
+        grid::TColor Color;
+        grid::TColor AlternateColor;
+        grid::TColor FontColor;
+        grid::TColor FixedColor;
+        QFont Font;
+        bool AutoFill;
+        int FixedRows;
+        bool ToolBarHidden;
+        bool StatusBarHidden;
+        std::array<bool, 6> Marks;
+    };
+
     QWidget m_window;
     view::TStringGrid m_grid;
     QWidget m_toolBar;
@@ -104,6 +143,7 @@ private:
     testing::TScriptedDialogs m_dialogs;
     ui::TLookCommands m_look;
     ui::TRecentFiles m_recentFiles;
+    TMadeLook m_made;
 };
 
 // Reads the file into the parts; a value refused must come with its message.
@@ -127,13 +167,17 @@ void FuzzSettings(std::string_view data)
     QFile::remove(ui::RecentFilesPathBeside(path));
     static_cast<void>(ui::HtmlLookFromSettings(path));
 
-    TWindowParts started;
+    // Made once and never destroyed: a widget must not outlive the application, which a test
+    // program may end before its statics.
+    static TWindowParts& started = *new TWindowParts;
+    started.Reset();
     ReadSettings(started, path);
     started.MarkSaveOnExit();
     started.SettingsFile(path).Write();
     started.RecentFilesFile(path).Write();
 
-    TWindowParts restarted;
+    static TWindowParts& restarted = *new TWindowParts;
+    restarted.Reset();
     restarted.RecentFilesFile(path).Read();
     try {
         restarted.SettingsFile(path).Read();
@@ -143,9 +187,11 @@ void FuzzSettings(std::string_view data)
     const auto before = started.Look();
     const auto after = restarted.Look();
     for (std::size_t i = 0; i < before.size(); ++i)
-        Require(before[i] == after[i], std::string("the look written at exit does not come back at the next start: ")
-                                           .append(before[i].first).append(" was \"").append(Escaped(before[i].second))
-                                           .append("\", is \"").append(Escaped(after[i].second)).append("\""));
+        Require(before[i] == after[i], [&] {
+            return std::string("the look written at exit does not come back at the next start: ")
+                .append(before[i].first).append(" was \"").append(Escaped(before[i].second)).append("\", is \"")
+                .append(Escaped(after[i].second)).append("\"");
+        });
 }
 
 } // namespace quillon::fuzz
