@@ -139,14 +139,19 @@ QString CellToEdit(std::string_view cell)
         // byte-order mark as the character it is.
         QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
         text = decoder(QByteArrayView(cell.data(), static_cast<qsizetype>(cell.size())));
-        if (text.contains(u'\r')) {
-            text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-            text.replace(u'\r', u'\n');
-        }
+        UnifyLineBreaks(text);
         return text;
     }
     Decode(cell, u'\n', std::numeric_limits<qsizetype>::max(), text);
     return text;
+}
+
+void UnifyLineBreaks(QString& text)
+{
+    if (!text.contains(u'\r'))
+        return;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
 }
 
 std::string EditToCell(const QString& edited, std::string_view original)

@@ -22,6 +22,8 @@ inline constexpr char16_t CutMark = u'\u2026';
 
 // The cell as the editor gets it: the whole text, each line break as one "\n".
 [[nodiscard]] QString CellToEdit(std::string_view cell);
+// Makes each line break in `text` (CR LF, CR or LF) one "\n", as the editor holds them.
+void UnifyLineBreaks(QString& text);
 
 // The edited text back as bytes. The part the user left as it was, at the start and at the
 // end, keeps the original's bytes (its line breaks and bytes that are not UTF-8); what was

@@ -9,6 +9,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include "grid/CellText.h"
+
 namespace quillon::view {
 
 namespace {
@@ -160,8 +162,7 @@ void TCellEditor::insertFromMimeData(const QMimeData* source)
     if (source == nullptr || !source->hasText())
         return;
     QString text = source->text();
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    grid::UnifyLineBreaks(text);
     QTextCursor cursor = textCursor();
     cursor.beginEditBlock();
     cursor.removeSelectedText();

@@ -22,9 +22,10 @@ namespace quillon::view {
 // in-place editing, rectangular selection and columns resized by dragging their borders and
 // moved by dragging their headers. A fixed row 0 is shown as the header, neither selectable
 // nor scrolled; the current cell is there only when a row command moved it there with its
-// row, and any key that moves goes back among the cells below. Keys as in a spreadsheet: Delete and Backspace clear the selected cells,
-// Enter and Shift+Enter move down and up, F2 edits, typing replaces the cell's text,
-// Ctrl+Shift+Home and Ctrl+Shift+End extend the selection to the first and the last cell.
+// row, and any key that moves goes back among the cells below. Keys as in a spreadsheet:
+// Delete and Backspace clear the selected cells, Enter and Shift+Enter move down and up, F2
+// edits, typing replaces the cell's text, Ctrl+Shift+Home and Ctrl+Shift+End extend the
+// selection to the first and the last cell.
 // What a draw handler learns of a cell about to be painted, and the background it may give it.
 struct TCellDrawing {
     int Col = 0;
