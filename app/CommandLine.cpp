@@ -96,7 +96,7 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments)
                 convertOnly.push_back(argument);
         } else if (argument == "--encoding" || argument == "--in-encoding") {
             auto& encoding = argument == "--encoding" ? command.Encoding : command.InEncoding;
-            encoding = grid::EncodingNamed(ValueOf(arguments, i));
+            encoding = text::EncodingNamed(ValueOf(arguments, i));
             if (!encoding)
                 throw ECommandLineError("unknown encoding \"" + Printable(arguments[i])
                                         + "\" (use UTF-8, UTF-16 LE, Windows-1252 and the like, with \" BOM\" for a mark)");
@@ -105,7 +105,7 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments)
             const std::string& value = ValueOf(arguments, i);
             if (value != "crlf" && value != "lf")
                 throw ECommandLineError("unknown line ending \"" + Printable(value) + "\" (use crlf or lf)");
-            command.LineEnding = value == "lf" ? grid::TLineEnding::Lf : grid::TLineEnding::CrLf;
+            command.LineEnding = value == "lf" ? text::TLineEnding::Lf : text::TLineEnding::CrLf;
             convertOnly.push_back(argument);
         } else if (argument == "--to") {
             command.Format = FormatFromName(ValueOf(arguments, i));

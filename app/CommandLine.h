@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "grid/TextEncoding.h"
+#include "text/TextEncoding.h"
 
 namespace quillon::app {
 
@@ -20,9 +20,9 @@ struct TCommandLine {
     // Convert: how IN is read when recognising it goes wrong, and how a CSV OUT is written
     // (by default in IN's encoding, every row ending in CR LF).
     std::optional<char> InDelimiter;
-    std::optional<grid::TTextEncoding> InEncoding;
-    std::optional<grid::TTextEncoding> Encoding;
-    grid::TLineEnding LineEnding = grid::TLineEnding::CrLf;
+    std::optional<text::TTextEncoding> InEncoding;
+    std::optional<text::TTextEncoding> Encoding;
+    text::TLineEnding LineEnding = text::TLineEnding::CrLf;
 };
 
 // Thrown for a command line that cannot be carried out; the text is the one line shown.

@@ -4,7 +4,7 @@
 #include "export/XmlExport.h"
 #include "grid/GridFile.h"
 #include "grid/GridMessages.h"
-#include "grid/GridTable.h"
+#include "grid/model/GridTable.h"
 #include "grid/UnencodableCell.h"
 
 namespace quillon::app {
@@ -17,7 +17,7 @@ void RunConvert(const TCommandLine& command, const exports::THtmlLook& htmlLook)
     const char loadedWith = grid::OpenGridFile(table, in, command.InDelimiter, command.InEncoding).Delimiter;
     switch (*command.Format) {
     case TCommandLine::TFormat::Csv: {
-        const grid::TTextFormat format{command.Encoding.value_or(table.Format().Encoding), command.LineEnding};
+        const text::TTextFormat format{command.Encoding.value_or(table.Format().Encoding), command.LineEnding};
         if (const auto cell = grid::FindUnencodableCell(table, format.Encoding))
             throw grid::EGridError(grid::GridMessages::CellNotInEncoding(cell->Row, cell->Col, format.Encoding.Name));
         grid::SaveGridToFile(table, command.Delimiter.value_or(loadedWith), out, format);

@@ -1,6 +1,6 @@
 #include "app/JsonText.h"
 
-#include "grid/Utf8Check.h"
+#include "text/Utf8Check.h"
 
 namespace quillon::app {
 
@@ -31,7 +31,7 @@ void AppendJsonString(std::string& out, std::string_view bytes)
         } else if (c < 0x80) {
             out.push_back(static_cast<char>(c));
             ++i;
-        } else if (const std::size_t length = grid::Utf8SequenceLength(bytes, i)) {
+        } else if (const std::size_t length = text::Utf8SequenceLength(bytes, i)) {
             out.append(bytes.substr(i, length));
             i += length;
         } else {

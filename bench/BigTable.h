@@ -9,7 +9,7 @@
 
 #include "BenchSupport.h"
 #include "grid/GridFile.h"
-#include "grid/GridTable.h"
+#include "grid/model/GridTable.h"
 
 namespace quillon::bench {
 

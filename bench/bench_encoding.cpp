@@ -18,9 +18,9 @@
 #include <string>
 
 #include "BenchSupport.h"
-#include "grid/FileIntro.h"
+#include "text/FileIntro.h"
 #include "grid/GridFile.h"
-#include "grid/GridTable.h"
+#include "grid/model/GridTable.h"
 
 using namespace quillon;
 using namespace quillon::bench;
@@ -56,7 +56,7 @@ void BM_Recognise(benchmark::State& state)
     if (!PrepareFile(state, path, size))
         return;
     for (auto _ : state) {
-        const grid::TFileIntro intro = grid::ReadFileIntro(path);
+        const text::TFileIntro intro = text::ReadFileIntro(path);
         benchmark::DoNotOptimize(intro.FirstLine.data());
         state.SetLabel(intro.Encoding.Label());
     }

@@ -31,7 +31,7 @@
 #include "export/OdsWriter.h"
 #include "export/ZipStreamSource.h"
 #include "grid/GridFile.h"
-#include "grid/GridTable.h"
+#include "grid/model/GridTable.h"
 
 using namespace quillon;
 using namespace quillon::bench;

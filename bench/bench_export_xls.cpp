@@ -20,7 +20,7 @@
 #include "BigTable.h"
 #include "export/XlsWriter.h"
 #include "grid/GridFile.h"
-#include "grid/GridTable.h"
+#include "grid/model/GridTable.h"
 
 using namespace quillon;
 using namespace quillon::bench;

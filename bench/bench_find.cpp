@@ -30,14 +30,14 @@
 #include <string>
 
 #include "BigTable.h"
-#include "grid/CellFinder.h"
-#include "grid/CellMatcher.h"
-#include "grid/CellReplacer.h"
-#include "grid/ChangeStep.h"
-#include "grid/ChangeStepScope.h"
+#include "grid/search/CellFinder.h"
+#include "grid/search/CellMatcher.h"
+#include "grid/search/CellReplacer.h"
+#include "grid/changes/ChangeStep.h"
+#include "grid/changes/ChangeStepScope.h"
 #include "grid/GridFile.h"
-#include "grid/GridTable.h"
-#include "grid/RowFilter.h"
+#include "grid/model/GridTable.h"
+#include "grid/search/RowFilter.h"
 
 using namespace quillon;
 using namespace quillon::bench;

@@ -24,9 +24,9 @@
 #include <vector>
 
 #include "BenchSupport.h"
-#include "grid/Axis.h"
+#include "grid/model/Axis.h"
 #include "grid/GridFile.h"
-#include "grid/GridTable.h"
+#include "grid/model/GridTable.h"
 #include "view/UndoHistory.h"
 
 using namespace quillon;

@@ -15,7 +15,7 @@
 
 #include "BenchSupport.h"
 #include "grid/GridFile.h"
-#include "grid/GridTable.h"
+#include "grid/model/GridTable.h"
 
 using namespace quillon;
 using namespace quillon::bench;

@@ -29,10 +29,10 @@
 #include <vector>
 
 #include "BenchSupport.h"
-#include "grid/CellFinder.h"
-#include "grid/CellMatcher.h"
+#include "grid/search/CellFinder.h"
+#include "grid/search/CellMatcher.h"
 #include "grid/GridFile.h"
-#include "grid/GridTable.h"
+#include "grid/model/GridTable.h"
 #include "grid/RowSort.h"
 
 using namespace quillon;

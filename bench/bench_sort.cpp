@@ -25,7 +25,7 @@
 
 #include "BigTable.h"
 #include "grid/GridFile.h"
-#include "grid/GridTable.h"
+#include "grid/model/GridTable.h"
 #include "grid/RowSort.h"
 
 using namespace quillon;

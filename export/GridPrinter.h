@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "csv/Progress.h"
-#include "grid/ReadOnlyTable.h"
+#include "grid/model/ReadOnlyTable.h"
 
 class QPrinter;
 

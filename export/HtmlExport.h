@@ -6,7 +6,7 @@
 
 #include "csv/Progress.h"
 #include "grid/Color.h"
-#include "grid/ReadOnlyTable.h"
+#include "grid/model/ReadOnlyTable.h"
 
 namespace quillon::exports {
 

@@ -1,6 +1,6 @@
 #include "export/MarkupText.h"
 
-#include "grid/Utf8Check.h"
+#include "text/Utf8Check.h"
 
 #include <algorithm>
 
@@ -8,7 +8,7 @@ namespace quillon::exports {
 
 std::size_t AppendXmlChar(std::string& out, std::string_view text, std::size_t at)
 {
-    const std::size_t length = grid::Utf8SequenceLength(text, at);
+    const std::size_t length = text::Utf8SequenceLength(text, at);
     // U+FFFE and U+FFFF (EF BF BE and EF BF BF) are whole characters XML does not allow.
     const bool nonCharacter = length == 3 && text.substr(at, 2) == "\xEF\xBF"
                            && (text[at + 2] == '\xBE' || text[at + 2] == '\xBF');

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "csv/Progress.h"
-#include "grid/ReadOnlyTable.h"
+#include "grid/model/ReadOnlyTable.h"
 
 namespace quillon::exports {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "csv/Progress.h"
-#include "grid/ReadOnlyTable.h"
+#include "grid/model/ReadOnlyTable.h"
 
 namespace quillon::exports {
 

@@ -4,12 +4,12 @@
 #include "fuzz/FuzzCells.h"
 #include "fuzz/FuzzTargets.h"
 #include "fuzz/MemoryFile.h"
-#include "grid/EncodingGuess.h"
+#include "text/EncodingGuess.h"
 #include "grid/GridFile.h"
 #include "grid/GridMessages.h"
-#include "grid/GridTable.h"
-#include "grid/TextDecoding.h"
-#include "grid/TextEncoding.h"
+#include "grid/model/GridTable.h"
+#include "text/TextDecoding.h"
+#include "text/TextEncoding.h"
 
 namespace quillon::fuzz {
 
@@ -17,14 +17,14 @@ void FuzzEncoding(std::string_view data)
 {
     if (data.empty())
         return;
-    const auto known = grid::KnownEncodings();
+    const auto known = text::KnownEncodings();
     const unsigned choice = static_cast<unsigned char>(data[0]) % (known.size() + 1);
     const std::string_view file = data.substr(1);
-    std::optional<grid::TTextEncoding> given;
+    std::optional<text::TTextEncoding> given;
     if (choice < known.size())
-        given = grid::TTextEncoding{known[choice].Name, known[choice].IconvName, false};
+        given = text::TTextEncoding{known[choice].Name, known[choice].IconvName, false};
 
-    const grid::TTextEncoding recognised = grid::RecogniseEncoding(file, true);
+    const text::TTextEncoding recognised = text::RecogniseEncoding(file, true);
     static TMemoryFile encoded("encoded.csv");
     grid::TGridTable table;
     try {
@@ -32,17 +32,17 @@ void FuzzEncoding(std::string_view data)
     } catch (const grid::EGridError&) {
         // A chosen encoding the file is not in: refused with a message.
         Require(given.has_value(), "a recognised encoding failed to read the file");
-        Require(!grid::DecodesWithoutLoss(file.substr(given->Mark().size()), *given, false),
+        Require(!text::DecodesWithoutLoss(file.substr(given->Mark().size()), *given, false),
                 "a file that decodes in " + given->Name + " was refused");
         return;
     }
     // Recognised, the file is read in that encoding, or as its bytes where the encoding its
     // start promised (a byte-order mark) does not carry the rest; either carries it whole.
-    const grid::TTextEncoding& read = table.Format().Encoding;
+    const text::TTextEncoding& read = table.Format().Encoding;
     if (!given)
-        Require(read == recognised || read == grid::TTextEncoding::Utf8(),
+        Require(read == recognised || read == text::TTextEncoding::Utf8(),
                 "the load read " + read.Label() + " where " + recognised.Label() + " was recognised");
-    Require(grid::DecodesWithoutLoss(file.substr(read.Mark().size()), read, false),
+    Require(text::DecodesWithoutLoss(file.substr(read.Mark().size()), read, false),
             "the encoding read, " + read.Label() + ", does not carry the file");
 
     // Written in its format and read back in it, the table comes back as it was.

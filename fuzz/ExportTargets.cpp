@@ -13,7 +13,7 @@
 #include "export/XmlExport.h"
 #include "fuzz/FuzzCells.h"
 #include "fuzz/ScratchFolder.h"
-#include "grid/GridTable.h"
+#include "grid/model/GridTable.h"
 
 namespace quillon::fuzz {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "csv/CSVDocument.h"
-#include "grid/GridTable.h"
+#include "grid/model/GridTable.h"
 
 namespace quillon::fuzz {
 

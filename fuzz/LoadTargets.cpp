@@ -12,8 +12,8 @@
 #include "fuzz/ChoppedStream.h"
 #include "fuzz/MemoryFile.h"
 #include "grid/GridFile.h"
-#include "grid/GridTable.h"
-#include "grid/SeparatorGuess.h"
+#include "grid/model/GridTable.h"
+#include "text/SeparatorGuess.h"
 #include "ui/FileFilters.h"
 
 namespace quillon::fuzz {
@@ -83,7 +83,7 @@ void FuzzLoad(std::string_view data)
     static TMemoryFile loaded("load.csv");
     const std::string& path = loaded.Write(file);
     grid::TGridTable table;
-    grid::LoadGridFromFile(table, path, delimiter, grid::TTextEncoding::Utf8());
+    grid::LoadGridFromFile(table, path, delimiter, text::TTextEncoding::Utf8());
     Require(table.HasByteOrderMark() == byteOrderMark, "the table's byte-order mark is not the file's");
     RequireSame(CellsOf(fromMemory), CellsOf(table), "the table loaded from the file differs from the document");
     // Recognised, the encoding may be another; read in UTF-8, it changes nothing.
@@ -114,19 +114,19 @@ void FuzzSeparatorGuess(std::string_view data)
     const std::size_t repeats = ByteAt(data, 0) + 1u;
     const std::string_view rest = data.substr(1);
     std::string file;
-    for (std::size_t i = 0; i < repeats && file.size() <= grid::FirstLineLimit; ++i)
+    for (std::size_t i = 0; i < repeats && file.size() <= text::FirstLineLimit; ++i)
         file.append(rest);
     static TMemoryFile guess("guess.csv");
-    const std::string line = grid::ReadFirstLine(guess.Write(file));
+    const std::string line = text::ReadFirstLine(guess.Write(file));
     const std::string_view expected =
-        std::string_view(file).substr(0, std::min(file.find_first_of("\r\n"), grid::FirstLineLimit));
+        std::string_view(file).substr(0, std::min(file.find_first_of("\r\n"), text::FirstLineLimit));
     if (line != expected)
         Require(false, "ReadFirstLine gave \"" + Escaped(line) + "\"");
 
     for (const std::string_view text : {std::string_view(line), std::string_view(file)}) {
         // The order of preference on a tie.
         constexpr std::string_view Candidates = ",;*|:$\t";
-        const char guessed = grid::GuessSeparator(text);
+        const char guessed = text::GuessSeparator(text);
         const std::size_t at = Candidates.find(guessed);
         Require(at != std::string_view::npos, "GuessSeparator gave a byte outside its list");
         std::array<std::size_t, 256> counts{};
@@ -163,7 +163,7 @@ void FuzzRoundTrip(std::string_view data)
         grid::LoadGridFromFile(table, file.Write(ByteOrderMark), delimiter);
     FillTable(table, padded);
     csv::TMemoryStream saved;
-    grid::WriteGrid(table, delimiter, grid::TTextFormat{table.Format().Encoding}, saved);
+    grid::WriteGrid(table, delimiter, text::TTextFormat{table.Format().Encoding}, saved);
     // Read back in the encoding it was written in: cells of any bytes, which recognising the
     // encoding could take for text in another.
     grid::TGridTable loaded;

@@ -6,20 +6,20 @@
 #include "csv/CSVBuilder.h"
 #include "csv/CSVDocument.h"
 #include "csv/ReplacingFile.h"
-#include "grid/EncodingStream.h"
-#include "grid/FileIntro.h"
+#include "text/EncodingStream.h"
+#include "text/FileIntro.h"
 #include "grid/GridMessages.h"
 #include "grid/MemoryEstimate.h"
-#include "grid/RowWalk.h"
-#include "grid/SeparatorGuess.h"
-#include "grid/TextDecoding.h"
+#include "grid/search/RowWalk.h"
+#include "text/SeparatorGuess.h"
+#include "text/TextDecoding.h"
 
 namespace quillon::grid {
 
 namespace {
 
 // Reads the document from `text` and gives it to the table.
-void AdoptDocument(TGridTable& table, char delimiter, csv::TStream& text, const TTextFormat& format)
+void AdoptDocument(TGridTable& table, char delimiter, csv::TStream& text, const text::TTextFormat& format)
 {
     csv::TCSVDocument document;
     document.SetSeparatorChar(delimiter);
@@ -28,13 +28,13 @@ void AdoptDocument(TGridTable& table, char delimiter, csv::TStream& text, const 
     table.AdoptRows(std::move(document.Rows()), colCount, format);
 }
 
-// Loads a file opened with OpenForLoading whose start gave `intro`: the file is read on from
+// Loads a file opened with text::OpenForLoading whose start gave `intro`: the file is read on from
 // there, its start not read again.
-void LoadOpenedFile(TGridTable& table, csv::TKeptStartFile& file, const TFileIntro& intro, char delimiter,
+void LoadOpenedFile(TGridTable& table, csv::TKeptStartFile& file, const text::TFileIntro& intro, char delimiter,
                     csv::IProgress& progress)
 {
     CheckMemoryForLoad(file, delimiter, MemoryAvailableToProcess());
-    TTextFormat format{intro.Encoding, intro.LineEnding};
+    text::TTextFormat format{intro.Encoding, intro.LineEnding};
     file.SetReadProgress(progress);
     file.SetOrigin(format.Encoding.Mark().size());
     if (format.Encoding.IsUtf8()) {
@@ -42,14 +42,14 @@ void LoadOpenedFile(TGridTable& table, csv::TKeptStartFile& file, const TFileInt
         return;
     }
     try {
-        TDecodingStream text(file, format.Encoding);
+        text::TDecodingStream text(file, format.Encoding);
         AdoptDocument(table, delimiter, text, format);
-    } catch (const EUndecodableText& error) {
+    } catch (const text::EUndecodableText& error) {
         if (intro.EncodingGiven)
             throw EGridError(GridMessages::FileNotInEncoding(file.FileName(), format.Encoding.Name,
                                                              error.Offset() + format.Encoding.Mark().size()));
         // Recognised from its start, the file is something else further on: its bytes as they are.
-        format.Encoding = TTextEncoding::Utf8();
+        format.Encoding = text::TTextEncoding::Utf8();
         file.SetOrigin(0);
         AdoptDocument(table, delimiter, file, format);
     }
@@ -58,10 +58,10 @@ void LoadOpenedFile(TGridTable& table, csv::TKeptStartFile& file, const TFileInt
 } // namespace
 
 void LoadGridFromFile(TGridTable& table, const std::string& fileName, char delimiter,
-                      const std::optional<TTextEncoding>& encoding, csv::IProgress& progress)
+                      const std::optional<text::TTextEncoding>& encoding, csv::IProgress& progress)
 {
-    const auto file = OpenForLoading(fileName);
-    LoadOpenedFile(table, *file, IntroOf(*file, encoding), delimiter, progress);
+    const auto file = text::OpenForLoading(fileName);
+    LoadOpenedFile(table, *file, text::IntroOf(*file, encoding), delimiter, progress);
 }
 
 void LoadGridFromFile(TGridTable& table, const std::string& fileName, char delimiter, csv::IProgress& progress)
@@ -70,25 +70,25 @@ void LoadGridFromFile(TGridTable& table, const std::string& fileName, char delim
 }
 
 TOpenedFile OpenGridFile(TGridTable& table, const std::string& fileName, std::optional<char> delimiter,
-                         const std::optional<TTextEncoding>& encoding, csv::IProgress& progress)
+                         const std::optional<text::TTextEncoding>& encoding, csv::IProgress& progress)
 {
-    const auto file = OpenForLoading(fileName);
-    TFileIntro intro = IntroOf(*file, encoding);
-    const char chosen = delimiter ? *delimiter : GuessSeparator(intro.FirstLine);
+    const auto file = text::OpenForLoading(fileName);
+    text::TFileIntro intro = text::IntroOf(*file, encoding);
+    const char chosen = delimiter ? *delimiter : text::GuessSeparator(intro.FirstLine);
     LoadOpenedFile(table, *file, intro, chosen, progress);
     return {chosen, std::move(intro.FirstLine)};
 }
 
-void WriteGrid(const TGridTable& table, char separator, const TTextFormat& format, csv::TStream& out,
+void WriteGrid(const TGridTable& table, char separator, const text::TTextFormat& format, csv::TStream& out,
                csv::IProgress& progress)
 {
     csv::TCSVBuilder builder;
     builder.SetSeparatorChar(separator);
     builder.SetQuoteMark('"');
     // Line breaks inside cells follow the rows' ends.
-    builder.SetRowTerminator(format.LineEnding == TLineEnding::Lf ? "\n" : "\r\n");
+    builder.SetRowTerminator(format.LineEnding == text::TLineEnding::Lf ? "\n" : "\r\n");
     out.WriteBuffer(format.Encoding.Mark());
-    std::optional<TEncodingStream> encoded;
+    std::optional<text::TEncodingStream> encoded;
     if (!format.Encoding.IsUtf8())
         encoded.emplace(out, format.Encoding);
     csv::TStream& text = encoded ? static_cast<csv::TStream&>(*encoded) : out;
@@ -107,7 +107,7 @@ void WriteGrid(const TGridTable& table, char separator, const TTextFormat& forma
     progress.Advance(rowCount, rowCount);
 }
 
-void SaveGridToFile(const TGridTable& table, char separator, const std::string& fileName, const TTextFormat& format,
+void SaveGridToFile(const TGridTable& table, char separator, const std::string& fileName, const text::TTextFormat& format,
                     csv::IProgress& progress)
 {
     csv::TReplacingFile file(fileName);
@@ -117,7 +117,7 @@ void SaveGridToFile(const TGridTable& table, char separator, const std::string& 
 
 void SaveGridToFile(const TGridTable& table, char separator, const std::string& fileName, csv::IProgress& progress)
 {
-    SaveGridToFile(table, separator, fileName, TTextFormat{table.Format().Encoding, TLineEnding::CrLf}, progress);
+    SaveGridToFile(table, separator, fileName, text::TTextFormat{table.Format().Encoding, text::TLineEnding::CrLf}, progress);
 }
 
 } // namespace quillon::grid

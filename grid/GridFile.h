@@ -5,8 +5,8 @@
 
 #include "csv/Progress.h"
 #include "csv/Stream.h"
-#include "grid/GridTable.h"
-#include "grid/TextEncoding.h"
+#include "grid/model/GridTable.h"
+#include "text/TextEncoding.h"
 
 namespace quillon::grid {
 
@@ -19,7 +19,7 @@ namespace quillon::grid {
 // is not an undo step: the table's recorded history ends with the old table. The reading
 // reports its bytes to `progress`; a cancel there leaves the table untouched too.
 void LoadGridFromFile(TGridTable& table, const std::string& fileName, char delimiter,
-                      const std::optional<TTextEncoding>& encoding, csv::IProgress& progress = csv::NoProgress());
+                      const std::optional<text::TTextEncoding>& encoding, csv::IProgress& progress = csv::NoProgress());
 void LoadGridFromFile(TGridTable& table, const std::string& fileName, char delimiter,
                       csv::IProgress& progress = csv::NoProgress());
 
@@ -30,22 +30,22 @@ struct TOpenedFile {
 };
 
 // Loads the file as the editor opens it, reading it once: with `delimiter`, or else with the
-// one its first line suggests (GuessSeparator); in `encoding`, or else in the one recognised.
+// one its first line suggests (text::GuessSeparator); in `encoding`, or else in the one recognised.
 TOpenedFile OpenGridFile(TGridTable& table, const std::string& fileName, std::optional<char> delimiter,
-                         const std::optional<TTextEncoding>& encoding, csv::IProgress& progress = csv::NoProgress());
+                         const std::optional<text::TTextEncoding>& encoding, csv::IProgress& progress = csv::NoProgress());
 
 // Writes every cell of the table to `fileName` with `separator` in `format` (encoding with
 // its byte-order mark, and row ends), reading the rows where they are, and replaces the file
 // only once the new one is complete. Text the encoding cannot carry fails the save with
-// EUnencodableText and leaves the old file. The rows written are reported to `progress`; a
+// text::EUnencodableText and leaves the old file. The rows written are reported to `progress`; a
 // cancel there leaves the old file as it was and no other behind.
-void SaveGridToFile(const TGridTable& table, char separator, const std::string& fileName, const TTextFormat& format,
+void SaveGridToFile(const TGridTable& table, char separator, const std::string& fileName, const text::TTextFormat& format,
                     csv::IProgress& progress = csv::NoProgress());
 // In the table's encoding, every row ending in CR LF.
 void SaveGridToFile(const TGridTable& table, char separator, const std::string& fileName,
                     csv::IProgress& progress = csv::NoProgress());
 // What SaveGridToFile writes, written to `out`: the encoding's byte-order mark, then the rows.
-void WriteGrid(const TGridTable& table, char separator, const TTextFormat& format, csv::TStream& out,
+void WriteGrid(const TGridTable& table, char separator, const text::TTextFormat& format, csv::TStream& out,
                csv::IProgress& progress = csv::NoProgress());
 
 } // namespace quillon::grid

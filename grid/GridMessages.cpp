@@ -24,11 +24,6 @@ std::string FileNotInEncoding(const std::string& fileName, const std::string& en
            + std::to_string(offset + 1) + " on are not text in that encoding.";
 }
 
-std::string TextNotInEncoding(const std::string& encoding)
-{
-    return "The table holds characters that cannot be written in " + encoding + ".";
-}
-
 std::string CellNotInEncoding(int row, int col, const std::string& encoding)
 {
     return "The cell in row " + std::to_string(row + 1) + ", column " + std::to_string(col + 1)

@@ -17,7 +17,6 @@ std::string CellIndexOutOfRange(int col, int row);
 std::string NotEnoughMemory(const std::string& fileName, const std::string& needed, const std::string& available);
 // `offset` counts from 0; the message counts from 1.
 std::string FileNotInEncoding(const std::string& fileName, const std::string& encoding, std::uint64_t offset);
-std::string TextNotInEncoding(const std::string& encoding);
 // `row` and `col` count from 0; the message counts from 1.
 std::string CellNotInEncoding(int row, int col, const std::string& encoding);
 // An undo or redo failed half way: `reason` is its error.

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "grid/CellRange.h"
-#include "grid/ReadOnlyTable.h"
+#include "grid/model/CellRange.h"
+#include "grid/model/ReadOnlyTable.h"
 
 namespace quillon::grid {
 

@@ -1,16 +1,16 @@
 #include "grid/UnencodableCell.h"
 
-#include "grid/Iconv.h"
-#include "grid/RowWalk.h"
-#include "grid/Utf8Check.h"
+#include "text/Iconv.h"
+#include "grid/search/RowWalk.h"
+#include "text/Utf8Check.h"
 
 namespace quillon::grid {
 
-std::optional<TCellPosition> FindUnencodableCell(const TGridTable& table, const TTextEncoding& encoding)
+std::optional<TCellPosition> FindUnencodableCell(const TGridTable& table, const text::TTextEncoding& encoding)
 {
     if (encoding.IsUtf8())
         return std::nullopt;
-    TIconv encoder("UTF-8", encoding.IconvName);
+    text::TIconv encoder("UTF-8", encoding.IconvName);
     std::string scratch;
     std::optional<TCellPosition> found;
     const int colCount = table.ColCount();
@@ -18,7 +18,7 @@ std::optional<TCellPosition> FindUnencodableCell(const TGridTable& table, const 
         for (int col = 0; col < colCount; ++col) {
             const std::string_view text = cells.TextView(col);
             // Every encoding offered carries ASCII: only other text is tried.
-            if (!IsAscii(text) && !encoder.ConvertAll(text, scratch)) {
+            if (!text::IsAscii(text) && !encoder.ConvertAll(text, scratch)) {
                 found = TCellPosition{col, static_cast<int>(row)};
                 return false;
             }

@@ -2,7 +2,7 @@
 
 #include <QFileInfo>
 
-#include "grid/ChangeStepScope.h"
+#include "grid/changes/ChangeStepScope.h"
 #include "grid/GridFile.h"
 #include "grid/GridMessages.h"
 #include "grid/UnencodableCell.h"
@@ -89,7 +89,7 @@ void TFileCommands::New()
 }
 
 void TFileCommands::LoadFile(const QString& fileName, std::optional<char> delimiter,
-                             const std::optional<grid::TTextEncoding>& encoding)
+                             const std::optional<text::TTextEncoding>& encoding)
 {
     const auto progress = m_dialogs.StartProgress(Messages::LoadingProgress(QFileInfo(fileName).fileName()));
     grid::TOpenedFile opened = grid::OpenGridFile(m_grid.Table(), fileName.toStdString(), delimiter, encoding, *progress);
@@ -102,7 +102,7 @@ void TFileCommands::LoadFile(const QString& fileName, std::optional<char> delimi
         m_onNewTable();
 }
 
-void TFileCommands::ReopenWithEncoding(const grid::TTextEncoding& encoding)
+void TFileCommands::ReopenWithEncoding(const text::TTextEncoding& encoding)
 {
     if (m_state.CurrentFileName.isEmpty() || !ConfirmDiscard())
         return;
@@ -112,14 +112,14 @@ void TFileCommands::ReopenWithEncoding(const grid::TTextEncoding& encoding)
 bool TFileCommands::WriteTable(const QString& fileName, char delimiter)
 {
     grid::TGridTable& table = m_grid.Table();
-    grid::TTextFormat format = table.Format();
+    text::TTextFormat format = table.Format();
     if (!m_state.KeepLineEndings)
-        format.LineEnding = grid::TLineEnding::CrLf;
+        format.LineEnding = text::TLineEnding::CrLf;
     if (const auto cell = grid::FindUnencodableCell(table, format.Encoding)) {
         const std::string problem = grid::GridMessages::CellNotInEncoding(cell->Row, cell->Col, format.Encoding.Name);
         if (m_dialogs.Ask(Messages::SaveAsUtf8Question(problem), Messages::SaveCaption, false) != TAnswer::Yes)
             return false;
-        format.Encoding = grid::TTextEncoding::Utf8();
+        format.Encoding = text::TTextEncoding::Utf8();
     }
     {
         const auto progress = m_dialogs.StartProgress(Messages::SavingProgress(QFileInfo(fileName).fileName()));

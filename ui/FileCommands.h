@@ -7,7 +7,7 @@
 
 #include <QStringList>
 
-#include "grid/TextEncoding.h"
+#include "text/TextEncoding.h"
 #include "view/StringGrid.h"
 #include "ui/Dialogs.h"
 #include "ui/MainState.h"
@@ -36,7 +36,7 @@ public:
     // Opens a file of the recent files as Open does; one that is gone leaves the list.
     void OpenRecent(const QString& fileName);
     // Reads the table's file again as text in `encoding`.
-    void ReopenWithEncoding(const grid::TTextEncoding& encoding);
+    void ReopenWithEncoding(const text::TTextEncoding& encoding);
 
     // Called once a file is read or a new table made.
     void SetOnNewTable(std::function<void()> onNewTable) { m_onNewTable = std::move(onNewTable); }
@@ -48,7 +48,7 @@ private:
     // Loads a file; nothing changes unless it loads. No delimiter: recognised from the first
     // line; no encoding: recognised from the file's start.
     void LoadFile(const QString& fileName, std::optional<char> delimiter,
-                  const std::optional<grid::TTextEncoding>& encoding = std::nullopt);
+                  const std::optional<text::TTextEncoding>& encoding = std::nullopt);
     // Writes the table to the file in its encoding. Text the encoding cannot carry is not
     // replaced: the user saves as UTF-8 instead, or nothing is written. True when written.
     bool WriteTable(const QString& fileName, char delimiter);

@@ -1,7 +1,7 @@
 #include "ui/FindCommands.h"
 
-#include "grid/CellFinder.h"
-#include "grid/CellMatcher.h"
+#include "grid/search/CellFinder.h"
+#include "grid/search/CellMatcher.h"
 #include "ui/Messages.h"
 
 namespace quillon::ui {

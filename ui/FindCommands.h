@@ -1,6 +1,6 @@
 #pragma once
 
-#include "grid/CellRange.h"
+#include "grid/model/CellRange.h"
 #include "ui/Dialogs.h"
 #include "ui/MainState.h"
 #include "view/StringGrid.h"

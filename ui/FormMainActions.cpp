@@ -205,11 +205,11 @@ void TFormMain::BuildActions()
 
 void TFormMain::BuildEncodingMenu(QMenu& menu)
 {
-    for (const grid::TKnownEncoding& known : grid::KnownEncodings()) {
+    for (const text::TKnownEncoding& known : text::KnownEncodings()) {
         const QString name = QString::fromLatin1(known.Name);
         auto* action = menu.addAction(name);
         action->setObjectName(QStringLiteral("MenuItemReopen") + QString(name).remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9]"))));
-        const grid::TTextEncoding encoding{known.Name, known.IconvName, false};
+        const text::TTextEncoding encoding{known.Name, known.IconvName, false};
         connect(action, &QAction::triggered, this,
                 [this, encoding] { RunCommand([this, &encoding] { m_fileCommands.ReopenWithEncoding(encoding); }); });
         m_actions[action->objectName()] = action;

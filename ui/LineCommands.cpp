@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "grid/ChangeStepScope.h"
+#include "grid/changes/ChangeStepScope.h"
 #include "ui/Messages.h"
 
 namespace quillon::ui {

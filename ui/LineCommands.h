@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "grid/Axis.h"
+#include "grid/model/Axis.h"
 #include "ui/Dialogs.h"
 #include "view/StringGrid.h"
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "grid/Axis.h"
+#include "grid/model/Axis.h"
 
 // The texts the main window shows, in one place.
 namespace quillon::ui::Messages {

@@ -1,7 +1,7 @@
 #include "ui/ReplaceCommands.h"
 
-#include "grid/CellReplacer.h"
-#include "grid/ChangeStepScope.h"
+#include "grid/search/CellReplacer.h"
+#include "grid/changes/ChangeStepScope.h"
 #include "ui/FindCommands.h"
 #include "ui/Messages.h"
 

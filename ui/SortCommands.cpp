@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
-#include "grid/ChangeStepScope.h"
+#include "grid/changes/ChangeStepScope.h"
 #include "grid/GridMessages.h"
 #include "grid/RowSort.h"
 #include "ui/Messages.h"

@@ -9,7 +9,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-#include "grid/CellText.h"
+#include "grid/model/CellText.h"
 
 namespace quillon::view {
 

@@ -10,7 +10,7 @@
 #include <QMouseEvent>
 #include <QSignalBlocker>
 
-#include "grid/ChangeStepScope.h"
+#include "grid/changes/ChangeStepScope.h"
 #include "grid/GridMessages.h"
 
 namespace quillon::view {

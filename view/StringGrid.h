@@ -8,9 +8,9 @@
 
 class QHelpEvent;
 
-#include "grid/CellRange.h"
+#include "grid/model/CellRange.h"
 #include "grid/Color.h"
-#include "grid/GridTable.h"
+#include "grid/model/GridTable.h"
 #include "view/CellDelegate.h"
 #include "view/FixedRowHeader.h"
 #include "view/UndoHistory.h"

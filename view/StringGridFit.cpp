@@ -10,7 +10,7 @@
 #include <QTextLayout>
 #include <QToolTip>
 
-#include "grid/CellText.h"
+#include "grid/model/CellText.h"
 #include "view/StringGrid.h"
 
 namespace quillon::view {

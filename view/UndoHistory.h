@@ -7,8 +7,8 @@
 #include <QObject>
 #include <QUndoStack>
 
-#include "grid/ChangeStep.h"
-#include "grid/GridTable.h"
+#include "grid/changes/ChangeStep.h"
+#include "grid/model/GridTable.h"
 #include "view/ViewState.h"
 
 namespace quillon::view {

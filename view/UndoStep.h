@@ -6,8 +6,8 @@
 
 #include <QUndoCommand>
 
-#include "grid/ChangeStep.h"
-#include "grid/GridTable.h"
+#include "grid/changes/ChangeStep.h"
+#include "grid/model/GridTable.h"
 #include "view/ViewState.h"
 
 namespace quillon::view {

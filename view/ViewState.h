@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "grid/CellRange.h"
+#include "grid/model/CellRange.h"
 
 namespace quillon::view {
 

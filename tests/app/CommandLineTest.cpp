@@ -125,11 +125,11 @@ TEST(CommandLineConvert, TakesEncodingsLineEndingAndHowToReadTheInput)
     EXPECT_EQ(command.Encoding->Label(), "UTF-16 LE BOM");
     EXPECT_EQ(command.InEncoding->Label(), "Windows-1252");
     EXPECT_EQ(command.InDelimiter, ',');
-    EXPECT_EQ(command.LineEnding, grid::TLineEnding::Lf);
+    EXPECT_EQ(command.LineEnding, text::TLineEnding::Lf);
 
     const TCommandLine plain = ParseCommandLine({"--convert", "in.csv", "out.csv"});
     EXPECT_FALSE(plain.Encoding || plain.InEncoding || plain.InDelimiter);
-    EXPECT_EQ(plain.LineEnding, grid::TLineEnding::CrLf);
+    EXPECT_EQ(plain.LineEnding, text::TLineEnding::CrLf);
 }
 
 TEST(CommandLineFormat, ChosenByToOrElseByTheOutputsExtension)

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "grid/ReadOnlyTable.h"
+#include "grid/model/ReadOnlyTable.h"
 
 namespace quillon::exports::testing_support {
 

@@ -18,8 +18,8 @@
 #include <string_view>
 #include <vector>
 
-#include "grid/ChangeStep.h"
-#include "grid/GridTable.h"
+#include "grid/changes/ChangeStep.h"
+#include "grid/model/GridTable.h"
 #include "tests/support/TestFiles.h"
 
 namespace quillon::grid::testing_support {
@@ -54,7 +54,7 @@ inline void Fill(TGridTable& table, const Table& cells, int colCount = -1, bool 
         for (int col = 0; col < width; ++col)
             rows[row].AppendNewCell(col < static_cast<int>(cells[row].size()) ? cells[row][static_cast<std::size_t>(col)] : "");
     }
-    table.AdoptRows(std::move(rows), width, TTextFormat{TTextEncoding::Utf8(byteOrderMark)});
+    table.AdoptRows(std::move(rows), width, text::TTextFormat{text::TTextEncoding::Utf8(byteOrderMark)});
 }
 
 // A recorder that keeps the steps the table finishes, so that a test can count them, read

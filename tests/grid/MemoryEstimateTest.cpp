@@ -12,10 +12,10 @@
 #include <gtest/gtest.h>
 
 #include "GridTestSupport.h"
-#include "grid/FileIntro.h"
+#include "text/FileIntro.h"
 #include "grid/GridFile.h"
 #include "grid/GridMessages.h"
-#include "grid/GridTable.h"
+#include "grid/model/GridTable.h"
 #include "grid/MemoryEstimate.h"
 
 namespace quillon::grid {
@@ -53,7 +53,7 @@ TEST_P(MemoryEstimate, CoversWhatTheTableTakesWithoutOverstatingItWildly)
     TempFolder folder;
     const std::string path = folder.File("shape.csv");
     WriteWholeFile(path, GetParam().text());
-    const std::uint64_t estimate = EstimatedTableBytes(*OpenForLoading(path), ',');
+    const std::uint64_t estimate = EstimatedTableBytes(*text::OpenForLoading(path), ',');
     TGridTable table;
     LoadGridFromFile(table, path, ',');
     const std::uint64_t real = table.MemoryBytes();
@@ -69,7 +69,7 @@ TEST(MemoryCheck, RefusesAFileTooLargeForWhatIsLeftNamingBothFigures)
     TempFolder folder;
     const std::string path = folder.File("big.csv");
     WriteWholeFile(path, Repeated("abc,def\n", 250000)); // 2 MB
-    const auto file = OpenForLoading(path);
+    const auto file = text::OpenForLoading(path);
     const std::uint64_t needed = EstimatedTableBytes(*file, ',');
     EXPECT_EQ(ErrorMessage<EGridError>([&] { CheckMemoryForLoad(*file, ',', 1500000); }),
               GridMessages::NotEnoughMemory(path, std::to_string((needed + 999999) / 1000000) + " MB", "2 MB"));

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "GridTestSupport.h"
-#include "grid/CellFinder.h"
-#include "grid/CellMatcher.h"
+#include "grid/search/CellFinder.h"
+#include "grid/search/CellMatcher.h"
 #include "grid/GridFile.h"
 #include "grid/RowSort.h"
 #include "tests/support/RecordingProgress.h"

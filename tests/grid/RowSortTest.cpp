@@ -14,7 +14,7 @@
 
 #include "GridTestSupport.h"
 #include "grid/GridMessages.h"
-#include "grid/GridTable.h"
+#include "grid/model/GridTable.h"
 #include "grid/RowSort.h"
 
 namespace quillon::grid {

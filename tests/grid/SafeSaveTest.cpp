@@ -22,7 +22,7 @@
 #include "csv/FileFaults.h"
 #include "csv/StreamErrors.h"
 #include "grid/GridFile.h"
-#include "grid/GridTable.h"
+#include "grid/model/GridTable.h"
 
 namespace quillon::grid {
 namespace {

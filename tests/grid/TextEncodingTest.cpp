@@ -14,14 +14,15 @@
 #include "GridTestSupport.h"
 #include "tests/support/PythonCodec.h"
 #include "csv/FileFaults.h"
-#include "grid/EncodingGuess.h"
-#include "grid/EncodingStream.h"
-#include "grid/FileIntro.h"
+#include "text/EncodingGuess.h"
+#include "text/EncodingStream.h"
+#include "text/FileIntro.h"
 #include "grid/GridFile.h"
 #include "grid/GridMessages.h"
-#include "grid/GridTable.h"
-#include "grid/SeparatorGuess.h"
-#include "grid/TextDecoding.h"
+#include "grid/model/GridTable.h"
+#include "text/SeparatorGuess.h"
+#include "text/TextDecoding.h"
+#include "text/TextMessages.h"
 #include "grid/UnencodableCell.h"
 
 namespace quillon::grid {
@@ -118,11 +119,11 @@ protected:
         const EncodingCase& c = GetParam();
         return std::string(c.mark) + EncodedByPython(WithRowEnds(text, c.lf), c.codec);
     }
-    std::optional<TTextEncoding> Given() const
+    std::optional<text::TTextEncoding> Given() const
     {
-        return GetParam().given != nullptr ? EncodingNamed(GetParam().given) : std::nullopt;
+        return GetParam().given != nullptr ? text::EncodingNamed(GetParam().given) : std::nullopt;
     }
-    TTextFormat Unchanged() const { return table.Format(); }
+    text::TTextFormat Unchanged() const { return table.Format(); }
 
     TempFolder dir;
     TGridTable table;
@@ -135,17 +136,17 @@ TEST_P(EncodedFile, OpensWithTheRightCellsAndIsWrittenBackByteForByte)
     const std::string bytes = FileBytes(c.text);
     WriteWholeFile(name, bytes);
 
-    const TFileIntro intro = ReadFileIntro(name, Given());
-    const char delimiter = GuessSeparator(intro.FirstLine);
+    const text::TFileIntro intro = text::ReadFileIntro(name, Given());
+    const char delimiter = text::GuessSeparator(intro.FirstLine);
     EXPECT_EQ(delimiter, c.delimiter);
     LoadGridFromFile(table, name, delimiter, Given());
     EXPECT_EQ(table.Format().Encoding.Label(), c.label);
-    EXPECT_EQ(table.Format().LineEnding, c.lf ? TLineEnding::Lf : TLineEnding::CrLf);
+    EXPECT_EQ(table.Format().LineEnding, c.lf ? text::TLineEnding::Lf : text::TLineEnding::CrLf);
 
     const std::string original = dir.File("utf8.csv");
     WriteWholeFile(original, WithRowEnds(c.text, c.lf));
     TGridTable expected;
-    LoadGridFromFile(expected, original, delimiter, TTextEncoding::Utf8());
+    LoadGridFromFile(expected, original, delimiter, text::TTextEncoding::Utf8());
     EXPECT_EQ(TableOf(table), TableOf(expected));
 
     SaveGridToFile(table, delimiter, dir.File("same.csv"), Unchanged());
@@ -230,7 +231,7 @@ TEST_P(NoText, OpensAsBytesAndTheEngineWritesThemAsItWould)
     LoadGridFromFile(recognised, name, ',');
     EXPECT_EQ(recognised.Format().Encoding.Label(), "UTF-8");
     TGridTable asBytes;
-    LoadGridFromFile(asBytes, name, ',', TTextEncoding::Utf8());
+    LoadGridFromFile(asBytes, name, ',', text::TTextEncoding::Utf8());
     EXPECT_EQ(TableOf(recognised), TableOf(asBytes));
 }
 
@@ -344,11 +345,11 @@ TEST(Recognising, TextThatDoesNotComeBackInItsLikelyEncodingIsReadAsBytes)
                             + std::string(99, '\xAC') + "ast" + std::string(69, '\xA7') + std::string(99, '\xAC')
                             + "ast\xED\xA0" "c";
     std::string bytes;
-    while (bytes.size() < EncodingSampleLimit)
+    while (bytes.size() < text::EncodingSampleLimit)
         bytes += piece;
-    const TTextEncoding windows1258 = *EncodingNamed("Windows-1258");
-    EXPECT_FALSE(DecodesWithoutLoss(bytes, windows1258, false));
-    EXPECT_EQ(RecogniseEncoding(bytes, false).Label(), "UTF-8");
+    const text::TTextEncoding windows1258 = *text::EncodingNamed("Windows-1258");
+    EXPECT_FALSE(text::DecodesWithoutLoss(bytes, windows1258, false));
+    EXPECT_EQ(text::RecogniseEncoding(bytes, false).Label(), "UTF-8");
     TempFolder dir;
     WriteWholeFile(dir.File("in.csv"), bytes);
     TGridTable table;
@@ -361,11 +362,11 @@ TEST(Recognising, ReadsNoMoreThanTheFirstMebibyte)
 {
     TempFolder dir;
     std::string text = EncodedByPython(Western, "cp1252");
-    while (text.size() < 3 * EncodingSampleLimit)
+    while (text.size() < 3 * text::EncodingSampleLimit)
         text += text;
     WriteWholeFile(dir.File("big.csv"), text);
-    const csv::TFileFaults faults({.FailReadsPast = EncodingSampleLimit});
-    const TFileIntro intro = ReadFileIntro(dir.File("big.csv"));
+    const csv::TFileFaults faults({.FailReadsPast = text::EncodingSampleLimit});
+    const text::TFileIntro intro = text::ReadFileIntro(dir.File("big.csv"));
     EXPECT_EQ(intro.Encoding.Label(), "Windows-1252");
     EXPECT_EQ(intro.FirstLine, "Name,Stadt,Notiz");
 }
@@ -379,7 +380,7 @@ TEST(ChosenEncoding, AFileNotInItIsRefusedAndTheTableStays)
     WriteWholeFile(name, EncodedByPython("a,b\r\n", "utf-8") + "c,\x81\r\n");
     TGridTable table;
     Fill(table, {{"kept"}});
-    EXPECT_EQ(ErrorMessage<EGridError>([&] { LoadGridFromFile(table, name, ',', EncodingNamed("Windows-1252")); }),
+    EXPECT_EQ(ErrorMessage<EGridError>([&] { LoadGridFromFile(table, name, ',', text::EncodingNamed("Windows-1252")); }),
               GridMessages::FileNotInEncoding(name, "Windows-1252", 7));
     EXPECT_EQ(TableOf(table), (testing_support::Table{{"kept"}}));
 }
@@ -388,61 +389,32 @@ TEST(Unencodable, TheFirstCellAnEncodingCannotCarryIsFound)
 {
     TGridTable table;
     Fill(table, {{"a", "€ 5"}, {"Ж", "b"}, {"x", "Ω"}});
-    const TTextEncoding windows1252 = *EncodingNamed("Windows-1252");
+    const text::TTextEncoding windows1252 = *text::EncodingNamed("Windows-1252");
     EXPECT_EQ(FindUnencodableCell(table, windows1252), (TCellPosition{0, 1}));
-    EXPECT_EQ(FindUnencodableCell(table, *EncodingNamed("Windows-1251")), (TCellPosition{1, 2}));
-    EXPECT_EQ(FindUnencodableCell(table, *EncodingNamed("UTF-16 LE")), std::nullopt);
-    EXPECT_EQ(FindUnencodableCell(table, TTextEncoding::Utf8()), std::nullopt);
+    EXPECT_EQ(FindUnencodableCell(table, *text::EncodingNamed("Windows-1251")), (TCellPosition{1, 2}));
+    EXPECT_EQ(FindUnencodableCell(table, *text::EncodingNamed("UTF-16 LE")), std::nullopt);
+    EXPECT_EQ(FindUnencodableCell(table, text::TTextEncoding::Utf8()), std::nullopt);
 
     // The save itself refuses too, and leaves the old file.
     TempFolder dir;
     WriteWholeFile(dir.File("out.csv"), "old");
-    EXPECT_EQ(ErrorMessage<EUnencodableText>([&] {
-                  SaveGridToFile(table, ',', dir.File("out.csv"), TTextFormat{windows1252});
+    EXPECT_EQ(ErrorMessage<text::EUnencodableText>([&] {
+                  SaveGridToFile(table, ',', dir.File("out.csv"), text::TTextFormat{windows1252});
               }),
-              GridMessages::TextNotInEncoding("Windows-1252"));
+              text::TextMessages::TextNotInEncoding("Windows-1252"));
     EXPECT_EQ(ReadWholeFile(dir.File("out.csv")), "old");
 }
 
-// --- names ---------------------------------------------------------------------------------
-
-TEST(EncodingNames, AreTakenInTheirCommonSpellings)
-{
-    struct TName {
-        const char* given;
-        const char* label; // nothing: unknown
-    };
-    const TName names[] = {{"UTF-8", "UTF-8"},           {"utf8", "UTF-8"},
-                           {"UTF-8 BOM", "UTF-8 BOM"},   {"utf-16le", "UTF-16 LE"},
-                           {"UTF-16 BE BOM", "UTF-16 BE BOM"}, {"cp1252", "Windows-1252"},
-                           {"windows-1251", "Windows-1251"}, {"shift_jis", "Shift_JIS"},
-                           {"ISO-8859-7", "ISO-8859-7"}, {"Windows-1252 BOM", nullptr},
-                           {"klingon", nullptr},         {"", nullptr}};
-    for (const TName& name : names) {
-        const auto encoding = EncodingNamed(name.given);
-        EXPECT_EQ(encoding ? encoding->Label() : "none", name.label != nullptr ? name.label : "none") << name.given;
-    }
-}
-
-// --- line endings --------------------------------------------------------------------------
-
-TEST(LineEndings, TheFirstLineBreakOutsideQuotesDecides)
-{
-    EXPECT_EQ(LineEndingOf("a,b\nc\r\n"), TLineEnding::Lf);
-    EXPECT_EQ(LineEndingOf("a,b\r\nc\n"), TLineEnding::CrLf);
-    EXPECT_EQ(LineEndingOf("\"a\r\nb\",\"x\"\"\r\n\"\nc"), TLineEnding::Lf);
-    EXPECT_EQ(LineEndingOf("a\rb\n"), TLineEnding::CrLf);
-    EXPECT_EQ(LineEndingOf("no line break"), TLineEnding::CrLf);
-}
+// --- line endings ------------------------------------------------------------------------
 
 TEST(LineEndings, CellsLineBreaksFollowTheRows)
 {
     TempFolder dir;
     TGridTable table;
     Fill(table, {{"a\r\nb", "c"}});
-    SaveGridToFile(table, ',', dir.File("lf.csv"), TTextFormat{TTextEncoding::Utf8(), TLineEnding::Lf});
+    SaveGridToFile(table, ',', dir.File("lf.csv"), text::TTextFormat{text::TTextEncoding::Utf8(), text::TLineEnding::Lf});
     EXPECT_EQ(Visible(ReadWholeFile(dir.File("lf.csv"))), Visible("\"a\nb\",c\n"));
-    SaveGridToFile(table, ',', dir.File("crlf.csv"), TTextFormat{TTextEncoding::Utf8(), TLineEnding::CrLf});
+    SaveGridToFile(table, ',', dir.File("crlf.csv"), text::TTextFormat{text::TTextEncoding::Utf8(), text::TLineEnding::CrLf});
     EXPECT_EQ(Visible(ReadWholeFile(dir.File("crlf.csv"))), Visible("\"a\r\nb\",c\r\n"));
 }
 

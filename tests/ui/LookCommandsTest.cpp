@@ -9,7 +9,7 @@
 #include <QToolBar>
 
 #include "UiTestSupport.h"
-#include "grid/ChangeStepScope.h"
+#include "grid/changes/ChangeStepScope.h"
 #include "tests/grid/GridTestSupport.h"
 
 namespace quillon::ui {

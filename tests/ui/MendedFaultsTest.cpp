@@ -14,7 +14,7 @@
 
 #include "UiTestSupport.h"
 #include "csv/FileFaults.h"
-#include "grid/CellText.h"
+#include "grid/model/CellText.h"
 
 namespace quillon::ui {
 namespace {

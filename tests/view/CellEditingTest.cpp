@@ -11,7 +11,7 @@
 #include <QTextBlock>
 
 #include "ViewTestSupport.h"
-#include "grid/CellText.h"
+#include "grid/model/CellText.h"
 
 namespace quillon::view {
 namespace {

@@ -11,9 +11,9 @@
 
 #include "FailingAllocations.h"
 #include "ViewTestSupport.h"
-#include "grid/ChangeStepScope.h"
+#include "grid/changes/ChangeStepScope.h"
 #include "grid/GridFile.h"
-#include "grid/RedrawLock.h"
+#include "grid/model/RedrawLock.h"
 
 namespace quillon::view {
 namespace {

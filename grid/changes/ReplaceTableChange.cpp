@@ -1,0 +1,18 @@
+#include "grid/changes/ReplaceTableChange.h"
+
+#include "grid/model/GridTable.h"
+
+namespace quillon::grid {
+
+TReplaceTableChange::TReplaceTableChange(TTableContent content)
+    : m_content(std::move(content)), m_heldBytes(csv::RowsMemoryBytes(m_content.Rows))
+{
+}
+
+void TReplaceTableChange::Redo(TGridTable& table)
+{
+    table.SwapContent(m_content);
+    m_heldBytes = csv::RowsMemoryBytes(m_content.Rows);
+}
+
+} // namespace quillon::grid

@@ -1,0 +1,301 @@
+// The table's operations: each checks its arguments, does nothing when nothing would change,
+// and otherwise becomes one change object, made at once and recorded.
+#include "grid/model/GridTable.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "grid/changes/CellsChange.h"
+#include "grid/changes/ChangeStep.h"
+#include "grid/changes/ChangeStepScope.h"
+#include "grid/GridMessages.h"
+#include "grid/changes/LinesChange.h"
+#include "grid/MemoryRelease.h"
+#include "grid/changes/MoveLinesChange.h"
+#include "grid/changes/PermuteRowsChange.h"
+#include "grid/changes/ReplaceTableChange.h"
+
+namespace quillon::grid {
+
+namespace {
+
+[[noreturn]] void OutOfRange()
+{
+    throw EGridError(GridMessages::GridIndexOutOfRange);
+}
+
+// True when the span first .. first + count - 1 lies inside 0 .. size - 1.
+bool SpanInside(int first, int count, int size)
+{
+    return first >= 0 && count >= 0 && static_cast<long long>(first) + count <= size;
+}
+
+} // namespace
+
+TGridTable::TGridTable(QObject* parent) : QAbstractTableModel(parent) {}
+
+TGridTable::~TGridTable() = default;
+
+void TGridTable::CheckCell(int col, int row) const
+{
+    if (col < 0 || col >= ColCount() || row < 0 || row >= RowCount())
+        throw EGridError(GridMessages::CellIndexOutOfRange(col, row));
+}
+
+void TGridTable::CheckRow(int row) const
+{
+    if (row < 0 || row >= RowCount())
+        OutOfRange();
+}
+
+void TGridTable::CheckRange(const TCellRange& range) const
+{
+    if (range.Left < 0 || range.Top < 0 || range.Left > range.Right || range.Top > range.Bottom
+        || range.Right >= ColCount() || range.Bottom >= RowCount())
+        OutOfRange();
+}
+
+std::string_view TGridTable::Cells(int col, int row) const
+{
+    CheckCell(col, row);
+    return m_content.Rows[row].TextView(col);
+}
+
+void TGridTable::BeginStep(const QString& name)
+{
+    if (m_stepDepth == 0) {
+        auto step = std::make_unique<TChangeStep>(name);
+        if (m_recorder != nullptr)
+            m_recorder->StepStarting();
+        m_openStep = std::move(step);
+    }
+    ++m_stepDepth;
+}
+
+void TGridTable::EndStep()
+{
+    if (m_stepDepth == 0 || --m_stepDepth > 0)
+        return;
+    std::unique_ptr<TChangeStep> step = std::move(m_openStep);
+    if (m_recorder != nullptr)
+        m_recorder->StepFinished(std::move(step));
+}
+
+void TGridTable::Apply(std::unique_ptr<TTableChange> change, const char* name)
+{
+    const TChangeStepScope scope(*this, QString::fromLatin1(name));
+    m_openStep->ReserveOneMore();
+    change->Redo(*this);
+    m_openStep->Add(std::move(change));
+}
+
+void TGridTable::SetCells(int col, int row, std::string_view text)
+{
+    CheckCell(col, row);
+    if (m_content.Rows[row].TextView(col) == text)
+        return;
+    csv::TCSVRow texts;
+    texts.AppendNewCell(text);
+    Apply(std::make_unique<TCellsChange>(TCellRange{col, row, col, row}, std::move(texts)), StepNames::EditCell);
+}
+
+void TGridTable::SetCellList(std::vector<TCellPosition> cells, csv::TCSVRow texts)
+{
+    if (static_cast<int>(cells.size()) != texts.Width())
+        throw EGridError(GridMessages::TextCountMismatch);
+    for (const TCellPosition& cell : cells)
+        CheckCell(cell.Col, cell.Row);
+    if (!cells.empty())
+        Apply(std::make_unique<TCellListChange>(std::move(cells), std::move(texts)), StepNames::EditCells);
+}
+
+void TGridTable::SetRectTexts(TCellRange range, const std::vector<std::string>& texts)
+{
+    CheckRange(range);
+    const int width = range.Right - range.Left + 1;
+    if (static_cast<long long>(width) * (range.Bottom - range.Top + 1) != static_cast<long long>(texts.size()))
+        throw EGridError(GridMessages::TextCountMismatch);
+    csv::TCSVRow block;
+    std::size_t bytes = 0;
+    for (const std::string& text : texts)
+        bytes += text.size();
+    block.ReserveMore(texts.size(), bytes);
+    bool differs = false;
+    std::size_t i = 0;
+    for (int row = range.Top; row <= range.Bottom; ++row) {
+        for (int col = range.Left; col <= range.Right; ++col, ++i) {
+            differs = differs || m_content.Rows[row].TextView(col) != texts[i];
+            block.AppendNewCell(texts[i]);
+        }
+    }
+    if (differs)
+        Apply(std::make_unique<TCellsChange>(range, std::move(block)), StepNames::EditCells);
+}
+
+void TGridTable::FillRect(TCellRange range, std::string_view text)
+{
+    CheckRange(range);
+    bool differs = false;
+    for (int row = range.Top; row <= range.Bottom && !differs; ++row)
+        for (int col = range.Left; col <= range.Right && !differs; ++col)
+            differs = m_content.Rows[row].TextView(col) != text;
+    if (!differs)
+        return;
+    csv::TCSVRow block;
+    const std::size_t cells = static_cast<std::size_t>(range.Right - range.Left + 1) * (range.Bottom - range.Top + 1);
+    block.ReserveMore(cells, cells * text.size());
+    for (std::size_t i = 0; i < cells; ++i)
+        block.AppendNewCell(text);
+    Apply(std::make_unique<TCellsChange>(range, std::move(block)),
+          text.empty() ? StepNames::ClearCells : StepNames::EditCells);
+}
+
+void TGridTable::SetColumnTexts(int col, int firstRow, const std::vector<std::string>& texts)
+{
+    if (texts.empty())
+        return;
+    SetRectTexts({col, firstRow, col, firstRow + static_cast<int>(texts.size()) - 1}, texts);
+}
+
+std::vector<std::string> TGridTable::RowTexts(int row) const
+{
+    CheckRow(row);
+    std::vector<std::string> texts;
+    texts.reserve(static_cast<std::size_t>(ColCount()));
+    for (int col = 0; col < ColCount(); ++col)
+        texts.emplace_back(m_content.Rows[row].TextView(col));
+    return texts;
+}
+
+void TGridTable::SetRowTexts(int row, const std::vector<std::string>& texts)
+{
+    CheckRow(row);
+    const int count = std::min(static_cast<int>(texts.size()), ColCount());
+    if (count > 0)
+        SetRectTexts({0, row, count - 1, row}, {texts.begin(), texts.begin() + count});
+}
+
+void TGridTable::ClearRow(int row)
+{
+    CheckRow(row);
+    if (ColCount() > 0)
+        FillRect({0, row, ColCount() - 1, row}, {});
+}
+
+void TGridTable::InsertLines(TAxis axis, int index, int count)
+{
+    if (!SpanInside(index, 0, LineCount(axis)) || count < 0 || count > std::numeric_limits<int>::max() - LineCount(axis))
+        OutOfRange();
+    if (count == 0)
+        return;
+    Apply(TLinesChange::Insertion(axis, index, count),
+          axis == TAxis::Columns ? StepNames::InsertColumns : StepNames::InsertRows);
+}
+
+void TGridTable::DuplicateLine(TAxis axis, int source, int index)
+{
+    const int lines = LineCount(axis);
+    if (!SpanInside(source, 1, lines) || !SpanInside(index, 0, lines) || lines == std::numeric_limits<int>::max())
+        OutOfRange();
+    if (axis == TAxis::Rows)
+        Apply(TLinesChange::InsertionOf(index, {m_content.Rows[static_cast<std::size_t>(source)]}),
+              StepNames::InsertRows);
+    else
+        Apply(TLinesChange::InsertionOf(index, 1, CopyColumns(source, 1)), StepNames::InsertColumns);
+}
+
+void TGridTable::DeleteLines(TAxis axis, int first, int count)
+{
+    if (!SpanInside(first, count, LineCount(axis)))
+        OutOfRange();
+    if (count == 0)
+        return;
+    Apply(TLinesChange::Removal(axis, first, count),
+          axis == TAxis::Columns ? StepNames::RemoveColumns : StepNames::RemoveRows);
+}
+
+void TGridTable::MoveLines(TAxis axis, int first, int count, int to)
+{
+    const int lines = LineCount(axis);
+    if (!SpanInside(first, count, lines) || !SpanInside(to, count, lines))
+        OutOfRange();
+    if (count == 0 || first == to)
+        return;
+    const bool columns = axis == TAxis::Columns;
+    const char* name = count == 1 ? (columns ? StepNames::MoveColumn : StepNames::MoveRow)
+                                  : (columns ? StepNames::MoveColumns : StepNames::MoveRows);
+    Apply(std::make_unique<TMoveLinesChange>(axis, first, count, to), name);
+}
+
+void TGridTable::PermuteRows(int first, std::vector<int> order)
+{
+    const int count = static_cast<int>(order.size());
+    if (!SpanInside(first, count, RowCount()))
+        OutOfRange();
+    std::vector<bool> seen(order.size());
+    bool identity = true;
+    for (int i = 0; i < count; ++i) {
+        const int from = order[static_cast<std::size_t>(i)];
+        if (from < 0 || from >= count || seen[static_cast<std::size_t>(from)])
+            OutOfRange();
+        seen[static_cast<std::size_t>(from)] = true;
+        identity = identity && from == i;
+    }
+    if (!identity)
+        Apply(std::make_unique<TPermuteRowsChange>(first, std::move(order)), StepNames::Sort);
+}
+
+void TGridTable::ReplaceTable(TTableContent content)
+{
+    Apply(std::make_unique<TReplaceTableChange>(std::move(content)), StepNames::ReplaceTable);
+}
+
+void TGridTable::SetLineCount(TAxis axis, int count)
+{
+    count = std::max(count, 0);
+    const int lines = LineCount(axis);
+    if (count > lines)
+        InsertLines(axis, lines, count - lines);
+    else if (count < lines)
+        DeleteLines(axis, count, lines - count);
+}
+
+void TGridTable::SetFixedRows(int count)
+{
+    if (count < 0 || count > 1)
+        throw EGridError(GridMessages::FixedRowsTooMany);
+    m_headerRowOn = count > 0;
+    SetFixedRowsQuietly(FixedRowsFor(RowCount()));
+    emit FixedRowsChanged();
+}
+
+void TGridTable::AdoptRows(std::vector<csv::TCSVRow>&& rows, int colCount, const text::TTextFormat& format)
+{
+    if (m_recorder != nullptr)
+        m_recorder->TableReplaced();
+    if (m_openStep)
+        m_openStep = std::make_unique<TChangeStep>(m_openStep->Name());
+    {
+        TTableContent loaded{std::move(rows), colCount, format};
+        SwapContent(loaded);
+    } // the old table is freed here
+    ReleaseFreedMemory();
+}
+
+std::size_t TGridTable::MemoryBytes() const
+{
+    return csv::RowsMemoryBytes(m_content.Rows);
+}
+
+void TGridTable::LockRedraw()
+{
+    ++m_lockDepth;
+}
+
+void TGridTable::UnlockRedraw()
+{
+    if (m_lockDepth > 0 && --m_lockDepth == 0)
+        FlushCellChanges();
+}
+
+} // namespace quillon::grid

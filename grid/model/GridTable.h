@@ -1,0 +1,235 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <QAbstractTableModel>
+
+#include "grid/model/Axis.h"
+#include "grid/model/CellRange.h"
+#include "grid/model/ReadOnlyTable.h"
+#include "grid/search/RowFilter.h"
+#include "grid/model/TableContent.h"
+
+namespace quillon::grid {
+
+class IChangeRecorder;
+class TChangeStep;
+class TTableChange;
+
+// The table the grid shows and edits, and the one place it changes. Every operation checks
+// its indices, becomes a change object that can be undone, and tells the view with one
+// notification pair. A row holds at most ColCount cells and reads the ones it lacks as
+// empty; it grows only where text is written beyond its end. Changes made while a step is
+// open (BeginStep) form one undo step; any other change is a step of its own. Finished steps
+// go to the recorder; without one they are dropped.
+// Rows below FixedRows are the model's rows; a fixed row 0 is the view's header. Whether row
+// 0 is the header is the user's setting (HeaderRowOn), kept while the table has no rows and
+// through every change, so the menu's mark and the table never disagree.
+class TGridTable : public QAbstractTableModel, public IReadOnlyTable {
+    Q_OBJECT
+
+public:
+    explicit TGridTable(QObject* parent = nullptr);
+    ~TGridTable() override;
+
+    // The grid contract.
+    [[nodiscard]] std::string_view Cells(int col, int row) const override;
+    void SetCells(int col, int row, std::string_view text);
+    [[nodiscard]] int ColCount() const override { return m_content.ColCount; }
+    void SetColCount(int count) { SetLineCount(TAxis::Columns, count); }
+    [[nodiscard]] int RowCount() const override { return static_cast<int>(m_content.Rows.size()); }
+    void SetRowCount(int count) { SetLineCount(TAxis::Rows, count); }
+    [[nodiscard]] int FixedRows() const override { return m_fixedRows; }
+    // Shows or hides the header row; a matter of looks, so not an undo step. On a table
+    // without rows the setting waits for the first row.
+    void SetFixedRows(int count);
+    [[nodiscard]] bool HeaderRowOn() const { return m_headerRowOn; }
+    void MoveColumn(int from, int to) { MoveLines(TAxis::Columns, from, 1, to); }
+    void MoveRow(int from, int to) { MoveLines(TAxis::Rows, from, 1, to); }
+    void InsertColumn(int index) { InsertLines(TAxis::Columns, index, 1); }
+    void InsertRow(int index) { InsertLines(TAxis::Rows, index, 1); }
+    void DeleteColumn(int index) { DeleteLines(TAxis::Columns, index, 1); }
+    void DeleteRow(int index) { DeleteLines(TAxis::Rows, index, 1); }
+    // Stores text typed into the cell's editor; bytes the user did not change stay as they were.
+    void SetCellFromEditor(int col, int row, const QString& edited);
+    [[nodiscard]] std::vector<std::string> RowTexts(int row) const;
+    void SetRowTexts(int row, const std::vector<std::string>& texts);
+    void ClearRow(int row);
+    // Nestable. While locked, cell changes are told to the view once, at the last unlock;
+    // changes of shape still go out as they happen. TRedrawLock is the guard.
+    void LockRedraw();
+    void UnlockRedraw();
+
+    // Range operations, one change each.
+    [[nodiscard]] int LineCount(TAxis axis) const { return axis == TAxis::Columns ? ColCount() : RowCount(); }
+    // Growing appends empty lines; shrinking drops the last ones.
+    void SetLineCount(TAxis axis, int count);
+    // `count` empty lines before `index` (0 to LineCount).
+    void InsertLines(TAxis axis, int index, int count);
+    void DeleteLines(TAxis axis, int first, int count);
+    // A copy of line `source` put in before `index` (0 to LineCount).
+    void DuplicateLine(TAxis axis, int source, int index);
+    // Moves the span so that its first line lands at `to`; the lines it passes shift over.
+    void MoveLines(TAxis axis, int first, int count, int to);
+    // Reorders rows first .. first + order.size() - 1: row first + i receives the row that was
+    // at first + order[i]. `order` must be a permutation of 0 .. size - 1. The current cell and
+    // the selection keep their indices.
+    void PermuteRows(int first, std::vector<int> order);
+    // Writes `texts` into the rectangle, row by row.
+    void SetRectTexts(TCellRange range, const std::vector<std::string>& texts);
+    void FillRect(TCellRange range, std::string_view text);
+    void SetColumnTexts(int col, int firstRow, const std::vector<std::string>& texts);
+    // Writes texts[i] into cells[i], cells anywhere in the table, as one change.
+    void SetCellList(std::vector<TCellPosition> cells, csv::TCSVRow texts);
+    // Replaces everything with `content`, as one step that can be undone (a new table).
+    void ReplaceTable(TTableContent content);
+
+    // Replaces everything with a loaded file. Not a step: the recorded history is dropped
+    // with the old table, whose memory goes back to the system.
+    void AdoptRows(std::vector<csv::TCSVRow>&& rows, int colCount, const text::TTextFormat& format = {});
+
+    // A row filter: the model shows the first row (the file's header, fixed or not) and, of
+    // the rows below, only those that pass; none shows them all. Not a step, and no change to the table: Save writes every
+    // row. Rows removed or put back leave the others shown or hidden as they were (a row put
+    // back is shown when it passes); any other change to the rows filters them again.
+    void SetRowFilter(std::optional<TRowFilter> filter);
+    [[nodiscard]] bool IsFiltered() const { return m_filter.has_value(); }
+    [[nodiscard]] const std::optional<TRowFilter>& RowFilter() const { return m_filter; }
+    // The rows below the header that are shown: all of them without a filter.
+    [[nodiscard]] int ShownRowCount() const;
+    // Of the rows below the first, how many pass the filter (all of them without one).
+    [[nodiscard]] int PassingRowCount() const;
+    // The table row that a model row shows, and the model row of a table row below the
+    // header; for a hidden row, that of the next shown row (ShownRowCount when none follows).
+    [[nodiscard]] int TableRowOf(int modelRow) const;
+    [[nodiscard]] int ModelRowOf(int tableRow) const;
+    [[nodiscard]] bool IsRowShown(int tableRow) const;
+    // The shown rows of first .. last, header rows included, in order.
+    [[nodiscard]] std::vector<int> ShownRowsIn(int first, int last) const;
+    // The same as runs of adjacent rows, in order: what a command on a selection changes
+    // under a filter, so that the hidden rows between shown ones stay as they are.
+    [[nodiscard]] std::vector<TLineSpan> ShownRunsIn(int first, int last) const;
+
+    // Steps. Nestable; the outermost name counts. TChangeStepScope is the guard.
+    void BeginStep(const QString& name);
+    void EndStep();
+    void SetRecorder(IChangeRecorder* recorder) { m_recorder = recorder; }
+
+    // The rows, read in place by the writers.
+    [[nodiscard]] const std::vector<csv::TCSVRow>& Rows() const { return m_content.Rows; }
+    // The encoding and row ends of the file the table came from. Changing the encoding (a
+    // table saved as UTF-8 instead) is no undo step.
+    [[nodiscard]] const text::TTextFormat& Format() const { return m_content.Format; }
+    [[nodiscard]] bool HasByteOrderMark() const { return m_content.Format.Encoding.ByteOrderMark; }
+    void SetEncoding(const text::TTextEncoding& encoding) { m_content.Format.Encoding = encoding; }
+    // Bytes held by the table.
+    [[nodiscard]] std::size_t MemoryBytes() const;
+
+    // The model.
+    [[nodiscard]] int rowCount(const QModelIndex& parent = {}) const override;
+    [[nodiscard]] int columnCount(const QModelIndex& parent = {}) const override;
+    [[nodiscard]] QVariant data(const QModelIndex& index, int role) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    [[nodiscard]] QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    [[nodiscard]] Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+signals:
+    // FixedRows or the header row's setting changed.
+    void FixedRowsChanged();
+    // Lines are about to be inserted, removed or moved (a view may let go of a selection too
+    // large to carry along cheaply).
+    void ShapeChanging();
+    // Rows moved into or out of the header row: table rows first .. first + count - 1 now
+    // start at `to`. A view's current cell that was one of them, or was pushed aside, follows.
+    void RowsMovedAtHeader(int first, int count, int to);
+    // An edit typed into a cell could not be stored; the text says why.
+    void EditRejected(const QString& message);
+
+private:
+    friend class TCellsChange;
+    friend class TCellListChange;
+    friend class TLinesChange;
+    friend class TMoveLinesChange;
+    friend class TPermuteRowsChange;
+    friend class TReplaceTableChange;
+
+    void CheckCell(int col, int row) const;
+    void CheckRow(int row) const;
+    void CheckRange(const TCellRange& range) const;
+    // Makes the change for the first time and adds it to the open step (or to a step of its
+    // own named `name`).
+    void Apply(std::unique_ptr<TTableChange> change, const char* name);
+
+    // The storage operations the changes are made of. Each tells the view with one
+    // notification pair. They record nothing.
+    void SwapCells(const TCellRange& range, csv::TCSVRow& texts);
+    // The same for scattered cells: texts[i] goes into cells[i].
+    void SwapCellList(const std::vector<TCellPosition>& cells, csv::TCSVRow& texts);
+    // `headerGoes`: the span takes the header row along, and the header setting with it;
+    // `headerReturns` puts both back.
+    std::vector<csv::TCSVRow> TakeRows(int first, int count, bool headerGoes);
+    void PutRows(int index, std::vector<csv::TCSVRow>&& rows, bool headerReturns);
+    // The span's cells of every row, row by row, in one block sized once.
+    [[nodiscard]] csv::TCSVRow CopyColumns(int first, int count) const;
+    csv::TCSVRow TakeColumns(int first, int count);
+    // An empty `cells` puts empty columns.
+    void PutColumns(int index, int count, csv::TCSVRow&& cells);
+    void ShiftRows(int first, int count, int to);
+    void ShiftColumns(int first, int count, int to);
+    void ReorderRows(int first, const std::vector<int>& order);
+    void SwapContent(TTableContent& content);
+
+    // View notifications. Cell changes made under the redraw lock are gathered into one
+    // rectangle, told before the next change of shape or at the last unlock.
+    void CellsChanged(const TCellRange& range);
+    void FlushCellChanges();
+    void NotifyCells(const TCellRange& range);
+    // Makes `change`, which rearranges rows so that old table row r ends at newRowOf(r), as
+    // one layout change that keeps the view's current cell and selection on their content.
+    template <typename NewRowOf, typename Change>
+    void RowsRearranged(NewRowOf newRowOf, Change change);
+    // The header row shows other texts now.
+    void HeaderRowChanged();
+    // Rows moved in or out at the header: its texts, and maybe whether it is shown, changed.
+    void HeaderRowsTouched(int fixedBefore, bool onBefore);
+    // The header rows a table of `rowCount` rows shows under the current setting.
+    [[nodiscard]] int FixedRowsFor(int rowCount) const { return m_headerRowOn && rowCount > 0 ? 1 : 0; }
+    // Tells the gathered cell changes, then that lines are about to come, go or move.
+    void ShapeChangeBegins();
+    void SetFixedRowsQuietly(int count);
+    // Finds the shown rows again from the filter (no signal).
+    void Refilter();
+    // Makes a change the view cannot follow row by row (under a filter, or a new table) and
+    // has it start again from the rows shown afterwards.
+    template <typename Change>
+    void ResetAndRefilter(Change change)
+    {
+        beginResetModel();
+        change();
+        Refilter();
+        endResetModel();
+    }
+    // Keeps the shown rows' places when rows are taken out or put in.
+    void ShownRowsTaken(int first, int count);
+    void ShownRowsPut(int index, int count);
+    // The first row is never hidden: a fixed one is no model row, an unfixed one is the first.
+    void KeepFirstRowShown();
+
+    TTableContent m_content;
+    int m_fixedRows = 0;
+    bool m_headerRowOn = false;
+    std::optional<TRowFilter> m_filter;
+    std::vector<int> m_shown; // with a filter: the table rows the model shows, ascending
+    IChangeRecorder* m_recorder = nullptr;
+    std::unique_ptr<TChangeStep> m_openStep;
+    int m_stepDepth = 0;
+    int m_lockDepth = 0;
+    bool m_cellsDirty = false;
+    TCellRange m_dirtyRange;
+};
+
+} // namespace quillon::grid

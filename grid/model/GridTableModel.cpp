@@ -1,0 +1,67 @@
+// The table as a Qt model: a fixed row 0 is the horizontal header, the other rows are the
+// model's rows. Texts cross into Qt here, as display text (line breaks as marks, long texts
+// cut) or as edit text (the whole text, real line breaks).
+#include <exception>
+
+#include "grid/model/CellText.h"
+#include "grid/model/GridTable.h"
+
+namespace quillon::grid {
+
+int TGridTable::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : ShownRowCount();
+}
+
+int TGridTable::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : ColCount();
+}
+
+QVariant TGridTable::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return {};
+    const std::string_view cell = m_content.Rows[TableRowOf(index.row())].TextView(index.column());
+    return role == Qt::DisplayRole ? CellToDisplay(cell) : CellToEdit(cell);
+}
+
+bool TGridTable::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!index.isValid() || role != Qt::EditRole)
+        return false;
+    // Called from inside Qt's editing: an error becomes a signal, never an exception.
+    try {
+        SetCellFromEditor(index.column(), TableRowOf(index.row()), value.toString());
+    } catch (const std::exception& error) {
+        emit EditRejected(QString::fromUtf8(error.what()));
+        return false;
+    }
+    return true;
+}
+
+void TGridTable::SetCellFromEditor(int col, int row, const QString& edited)
+{
+    CheckCell(col, row);
+    SetCells(col, row, EditToCell(edited, m_content.Rows[row].TextView(col)));
+}
+
+QVariant TGridTable::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Horizontal && FixedRows() > 0 && section >= 0 && section < ColCount())
+        return CellToDisplay(m_content.Rows[0].TextView(section));
+    if (orientation == Qt::Vertical)
+        return TableRowOf(section) + 1;
+    return {};
+}
+
+Qt::ItemFlags TGridTable::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable;
+}
+
+} // namespace quillon::grid

@@ -1,0 +1,50 @@
+#include "grid/search/CellFinder.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
+#include "grid/search/RowWalk.h"
+
+namespace quillon::grid {
+
+std::optional<TCellPosition> FindNextCell(const std::vector<csv::TCSVRow>& rows, int colCount,
+                                          const TCellMatcher& matcher, int startCol, int startRow,
+                                          csv::IProgress& progress)
+{
+    const std::size_t first = static_cast<std::size_t>(std::max(startRow, 0));
+    const std::uint64_t total = rows.size() > first ? rows.size() - first : 0;
+    std::optional<TCellPosition> found;
+    WalkRows(rows, first, [&](std::size_t row, const csv::TCSVRow& cells) {
+        progress.AdvanceAtRow(row - first, total);
+        const int col = matcher.FirstMatchIn(cells, row == first ? startCol : 0, colCount);
+        if (col >= 0)
+            found = TCellPosition{col, static_cast<int>(row)};
+        return col < 0;
+    });
+    // Found or not, the search is done, however many rows it did not need.
+    progress.Advance(total, total);
+    return found;
+}
+
+std::optional<TCellPosition> FindNextShownCell(const TGridTable& table, const TCellMatcher& matcher, int startCol,
+                                              int startRow, csv::IProgress& progress)
+{
+    if (!table.IsFiltered())
+        return FindNextCell(table.Rows(), table.ColCount(), matcher, startCol, startRow, progress);
+    const std::vector<int> shown = table.ShownRowsIn(std::max(startRow, 0), table.RowCount() - 1);
+    const std::uint64_t total = shown.size();
+    std::optional<TCellPosition> found;
+    for (std::size_t i = 0; i < shown.size() && !found; ++i) {
+        progress.AdvanceAtRow(i, total);
+        const int row = shown[i];
+        const int col = matcher.FirstMatchIn(table.Rows()[static_cast<std::size_t>(row)], row == startRow ? startCol : 0,
+                                             table.ColCount());
+        if (col >= 0)
+            found = TCellPosition{col, row};
+    }
+    progress.Advance(total, total);
+    return found;
+}
+
+} // namespace quillon::grid

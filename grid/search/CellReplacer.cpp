@@ -1,0 +1,121 @@
+#include "grid/search/CellReplacer.h"
+
+#include <QString>
+
+#include "grid/search/CellFinder.h"
+#include "grid/search/RowWalk.h"
+#include "text/Utf8Check.h"
+
+namespace quillon::grid {
+
+namespace {
+
+QString ToQString(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Every exact occurrence of `text` in `cell` replaced.
+std::optional<std::string> ReplacedBytes(std::string_view cell, std::string_view text, std::string_view replacement,
+                                         int& count)
+{
+    count = 0;
+    std::string out;
+    std::size_t from = 0;
+    for (std::size_t at = cell.find(text); at != std::string_view::npos; at = cell.find(text, from)) {
+        out.append(cell.substr(from, at - from)).append(replacement);
+        from = at + text.size();
+        ++count;
+    }
+    if (count == 0)
+        return std::nullopt;
+    out.append(cell.substr(from));
+    return out;
+}
+
+} // namespace
+
+TCellReplacer::TCellReplacer(std::string_view text, std::string_view replacement, bool matchCase, bool wholeCell)
+    : m_matcher(text, matchCase), m_text(text), m_foldedText(matchCase ? std::string(text) : CaseFolded(text)),
+      m_replacement(replacement), m_matchCase(matchCase), m_wholeCell(wholeCell)
+{
+}
+
+bool TCellReplacer::IsWholeMatch(std::string_view cell) const
+{
+    return m_matchCase ? cell == m_text : CaseFolded(cell) == m_foldedText;
+}
+
+bool TCellReplacer::Matches(std::string_view cell) const
+{
+    return m_matcher.Matches(cell) && (!m_wholeCell || IsWholeMatch(cell));
+}
+
+std::optional<std::string> TCellReplacer::Replaced(std::string_view cell, int& count) const
+{
+    count = 0;
+    if (!Matches(cell))
+        return std::nullopt;
+    if (m_wholeCell) {
+        count = 1;
+        return m_replacement;
+    }
+    if (m_matchCase || !text::IsValidUtf8(cell))
+        return ReplacedBytes(cell, m_text, m_replacement, count);
+    QString text = ToQString(cell);
+    const QString needle = ToQString(m_text);
+    count = static_cast<int>(text.count(needle, Qt::CaseInsensitive));
+    if (count == 0)
+        return std::nullopt;
+    text.replace(needle, ToQString(m_replacement), Qt::CaseInsensitive);
+    return text.toStdString();
+}
+
+std::optional<TCellPosition> TCellReplacer::FindNext(const TGridTable& table, int startCol, int startRow,
+                                                     csv::IProgress& progress) const
+{
+    // The matcher finds the cells holding the text; of those, a whole-cell search keeps the
+    // ones that are nothing else.
+    for (;;) {
+        const auto hit = FindNextShownCell(table, m_matcher, startCol, startRow, progress);
+        if (!hit || !m_wholeCell || IsWholeMatch(table.Cells(hit->Col, hit->Row)))
+            return hit;
+        startCol = hit->Col + 1;
+        startRow = hit->Row;
+    }
+}
+
+int ReplaceAll(TGridTable& table, const TCellReplacer& replacer, const TCellRange& range, csv::IProgress& progress)
+{
+    std::vector<TCellPosition> cells;
+    csv::TCSVRow texts; // the new texts, one cell for each of `cells`
+    int replacements = 0;
+    const auto rows = static_cast<std::uint64_t>(range.Bottom - range.Top + 1);
+    const std::vector<csv::TCSVRow>& tableRows = table.Rows();
+    const int end = range.Right + 1;
+    WalkRows(tableRows, static_cast<std::size_t>(range.Top), [&](std::size_t row, const csv::TCSVRow& rowCells) {
+        if (row > static_cast<std::size_t>(range.Bottom))
+            return false;
+        progress.AdvanceAtRow(row - static_cast<std::size_t>(range.Top), rows);
+        if (!table.IsRowShown(static_cast<int>(row)))
+            return true;
+        for (int col = replacer.FirstCandidateIn(rowCells, range.Left, end); col >= 0;
+             col = replacer.FirstCandidateIn(rowCells, col + 1, end)) {
+            int count = 0;
+            if (auto text = replacer.Replaced(rowCells.TextView(col), count)) {
+                cells.push_back({col, static_cast<int>(row)});
+                texts.AppendNewCell(*text);
+                replacements += count;
+            }
+            if (col + 1 >= end)
+                break;
+        }
+        return true;
+    });
+    progress.Advance(rows, rows);
+    texts.ShrinkToFit();
+    table.SetCellList(std::move(cells), std::move(texts));
+    return replacements;
+}
+
+} // namespace quillon::grid

@@ -1,0 +1,30 @@
+#include "grid/search/RowFilter.h"
+
+#include "grid/search/RowWalk.h"
+
+namespace quillon::grid {
+
+TRowFilterMatcher::TRowFilterMatcher(const TRowFilter& filter, int colCount)
+    : m_matcher(filter.Text, false), m_first(filter.Col < 0 ? 0 : filter.Col),
+      m_end(filter.Col < 0 ? colCount : std::min(filter.Col + 1, colCount))
+{
+}
+
+bool TRowFilterMatcher::Passes(const csv::TCSVRow& row) const
+{
+    return m_first < m_end && m_matcher.FirstMatchIn(row, m_first, m_end) >= 0;
+}
+
+std::vector<int> RowsPassing(const std::vector<csv::TCSVRow>& rows, int first, const TRowFilter& filter, int colCount)
+{
+    const TRowFilterMatcher matcher(filter, colCount);
+    std::vector<int> passing;
+    WalkRows(rows, static_cast<std::size_t>(std::max(first, 0)), [&](std::size_t index, const csv::TCSVRow& row) {
+        if (matcher.Passes(row))
+            passing.push_back(static_cast<int>(index));
+        return true;
+    });
+    return passing;
+}
+
+} // namespace quillon::grid

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace quillon::text {
+
+// Whether every byte of `text` is ASCII.
+[[nodiscard]] bool IsAscii(std::string_view text);
+
+// Whether `text` is valid UTF-8 (no overlong forms, surrogates or code points past U+10FFFF);
+// with `mayBeCut`, a character cut off at its end counts as valid.
+[[nodiscard]] bool IsValidUtf8(std::string_view text, bool mayBeCut = false);
+
+// The length of the well-formed UTF-8 sequence of two or more bytes at `at`, by the same
+// rules; 0 for an ASCII byte, a byte that starts no sequence, or a sequence that is broken
+// or cut off by the end of `text`.
+[[nodiscard]] std::size_t Utf8SequenceLength(std::string_view text, std::size_t at);
+
+// The code point of the well-formed sequence of `length` bytes (2 to 4) at `at`, as
+// Utf8SequenceLength measured it.
+[[nodiscard]] char32_t Utf8CodePoint(std::string_view text, std::size_t at, std::size_t length);
+
+} // namespace quillon::text
