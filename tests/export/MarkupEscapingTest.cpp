@@ -3,6 +3,7 @@
 // same: which quotes, what a line break becomes, which bytes turn into U+FFFD, and ODS's
 // spaces and paragraphs. Each case gives the bytes of a cell and what every writer makes of it.
 
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -85,6 +86,11 @@ struct TEscapeCase {
     std::string Xml;
     std::string Ods;
 };
+
+void PrintTo(const TEscapeCase& c, std::ostream* out)
+{
+    *out << c.Name;
+}
 
 std::vector<TEscapeCase> EscapeCases()
 {
