@@ -5,7 +5,7 @@
 
 #include "export/ColumnWidths.h"
 #include "export/LineWriter.h"
-#include "export/MarkupText.h"
+#include "text/MarkupEscape.h"
 
 namespace quillon::exports {
 
@@ -29,10 +29,14 @@ std::string Link(std::string_view address, std::string_view text)
     return std::string("<a href=\"").append(address).append("\">").append(text).append("</a>");
 }
 
+// Bytes that are not UTF-8, U+FFFE and U+FFFF as U+FFFD, so that the page is the UTF-8 it
+// declares; line breaks as CR LF, like the lines around them.
+constexpr text::TMarkupEscape PageText{text::TMarkupEscape::TCharacters::Utf8};
+
 std::string Escaped(std::string_view text)
 {
     std::string out;
-    AppendMarkupText(out, text, TMarkup::Html);
+    text::AppendEscaped(out, text, PageText);
     return out;
 }
 
@@ -109,7 +113,7 @@ void ExportHtml(const grid::IReadOnlyTable& table, const THtmlLook& look, std::s
             if (!text.empty())
                 line += widthParts[static_cast<std::size_t>(col)];
             line += "\">";
-            AppendMarkupText(line, text, TMarkup::Html);
+            text::AppendEscaped(line, text, PageText);
             line += "</td>";
             page.EndLine();
         }

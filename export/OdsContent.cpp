@@ -1,13 +1,12 @@
 #include "export/OdsContent.h"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
 
-#include "export/MarkupText.h"
+#include "text/MarkupEscape.h"
 
 namespace quillon::exports {
 
@@ -37,27 +36,14 @@ constexpr std::string_view EmptyCell = "<table:table-cell office:value-type=\"st
 constexpr std::string_view ParagraphStart = "<text:p>";
 constexpr std::string_view ParagraphEnd = "</text:p>";
 
-// How a byte of a cell is written.
-enum TByteKind : unsigned char { Plain, Space, Tab, LineBreak, Markup, Control, NonAscii };
+// A paragraph's text: whatever XML 1.0 cannot carry as U+FFFD, quotes escaped too, and a
+// line break as the start of the next paragraph.
+constexpr text::TMarkupEscape ParagraphText{text::TMarkupEscape::TCharacters::Xml, true, "</text:p><text:p>", true};
 
-constexpr std::array<TByteKind, 256> ByteKinds = [] {
-    std::array<TByteKind, 256> kinds{};
-    for (int b = 0; b < 256; ++b)
-        kinds[static_cast<std::size_t>(b)] = b < 0x20 ? Control : b < 0x80 ? Plain : NonAscii;
-    kinds[' '] = Space;
-    kinds['\t'] = Tab;
-    kinds['\r'] = LineBreak;
-    kinds['\n'] = LineBreak;
-    kinds['&'] = Markup;
-    kinds['<'] = Markup;
-    kinds['>'] = Markup;
-    kinds['"'] = Markup;
-    return kinds;
-}();
-
-TByteKind KindOf(char c)
+// White space other than a space, which readers may collapse too.
+bool IsOtherWhiteSpace(char c)
 {
-    return ByteKinds[static_cast<unsigned char>(c)];
+    return c == '\t' || c == '\r' || c == '\n';
 }
 
 // `count` spaces as the element that keeps them: the reader collapses literal ones.
@@ -74,24 +60,6 @@ void AppendSpaceElement(std::string& xml, std::size_t count)
     xml += "\"/>";
 }
 
-void AppendMarkup(std::string& xml, char c)
-{
-    switch (c) {
-    case '&':
-        xml += "&amp;";
-        break;
-    case '<':
-        xml += "&lt;";
-        break;
-    case '>':
-        xml += "&gt;";
-        break;
-    default:
-        xml += "&quot;";
-        break;
-    }
-}
-
 // The cell's text as paragraphs, one a line. Readers may collapse white space in a paragraph
 // (a run to one space, none at its start or end, a tab counting as white space), so a literal
 // space is written only between two characters that are not white space; every other space
@@ -99,63 +67,26 @@ void AppendMarkup(std::string& xml, char c)
 void AppendParagraphs(std::string& xml, std::string_view cell)
 {
     xml += ParagraphStart;
-    const char* p = cell.data();
-    const char* const end = p + cell.size();
     // Whether the last character written to the paragraph is neither white space nor its start.
     bool afterText = false;
-    while (p < end) {
-        switch (KindOf(*p)) {
-        case Plain: {
-            const char* run = p;
-            while (++p < end && KindOf(*p) == Plain) {
-            }
-            xml.append(run, p);
-            afterText = true;
-            break;
+    std::size_t at = 0;
+    while (at < cell.size()) {
+        if (cell[at] != ' ') {
+            at += text::AppendEscaped(xml, cell.substr(at), ParagraphText);
+            afterText = !IsOtherWhiteSpace(cell[at - 1]);
+            continue;
         }
-        case Space: {
-            const char* run = p;
-            while (++p < end && *p == ' ') {
-            }
-            std::size_t count = static_cast<std::size_t>(p - run);
-            const bool beforeText = p != end && KindOf(*p) != LineBreak && KindOf(*p) != Tab;
-            if (afterText && beforeText) {
-                xml += ' ';
-                --count;
-            }
-            if (count > 0)
-                AppendSpaceElement(xml, count);
-            afterText = false;
-            break;
+        const std::size_t end = std::min(cell.find_first_not_of(' ', at), cell.size());
+        std::size_t count = end - at;
+        const bool beforeText = end < cell.size() && !IsOtherWhiteSpace(cell[end]);
+        if (afterText && beforeText) {
+            xml += ' ';
+            --count;
         }
-        case Tab:
-            xml += '\t';
-            ++p;
-            afterText = false;
-            break;
-        case LineBreak:
-            if (*p == '\r' && p + 1 < end && p[1] == '\n')
-                ++p;
-            ++p;
-            xml += ParagraphEnd;
-            xml += ParagraphStart;
-            afterText = false;
-            break;
-        case Markup:
-            AppendMarkup(xml, *p);
-            ++p;
-            afterText = true;
-            break;
-        case Control:
-            xml += XmlReplacement;
-            ++p;
-            afterText = true;
-            break;
-        case NonAscii:
-            p += AppendXmlChar(xml, std::string_view(p, static_cast<std::size_t>(end - p)), 0);
-            afterText = true;
-            break;
-        }
+        if (count > 0)
+            AppendSpaceElement(xml, count);
+        afterText = false;
+        at = end;
     }
     xml += ParagraphEnd;
 }

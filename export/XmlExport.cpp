@@ -6,18 +6,22 @@
 #include <cstdint>
 
 #include "export/LineWriter.h"
-#include "export/MarkupText.h"
+#include "text/MarkupEscape.h"
 
 namespace quillon::exports {
 
 namespace {
+
+// Whatever XML 1.0 cannot carry as U+FFFD, so that the file stays well-formed; line breaks as
+// CR LF, like the lines around them.
+constexpr text::TMarkupEscape DocumentText{text::TMarkupEscape::TCharacters::Xml};
 
 // A comment must not hold "--": the date's dashes (a locale may write two in a row) are
 // kept apart by a space.
 void AppendCommentText(std::string& comment, std::string_view text)
 {
     const std::size_t start = comment.size();
-    AppendMarkupText(comment, text, TMarkup::Xml);
+    text::AppendEscaped(comment, text, DocumentText);
     for (std::size_t at = comment.find("--", start); at != std::string::npos; at = comment.find("--", at + 2))
         comment.insert(at + 1, 1, ' ');
 }
@@ -53,7 +57,7 @@ void ExportXml(const grid::IReadOnlyTable& table, std::string_view date, const s
                 line += "\" />";
             } else {
                 line += "\">";
-                AppendMarkupText(line, text, TMarkup::Xml);
+                text::AppendEscaped(line, text, DocumentText);
                 line += "</cell>";
             }
             document.EndLine();

@@ -84,7 +84,7 @@ void FuzzLoad(std::string_view data)
     const std::string& path = loaded.Write(file);
     grid::TGridTable table;
     grid::LoadGridFromFile(table, path, delimiter, text::TTextEncoding::Utf8());
-    Require(table.HasByteOrderMark() == byteOrderMark, "the table's byte-order mark is not the file's");
+    Require(table.Format().Encoding.ByteOrderMark == byteOrderMark, "the table's byte-order mark is not the file's");
     RequireSame(CellsOf(fromMemory), CellsOf(table), "the table loaded from the file differs from the document");
     // Recognised, the encoding may be another; read in UTF-8, it changes nothing.
     grid::TGridTable recognised;
@@ -169,7 +169,7 @@ void FuzzRoundTrip(std::string_view data)
     grid::TGridTable loaded;
     grid::LoadGridFromFile(loaded, file.Write(saved.Bytes()), delimiter, table.Format().Encoding);
     RequireSame(WithLineBreaks(padded, "\r\n"), CellsOf(loaded), "the table saved and loaded differs");
-    Require(loaded.HasByteOrderMark() == byteOrderMark, "the byte-order mark did not come back");
+    Require(loaded.Format().Encoding.ByteOrderMark == byteOrderMark, "the byte-order mark did not come back");
 
     csv::TCSVDocument document;
     document.SetSeparatorChar(delimiter);

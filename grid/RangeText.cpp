@@ -3,42 +3,15 @@
 #include "csv/CSVBuilder.h"
 #include "csv/CSVDocument.h"
 #include "csv/MemoryStream.h"
+#include "text/MarkupEscape.h"
 
 namespace quillon::grid {
 
 namespace {
 
-std::string HtmlCell(std::string_view text)
-{
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        switch (const char c = text[i]) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        case '\r':
-            if (i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-            out += "<br>";
-            break;
-        case '\n':
-            out += "<br>";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
+// A cell's line breaks as breaks in the pasted table. Its bytes go as they are: the page
+// becomes the clipboard's text, which decodes them.
+constexpr text::TMarkupEscape HtmlCell{text::TMarkupEscape::TCharacters::Any, true, "<br>"};
 
 } // namespace
 
@@ -65,8 +38,11 @@ std::string CellsToHtml(const IReadOnlyTable& table, const std::vector<int>& row
     std::string out = "<html><head><meta charset=\"utf-8\"></head><body><table>\n";
     for (const int row : rows) {
         out += "<tr>";
-        for (int col = left; col <= right; ++col)
-            out.append("<td>").append(HtmlCell(table.Cells(col, row))).append("</td>");
+        for (int col = left; col <= right; ++col) {
+            out += "<td>";
+            text::AppendEscaped(out, table.Cells(col, row), HtmlCell);
+            out += "</td>";
+        }
         out += "</tr>\n";
     }
     out += "</table></body></html>\n";

@@ -1,10 +1,7 @@
 #include "ui/HtmlLookSettings.h"
 
-#include <optional>
-
-#include "grid/Color.h"
 #include "ui/IniFile.h"
-#include "ui/SettingsFile.h"
+#include "ui/SettingsValues.h"
 
 namespace quillon::ui {
 
@@ -12,19 +9,15 @@ exports::THtmlLook HtmlLookFromSettings(const QString& path)
 {
     exports::THtmlLook look;
     try {
-        const TIniFile file(path);
-        const auto colour = [&](const char* key) { return grid::TextToColor(SettingText(file, key)); };
-        look.Line1 = colour("Line1");
-        look.Line2 = colour("Line2");
-        look.FontColor = colour("FontColor");
-        const std::optional<std::int32_t> points = grid::ParseInteger(SettingText(file, "FontSize"));
-        if (!points)
-            return look;
-        if (*points > 0)
-            look.FontSize = *points;
-        look.Label = colour("labelc");
+        const TSettingsValues values = ReadSettingsValues(TIniFile(path));
+        look.Line1 = values.Line1.value_or(look.Line1);
+        look.Line2 = values.Line2.value_or(look.Line2);
+        look.FontColor = values.FontColor.value_or(look.FontColor);
+        if (const int size = values.FontSize.value_or(0); size > 0)
+            look.FontSize = size;
+        look.Label = values.LabelColor.value_or(look.Label);
     } catch (const std::exception&) {
-        // As at the window's start: what was read stays, the rest keeps the first start's look.
+        // A file that cannot be read leaves the first start's look, as at the window's start.
     }
     return look;
 }

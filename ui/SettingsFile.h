@@ -1,7 +1,5 @@
 #pragma once
 
-#include <string>
-
 #include <QString>
 
 #include "ui/CheckMarks.h"
@@ -42,12 +40,6 @@ private:
     QString m_path;
     TTarget m_target;
 };
-
-class TIniFile;
-
-// What `file` holds for the key `key` of the look ("Line1", "FontSize"), or the text a
-// missing key reads as.
-[[nodiscard]] std::string SettingText(const TIniFile& file, const char* key);
 
 // settings.ini in the folder `folder`.
 [[nodiscard]] QString SettingsPathIn(const QString& folder);

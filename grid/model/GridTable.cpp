@@ -150,13 +150,6 @@ void TGridTable::FillRect(TCellRange range, std::string_view text)
           text.empty() ? StepNames::ClearCells : StepNames::EditCells);
 }
 
-void TGridTable::SetColumnTexts(int col, int firstRow, const std::vector<std::string>& texts)
-{
-    if (texts.empty())
-        return;
-    SetRectTexts({col, firstRow, col, firstRow + static_cast<int>(texts.size()) - 1}, texts);
-}
-
 std::vector<std::string> TGridTable::RowTexts(int row) const
 {
     CheckRow(row);

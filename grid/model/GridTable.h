@@ -82,7 +82,6 @@ public:
     // Writes `texts` into the rectangle, row by row.
     void SetRectTexts(TCellRange range, const std::vector<std::string>& texts);
     void FillRect(TCellRange range, std::string_view text);
-    void SetColumnTexts(int col, int firstRow, const std::vector<std::string>& texts);
     // Writes texts[i] into cells[i], cells anywhere in the table, as one change.
     void SetCellList(std::vector<TCellPosition> cells, csv::TCSVRow texts);
     // Replaces everything with `content`, as one step that can be undone (a new table).
@@ -124,7 +123,6 @@ public:
     // The encoding and row ends of the file the table came from. Changing the encoding (a
     // table saved as UTF-8 instead) is no undo step.
     [[nodiscard]] const text::TTextFormat& Format() const { return m_content.Format; }
-    [[nodiscard]] bool HasByteOrderMark() const { return m_content.Format.Encoding.ByteOrderMark; }
     void SetEncoding(const text::TTextEncoding& encoding) { m_content.Format.Encoding = encoding; }
     // Bytes held by the table.
     [[nodiscard]] std::size_t MemoryBytes() const;

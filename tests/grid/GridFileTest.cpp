@@ -21,6 +21,7 @@ namespace {
 using namespace std::string_literals;
 using testing_support::ErrorMessage;
 using testing_support::Fill;
+using testing_support::HasByteOrderMark;
 using testing_support::ModelChecker;
 using testing_support::ReadWholeFile;
 using testing_support::SignalLog;
@@ -67,7 +68,7 @@ TEST_P(GridLoad, GivesTheTable)
     EXPECT_EQ(TableOf(table), c.expected) << Visible(TableOf(table));
     EXPECT_EQ(table.RowCount(), static_cast<int>(c.expected.size()));
     EXPECT_EQ(table.ColCount(), c.expected.empty() ? 0 : static_cast<int>(c.expected[0].size()));
-    EXPECT_EQ(table.HasByteOrderMark(), c.byteOrderMark);
+    EXPECT_EQ(HasByteOrderMark(table), c.byteOrderMark);
     // The old table's history ends with it.
     EXPECT_EQ(steps.Replaced, 1);
     EXPECT_TRUE(steps.Steps.empty());
@@ -125,7 +126,7 @@ TEST_P(ByteOrderMarkAndReadBuffer, QuotedLineBreakAcrossTheBoundaryStaysWhole)
     EXPECT_EQ(table.Cells(0, 0), filler);
     EXPECT_EQ(Visible(table.Cells(1, 0)), "x<CR><LF>y");
     EXPECT_EQ(table.Cells(1, 1), "row");
-    EXPECT_TRUE(table.HasByteOrderMark());
+    EXPECT_TRUE(HasByteOrderMark(table));
 }
 
 INSTANTIATE_TEST_SUITE_P(Grid, ByteOrderMarkAndReadBuffer,
@@ -145,7 +146,7 @@ TEST(GridLoadErrors, MissingFileFailsBeforeTheTableIsTouched)
     EXPECT_EQ(ErrorMessage<csv::EFOpenError>([&] { LoadGridFromFile(table, name, ','); }),
               "Unable to open file \"" + name + "\"");
     EXPECT_EQ(TableOf(table), (Table{{"kept"}}));
-    EXPECT_TRUE(table.HasByteOrderMark());
+    EXPECT_TRUE(HasByteOrderMark(table));
     EXPECT_EQ(steps.Replaced, 0);
     EXPECT_EQ(steps.Steps.size(), 1u);
 }
@@ -166,7 +167,7 @@ TEST(GridLoadErrors, ReadErrorKeepsThePreviousTable)
     const csv::TFileFaults badSector({.FailReadsPast = bytes.size() / 2});
     EXPECT_EQ(ErrorMessage<csv::EReadError>([&] { LoadGridFromFile(table, name, ','); }), "Stream read error");
     EXPECT_EQ(TableOf(table), (Table{{"old", "table"}}));
-    EXPECT_TRUE(table.HasByteOrderMark());
+    EXPECT_TRUE(HasByteOrderMark(table));
     EXPECT_EQ(steps.Replaced, 0);
 }
 
@@ -286,7 +287,7 @@ TEST_P(GridRoundTrip, LoadThenSaveKeepsTheCells)
     TGridTable second;
     LoadGridFromFile(second, dir.File("out.csv"), c.delimiter);
     EXPECT_EQ(TableOf(second), TableOf(first)) << Visible(TableOf(second));
-    EXPECT_EQ(second.HasByteOrderMark(), first.HasByteOrderMark());
+    EXPECT_EQ(HasByteOrderMark(second), HasByteOrderMark(first));
 }
 
 INSTANTIATE_TEST_SUITE_P(

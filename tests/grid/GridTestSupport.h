@@ -35,6 +35,19 @@ inline Table TableOf(const TGridTable& table)
     return cells;
 }
 
+// Writes `texts` down column `col` from row `firstRow`, as one change.
+inline void SetColumnTexts(TGridTable& table, int col, int firstRow, const std::vector<std::string>& texts)
+{
+    if (!texts.empty())
+        table.SetRectTexts({col, firstRow, col, firstRow + static_cast<int>(texts.size()) - 1}, texts);
+}
+
+// Whether the table's file starts with a byte-order mark, which a save writes again.
+inline bool HasByteOrderMark(const TGridTable& table)
+{
+    return table.Format().Encoding.ByteOrderMark;
+}
+
 // `cols` x `rows`, every cell naming its origin, "r<row>c<col>", so that any move shows.
 inline Table NamedCells(int cols, int rows)
 {

@@ -30,6 +30,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::ErrorMessage;
 using testing_support::Fill;
+using testing_support::HasByteOrderMark;
 using testing_support::ReadWholeFile;
 using testing_support::Table;
 using testing_support::TableOf;
@@ -228,7 +229,7 @@ TEST_F(SafeSave, TableWithoutByteOrderMarkIsWrittenWithout)
 {
     const std::string name = dir.File("data.csv");
     WriteWholeFile(name, "\xEF\xBB\xBFold\r\n");
-    ASSERT_FALSE(table.HasByteOrderMark());
+    ASSERT_FALSE(HasByteOrderMark(table));
     SaveGridToFile(table, ',', name);
     EXPECT_EQ(ReadWholeFile(name), SmallBytes);
 }
@@ -357,7 +358,7 @@ TEST_P(SafeSaveDiskFull, KeepsTheOldFileAndTheTable)
     EXPECT_EQ(ModeOf(name), 0640u);
     EXPECT_EQ(dir.Names(), (std::set<std::string>{"data.csv"}));
     EXPECT_EQ(TableOf(table), cells);
-    EXPECT_TRUE(table.HasByteOrderMark());
+    EXPECT_TRUE(HasByteOrderMark(table));
 }
 
 INSTANTIATE_TEST_SUITE_P(

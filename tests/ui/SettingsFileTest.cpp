@@ -252,6 +252,26 @@ TEST_P(BadSettingsValue, StopsTheReadingThereWithAnErrorAndTheWindowOpens)
     EXPECT_TRUE(form.isVisible());
 }
 
+// A page exported from the command line reads the same file as far: the values before the
+// bad one, and the first start's look from it on.
+TEST_P(BadSettingsValue, StopsThePagesLookThereToo)
+{
+    const TBadValue& bad = GetParam();
+    WriteSettings(FileWith(bad.Key, bad.Value));
+    const exports::THtmlLook look = HtmlLookFromSettings(Path());
+    const exports::THtmlLook firstStart;
+    bool read = true;
+    const auto expect = [&](const char* key, auto got, decltype(got) good, decltype(got) first) {
+        read = read && bad.Key != std::string_view(key);
+        EXPECT_EQ(got, read ? good : first) << key;
+    };
+    expect("Line1", look.Line1, grid::clRed, firstStart.Line1);
+    expect("Line2", look.Line2, 0xFFFF00, firstStart.Line2);
+    expect("FontColor", look.FontColor, 0x800000, firstStart.FontColor);
+    expect("FontSize", look.FontSize, 14, firstStart.FontSize);
+    expect("labelc", look.Label, 0xC0C0C0, firstStart.Label);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Values, BadSettingsValue,
     ::testing::Values(TBadValue{"line1_bare_word", "Line1", "red"}, TBadValue{"line2_empty", "Line2", ""},

@@ -20,8 +20,10 @@ namespace quillon::grid {
 namespace {
 
 using testing_support::Fill;
+using testing_support::HasByteOrderMark;
 using testing_support::ModelChecker;
 using testing_support::ReadWholeFile;
+using testing_support::SetColumnTexts;
 using testing_support::SignalLog;
 using testing_support::StepLog;
 using testing_support::Table;
@@ -60,7 +62,7 @@ Names Sorted(Names names)
 
 TState StateOf(const TGridTable& table)
 {
-    return {TableOf(table), table.FixedRows(), table.HasByteOrderMark(), table.rowCount()};
+    return {TableOf(table), table.FixedRows(), HasByteOrderMark(table), table.rowCount()};
 }
 
 // Notification pairs a log holds: every "about to" and every reset begin.
@@ -155,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"FillRectangle", 0, [](TGridTable& t) { t.FillRect({1, 1, 2, 3}, "f"); }, "Edit cells", DataChanged},
         ChangeCase{"ClearAcrossTheHeader", 1, [](TGridTable& t) { t.FillRect({0, 0, 1, 2}, ""); }, "Clear cells",
                    With(DataChanged, HeaderChanged)},
-        ChangeCase{"ColumnTexts", 0, [](TGridTable& t) { t.SetColumnTexts(2, 1, {"a", "", "longer text"}); },
+        ChangeCase{"ColumnTexts", 0, [](TGridTable& t) { SetColumnTexts(t, 2, 1, {"a", "", "longer text"}); },
                    "Edit cells", DataChanged},
         ChangeCase{"RectangleTexts", 0, [](TGridTable& t) { t.SetRectTexts({2, 3, 3, 4}, {"a", "b", "c", "d"}); },
                    "Edit cells", DataChanged},
@@ -286,7 +288,7 @@ TEST(ChangeRecordSequence, UndoneToTheStartGivesTheLoadedFileBackByteForByte)
     {
         const TChangeStepScope step(table, QStringLiteral("Several"));
         table.InsertColumn(0);
-        table.SetColumnTexts(0, 0, {"a", "b"});
+        SetColumnTexts(table, 0, 0, {"a", "b"});
         table.DeleteColumn(3);
     }
     table.SetRowCount(1);

@@ -1,0 +1,125 @@
+#include "text/MarkupEscape.h"
+
+#include "text/Utf8Check.h"
+
+#include <algorithm>
+#include <array>
+
+namespace quillon::text {
+
+namespace {
+
+using TCharacters = TMarkupEscape::TCharacters;
+
+constexpr std::string_view Replacement = "\xEF\xBF\xBD";
+
+// How a byte is written; Plain bytes go out as they are, in runs.
+enum TKind : unsigned char { Plain, Ampersand, Less, Greater, Quote, Cr, Lf, Control, NonAscii, Stop };
+
+using TKinds = std::array<TKind, 256>;
+
+constexpr TKinds KindsFor(TCharacters characters, bool quotes, bool stopAtSpace)
+{
+    TKinds kinds{};
+    for (std::size_t b = 0; b < 256; ++b) {
+        if (b < 0x20 && characters == TCharacters::Xml)
+            kinds[b] = Control;
+        else if (b >= 0x80 && characters != TCharacters::Any)
+            kinds[b] = NonAscii;
+    }
+    kinds['\t'] = Plain;
+    kinds['\r'] = Cr;
+    kinds['\n'] = Lf;
+    kinds['&'] = Ampersand;
+    kinds['<'] = Less;
+    kinds['>'] = Greater;
+    if (quotes)
+        kinds['"'] = Quote;
+    if (stopAtSpace)
+        kinds[' '] = Stop;
+    return kinds;
+}
+
+// By TCharacters, then by Quotes and StopAtSpace.
+constexpr std::array<std::array<TKinds, 4>, 3> Kinds = [] {
+    std::array<std::array<TKinds, 4>, 3> kinds{};
+    for (std::size_t characters = 0; characters < kinds.size(); ++characters)
+        for (std::size_t flags = 0; flags < 4; ++flags)
+            kinds[characters][flags] = KindsFor(static_cast<TCharacters>(characters), (flags & 1) != 0, (flags & 2) != 0);
+    return kinds;
+}();
+
+// Appends the character that starts with the byte at `at` (not ASCII) and returns how many
+// bytes it took: a well-formed sequence as it is, U+FFFE and U+FFFF (EF BF BE, EF BF BF) as
+// one U+FFFD each, and a byte that begins no well-formed sequence as one U+FFFD.
+std::size_t AppendCharacter(std::string& out, std::string_view text, std::size_t at)
+{
+    const std::size_t length = Utf8SequenceLength(text, at);
+    const bool nonCharacter = length == 3 && text.substr(at, 2) == "\xEF\xBF"
+                           && (text[at + 2] == '\xBE' || text[at + 2] == '\xBF');
+    if (length == 0 || nonCharacter) {
+        out += Replacement;
+        return std::max<std::size_t>(length, 1);
+    }
+    out.append(text.substr(at, length));
+    return length;
+}
+
+// Appends what the byte at `at`, of the kind `kind`, stands for, and returns where the text
+// goes on.
+std::size_t AppendSpecial(std::string& out, std::string_view text, std::size_t at, TKind kind, const TMarkupEscape& escape)
+{
+    switch (kind) {
+    case Ampersand:
+        out += "&amp;";
+        break;
+    case Less:
+        out += "&lt;";
+        break;
+    case Greater:
+        out += "&gt;";
+        break;
+    case Quote:
+        out += "&quot;";
+        break;
+    case Cr:
+        if (at + 1 < text.size() && text[at + 1] == '\n')
+            ++at;
+        out += escape.LineBreak;
+        break;
+    case Lf:
+        out += escape.LineBreak;
+        break;
+    case Control:
+        out += Replacement;
+        break;
+    case NonAscii:
+        return at + AppendCharacter(out, text, at);
+    case Plain:
+    case Stop:
+        out += text[at];
+        break;
+    }
+    return at + 1;
+}
+
+} // namespace
+
+std::size_t AppendEscaped(std::string& out, std::string_view text, const TMarkupEscape& escape)
+{
+    const std::size_t flags = (escape.Quotes ? 1 : 0) | (escape.StopAtSpace ? 2 : 0);
+    const TKinds& kinds = Kinds[static_cast<std::size_t>(escape.Characters)][flags];
+    const auto kindAt = [&](std::size_t at) { return kinds[static_cast<unsigned char>(text[at])]; };
+    std::size_t at = 0;
+    for (;;) {
+        const std::size_t run = at;
+        while (at < text.size() && kindAt(at) == Plain)
+            ++at;
+        out.append(text.data() + run, at - run);
+        if (at == text.size() || kindAt(at) == Stop)
+            return at;
+        at = AppendSpecial(out, text, at, kindAt(at), escape);
+    }
+}
+
+} // namespace quillon::text
