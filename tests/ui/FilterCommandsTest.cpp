@@ -45,8 +45,9 @@ protected:
     [[nodiscard]] std::vector<std::string> ShownIds()
     {
         std::vector<std::string> ids;
-        for (int row = 0; row < Table().rowCount(); ++row)
-            ids.push_back(Table().data(Table().index(row, 0), Qt::DisplayRole).toString().toStdString());
+        const view::TRowFilterModel& shown = m_form.StringGrid1().Filter();
+        for (int row = 0; row < shown.rowCount(); ++row)
+            ids.push_back(shown.data(shown.index(row, 0), Qt::DisplayRole).toString().toStdString());
         return ids;
     }
 
@@ -95,7 +96,7 @@ TEST_F(FilterCommands, EscapeShowsAllRowsAndANewFileStartsUnfiltered)
     Trigger("MenuItemFilter");
     Filter("open");
     Load(m_path);
-    EXPECT_FALSE(Table().IsFiltered());
+    EXPECT_FALSE(m_form.StringGrid1().Filter().IsFiltered());
     EXPECT_EQ(m_form.FilterBar1().Text(), "");
 }
 
