@@ -11,6 +11,12 @@ namespace quillon::ui {
 TFilterCommands::TFilterCommands(view::TStringGrid& grid, TFilterBar& bar, std::function<void(bool)> filteredChanged)
     : m_grid(grid), m_bar(bar), m_filteredChanged(std::move(filteredChanged))
 {
+    // The count follows rows removed or put back, shown or not, and rows filtered again.
+    const auto recount = [this] { ShowCount(); };
+    QObject::connect(&grid.Table(), &QAbstractItemModel::rowsInserted, &m_bar, recount);
+    QObject::connect(&grid.Table(), &QAbstractItemModel::rowsRemoved, &m_bar, recount);
+    QObject::connect(&grid.Table(), &QAbstractItemModel::modelReset, &m_bar, recount);
+    QObject::connect(&grid.Filter(), &QAbstractItemModel::layoutChanged, &m_bar, recount);
 }
 
 void TFilterCommands::Show()

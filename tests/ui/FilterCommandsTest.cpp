@@ -132,6 +132,18 @@ TEST_F(FilterCommands, RemoveTakesOnlyTheSelectedShownRowsAndSaveWritesTheRest)
     EXPECT_EQ(ShownIds(), (std::vector<std::string>{"1", "3", "5"}));
 }
 
+TEST_F(FilterCommands, TheCountFollowsRowsRemovedAndPutBack)
+{
+    Filter("köln", 1);
+    ASSERT_EQ(m_form.FilterBar1().CountText(), "3 of 5 rows");
+    m_form.StringGrid1().SetSelection({0, 1, 0, 2}); // shown row 1, hidden row 2
+    m_dialogs.PlanAnswer(TAnswer::Yes);
+    Trigger("MenuItemRemoveRows");
+    EXPECT_EQ(m_form.FilterBar1().CountText(), "2 of 4 rows");
+    m_form.MenuItemUndoClick();
+    EXPECT_EQ(m_form.FilterBar1().CountText(), "3 of 5 rows");
+}
+
 TEST_F(FilterCommands, DeleteClearsOnlyTheShownRowsOfTheSelection)
 {
     Filter("köln", 1);
