@@ -96,6 +96,9 @@ private:
     // Filters the rows again where they stand (a sort, a new header row): the shown rows
     // change as one layout change, nothing when they stay the same.
     void Refilter();
+    // Room for `more` shown rows, made before the view is told, so that adding them cannot
+    // fail; many rows put back one by one move the list a few times, not each time.
+    void GrowShown(std::size_t more);
     void ShowRow(int position, int sourceRow);
     void HideRow(int sourceRow);
     // Shows the first table row when it is no header and has come first.

@@ -146,7 +146,7 @@ void TRowFilterModel::RowsInserted(int first, int last)
             if (IsFirstRow(row) || Passes(matcher, row))
                 put.push_back(row);
         }
-        m_shown.reserve(m_shown.size() + put.size());
+        GrowShown(put.size());
     } catch (const std::bad_alloc&) {
         ShowAllRows();
         return;
@@ -232,10 +232,17 @@ void TRowFilterModel::CellsChanged(const QModelIndex& topLeft, const QModelIndex
         emit dataChanged(index(begin, topLeft.column()), index(end - 1, bottomRight.column()), roles);
 }
 
+void TRowFilterModel::GrowShown(std::size_t more)
+{
+    const std::size_t needed = m_shown.size() + more;
+    if (needed > m_shown.capacity())
+        m_shown.reserve(std::max(needed, m_shown.capacity() + m_shown.capacity() / 2));
+}
+
 void TRowFilterModel::ShowRow(int position, int sourceRow)
 {
     try {
-        m_shown.reserve(m_shown.size() + 1);
+        GrowShown(1);
     } catch (const std::bad_alloc&) {
         ShowAllRows();
         return;
