@@ -38,6 +38,7 @@
 #include "grid/GridFile.h"
 #include "grid/model/GridTable.h"
 #include "grid/search/RowFilter.h"
+#include "view/RowFilterModel.h"
 
 using namespace quillon;
 using namespace quillon::bench;
@@ -103,12 +104,13 @@ void BM_Filter(benchmark::State& state, const char* text, int col)
     grid::TGridTable* table = BigTable(state);
     if (table == nullptr)
         return;
+    view::TRowFilterModel filter(*table);
     int shown = 0;
     for (auto _ : state) {
-        table->SetRowFilter(grid::TRowFilter {text, col});
-        shown = table->ShownRowCount();
+        filter.SetRowFilter(grid::TRowFilter {text, col});
+        shown = filter.ShownRowCount();
         state.PauseTiming();
-        table->SetRowFilter(std::nullopt);
+        filter.SetRowFilter(std::nullopt);
         state.ResumeTiming();
     }
     state.counters["shown_rows"] = shown;

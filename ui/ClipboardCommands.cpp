@@ -73,7 +73,7 @@ void TClipboardCommands::CopySelection()
     if (table.ColCount() == 0 || table.RowCount() == 0)
         return;
     // Under a row filter, the rows shown.
-    const std::vector<int> rows = table.ShownRowsIn(selection.Top, selection.Bottom);
+    const std::vector<int> rows = m_grid.Filter().ShownRowsIn(selection.Top, selection.Bottom);
     auto* data = new QMimeData;
     data->setText(QString::fromStdString(grid::CellsToTabText(table, rows, selection.Left, selection.Right)));
     data->setHtml(QString::fromStdString(grid::CellsToHtml(table, rows, selection.Left, selection.Right)));

@@ -11,6 +11,12 @@ namespace quillon::ui {
 TFilterCommands::TFilterCommands(view::TStringGrid& grid, TFilterBar& bar, std::function<void(bool)> filteredChanged)
     : m_grid(grid), m_bar(bar), m_filteredChanged(std::move(filteredChanged))
 {
+    // The count follows rows removed or put back, shown or not, and rows filtered again.
+    const auto recount = [this] { ShowCount(); };
+    QObject::connect(&grid.Table(), &QAbstractItemModel::rowsInserted, &m_bar, recount);
+    QObject::connect(&grid.Table(), &QAbstractItemModel::rowsRemoved, &m_bar, recount);
+    QObject::connect(&grid.Table(), &QAbstractItemModel::modelReset, &m_bar, recount);
+    QObject::connect(&grid.Filter(), &QAbstractItemModel::layoutChanged, &m_bar, recount);
 }
 
 void TFilterCommands::Show()
@@ -30,14 +36,14 @@ void TFilterCommands::Show()
 
 void TFilterCommands::Apply()
 {
-    grid::TGridTable& table = m_grid.Table();
+    view::TRowFilterModel& filter = m_grid.Filter();
     const QByteArray text = m_bar.Text().toUtf8();
     if (text.isEmpty())
-        table.SetRowFilter(std::nullopt);
+        filter.SetRowFilter(std::nullopt);
     else
-        table.SetRowFilter(grid::TRowFilter{text.toStdString(), m_bar.Column()});
+        filter.SetRowFilter(grid::TRowFilter{text.toStdString(), m_bar.Column()});
     ShowCount();
-    m_filteredChanged(table.IsFiltered());
+    m_filteredChanged(filter.IsFiltered());
 }
 
 void TFilterCommands::Close()
@@ -46,7 +52,7 @@ void TFilterCommands::Close()
         const QSignalBlocker blocker(m_bar);
         m_bar.SetText({});
     }
-    m_grid.Table().SetRowFilter(std::nullopt);
+    m_grid.Filter().SetRowFilter(std::nullopt);
     m_bar.hide();
     m_filteredChanged(false);
     m_grid.FocusGrid();
@@ -54,10 +60,10 @@ void TFilterCommands::Close()
 
 void TFilterCommands::ShowCount()
 {
-    const grid::TGridTable& table = m_grid.Table();
     const QLocale english(QLocale::English);
-    const int all = std::max(table.RowCount() - 1, 0);
-    m_bar.SetCountText(Messages::FilterCount(english.toString(table.PassingRowCount()), english.toString(all)));
+    const int passing = m_grid.Filter().PassingRowCount();
+    const int all = std::max(m_grid.Table().RowCount() - 1, 0);
+    m_bar.SetCountText(Messages::FilterCount(english.toString(passing), english.toString(all)));
 }
 
 } // namespace quillon::ui

@@ -17,7 +17,7 @@ void TFindCommands::FindNext(const TFindRequest& request)
     std::optional<grid::TCellPosition> hit;
     {
         const auto progress = m_dialogs.StartProgress(Messages::FindingProgress);
-        hit = grid::FindNextShownCell(table, matcher, selection.Left + 1, selection.Top, *progress);
+        hit = grid::FindNextShownCell(table, matcher, selection.Left + 1, selection.Top, *progress, m_grid.Filter());
     }
     if (hit)
         ShowFoundCell(m_grid, m_state, *hit);

@@ -60,12 +60,13 @@ void TLineCommands::Remove(TAxis axis)
         != TAnswer::Yes)
         return;
     const TChangeStepScope step(table, Messages::RemoveLinesStep(axis));
-    if (axis == TAxis::Columns || !table.IsFiltered()) {
+    const view::TRowFilterModel& filter = m_grid.Filter();
+    if (axis == TAxis::Columns || !filter.IsFiltered()) {
         table.DeleteLines(axis, first, last - first + 1);
         return;
     }
     // Under a row filter only the shown rows of the selection go, run by run from the last.
-    const std::vector<grid::TLineSpan> runs = table.ShownRunsIn(first, last);
+    const std::vector<grid::TLineSpan> runs = filter.ShownRunsIn(first, last);
     for (auto run = runs.rbegin(); run != runs.rend(); ++run)
         table.DeleteLines(axis, run->First, run->Count);
 }

@@ -45,12 +45,12 @@ void TReplaceCommands::FindNext(const TReplaceRequest& request)
     std::optional<grid::TCellPosition> hit;
     {
         const auto progress = m_dialogs.StartProgress(Messages::FindingProgress);
-        hit = replacer.FindNext(table, selection.Left + 1, selection.Top, *progress);
+        hit = replacer.FindNext(table, selection.Left + 1, selection.Top, *progress, m_grid.Filter());
     }
     if (!hit) {
         m_dialogs.ShowMessage(Messages::SearchWrapped, Messages::ReplaceCaption);
         const auto progress = m_dialogs.StartProgress(Messages::FindingProgress);
-        hit = replacer.FindNext(table, 0, 0, *progress);
+        hit = replacer.FindNext(table, 0, 0, *progress, m_grid.Filter());
     }
     if (!hit) {
         m_dialogs.ShowMessage(Messages::TextNotFound(request.Text), Messages::ReplaceCaption);
@@ -91,7 +91,7 @@ void TReplaceCommands::ReplaceAll(const TReplaceRequest& request)
     {
         const auto progress = m_dialogs.StartProgress(Messages::ReplacingProgress);
         const grid::TChangeStepScope step(table, Messages::ReplaceAllStep);
-        replacements = grid::ReplaceAll(table, ReplacerOf(request), range, *progress);
+        replacements = grid::ReplaceAll(table, ReplacerOf(request), range, *progress, m_grid.Filter());
     }
     m_dialogs.ShowMessage(Messages::ReplacementsMade(replacements), Messages::ReplaceCaption);
 }

@@ -35,7 +35,7 @@ TStringGrid::TStringGrid(QWidget* parent)
     : QTableView(parent), m_delegate(new TCellDelegate(this)), m_header(new TFixedRowHeader(this))
 {
     setHorizontalHeader(m_header);
-    setModel(&m_table);
+    setModel(&m_filter);
     setItemDelegate(m_delegate);
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -89,7 +89,7 @@ void TStringGrid::WatchTable()
 {
     // Qt carries a selection through inserted, removed and moved lines cell by cell: seconds
     // for a column of a million rows. A selection that large shrinks to the current cell first.
-    connect(&m_table, &grid::TGridTable::ShapeChanging, this, [this] {
+    connect(&m_filter, &TRowFilterModel::ShapeChanging, this, [this] {
         m_colBeforeShape = CurrentCol();
         m_rowBeforeShape = CurrentRow();
         const TCellRange range = Selection();
@@ -110,12 +110,12 @@ void TStringGrid::WatchTable()
     });
     // A reset forgets the header's section sizes: keep the widths of the columns that stay.
     auto widths = std::make_shared<std::vector<int>>();
-    connect(&m_table, &QAbstractItemModel::modelAboutToBeReset, this, [this, widths] {
+    connect(&m_filter, &QAbstractItemModel::modelAboutToBeReset, this, [this, widths] {
         widths->clear();
         for (int col = 0; col < horizontalHeader()->count(); ++col)
             widths->push_back(columnWidth(col));
     });
-    connect(&m_table, &QAbstractItemModel::modelReset, this, [this, widths] {
+    connect(&m_filter, &QAbstractItemModel::modelReset, this, [this, widths] {
         LeaveHeader();
         const int kept = std::min(static_cast<int>(widths->size()), m_table.ColCount());
         for (int col = 0; col < kept; ++col)
@@ -123,21 +123,21 @@ void TStringGrid::WatchTable()
         FillColumns();
         // A new table starts with its first cell current; a filtered one with the first row
         // that passed, not the header it keeps on show.
-        if (m_table.rowCount() > 0 && m_table.ColCount() > 0) {
-            const bool headerFirst = m_table.IsFiltered() && m_table.FixedRows() == 0 && m_table.rowCount() > 1;
-            MoveCurrentTo(0, headerFirst ? m_table.TableRowOf(1) : m_table.FixedRows());
+        if (m_filter.rowCount() > 0 && m_table.ColCount() > 0) {
+            const bool headerFirst = m_filter.IsFiltered() && m_table.FixedRows() == 0 && m_filter.rowCount() > 1;
+            MoveCurrentTo(0, headerFirst ? m_filter.TableRowOf(1) : m_table.FixedRows());
         }
     });
-    connect(&m_table, &QAbstractItemModel::columnsInserted, this, &TStringGrid::FillColumns);
-    connect(&m_table, &QAbstractItemModel::columnsRemoved, this, &TStringGrid::FillColumns);
+    connect(&m_filter, &QAbstractItemModel::columnsInserted, this, &TStringGrid::FillColumns);
+    connect(&m_filter, &QAbstractItemModel::columnsRemoved, this, &TStringGrid::FillColumns);
     // A move that shifts the current cell leaves it as the whole selection, so that a repeated
     // move command keeps moving the same line.
-    connect(&m_table, &QAbstractItemModel::rowsMoved, this,
+    connect(&m_filter, &QAbstractItemModel::rowsMoved, this,
             [this](const QModelIndex&, int start, int end, const QModelIndex&, int destination) {
                 if (AmongMovedLines(currentIndex().row(), start, end, destination))
                     selectionModel()->select(currentIndex(), QItemSelectionModel::ClearAndSelect);
             });
-    connect(&m_table, &QAbstractItemModel::columnsMoved, this,
+    connect(&m_filter, &QAbstractItemModel::columnsMoved, this,
             [this](const QModelIndex&, int start, int end, const QModelIndex&, int destination) {
                 if (AmongMovedLines(currentIndex().column(), start, end, destination))
                     selectionModel()->select(currentIndex(), QItemSelectionModel::ClearAndSelect);
@@ -182,7 +182,7 @@ int TStringGrid::CurrentRow() const
     if (m_headerCurrentCol)
         return 0;
     const QModelIndex current = currentIndex();
-    return m_table.TableRowOf(current.isValid() ? current.row() : 0);
+    return m_filter.TableRowOf(current.isValid() ? current.row() : 0);
 }
 
 void TStringGrid::SetCurrentCol(int col)
@@ -204,7 +204,7 @@ void TStringGrid::SetCurrentRow(int row)
 
 void TStringGrid::MoveCurrentTo(int col, int row)
 {
-    const QModelIndex target = m_table.index(m_table.ModelRowOf(row), col);
+    const QModelIndex target = m_filter.index(m_filter.ModelRowOf(row), col);
     selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect);
     scrollTo(target);
 }
@@ -214,7 +214,7 @@ void TStringGrid::MoveCurrentIntoHeader(int col)
     selectionModel()->clear();
     m_headerCurrentCol = col;
     m_header->SetMarkedSection(col);
-    scrollTo(m_table.index(0, col), QAbstractItemView::EnsureVisible);
+    scrollTo(m_filter.index(0, col), QAbstractItemView::EnsureVisible);
     viewport()->update();
 }
 
@@ -242,13 +242,13 @@ TCellRange TStringGrid::Selection() const
     if (selection.isEmpty())
         return {CurrentCol(), CurrentRow(), CurrentCol(), CurrentRow()};
     // Under a row filter the range spans the hidden rows between the shown ones too.
-    TCellRange range{selection.first().left(), m_table.TableRowOf(selection.first().top()), selection.first().right(),
-                     m_table.TableRowOf(selection.first().bottom())};
+    TCellRange range{selection.first().left(), m_filter.TableRowOf(selection.first().top()), selection.first().right(),
+                     m_filter.TableRowOf(selection.first().bottom())};
     for (const QItemSelectionRange& part : selection) {
         range.Left = std::min(range.Left, part.left());
         range.Right = std::max(range.Right, part.right());
-        range.Top = std::min(range.Top, m_table.TableRowOf(part.top()));
-        range.Bottom = std::max(range.Bottom, m_table.TableRowOf(part.bottom()));
+        range.Top = std::min(range.Top, m_filter.TableRowOf(part.top()));
+        range.Bottom = std::max(range.Bottom, m_filter.TableRowOf(part.bottom()));
     }
     return range;
 }
@@ -264,13 +264,13 @@ void TStringGrid::SetSelection(TCellRange range)
         selectionModel()->clearSelection();
         return;
     }
-    const int top = m_table.ModelRowOf(range.Top);
-    const int bottom = m_table.ModelRowOf(range.Bottom + 1) - 1;
+    const int top = m_filter.ModelRowOf(range.Top);
+    const int bottom = m_filter.ModelRowOf(range.Bottom + 1) - 1;
     if (top > bottom) {
         selectionModel()->clearSelection();
         return;
     }
-    const QItemSelection selection(m_table.index(top, range.Left), m_table.index(bottom, range.Right));
+    const QItemSelection selection(m_filter.index(top, range.Left), m_filter.index(bottom, range.Right));
     selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
 }
 
@@ -373,7 +373,7 @@ void TStringGrid::CommitEdit()
     const QModelIndex index = m_delegate->EditedIndex();
     if (editor == nullptr || !index.isValid())
         return;
-    m_table.SetCellFromEditor(index.column(), m_table.TableRowOf(index.row()), editor->Text());
+    m_table.SetCellFromEditor(index.column(), m_filter.TableRowOf(index.row()), editor->Text());
     closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
@@ -384,7 +384,7 @@ void TStringGrid::ClearSelectedCells()
     // Under a row filter the selection spans hidden rows too: only the shown ones are cleared.
     const TCellRange selection = Selection();
     const grid::TChangeStepScope step(m_table, QString::fromLatin1(grid::StepNames::ClearCells));
-    for (const grid::TLineSpan& run : m_table.ShownRunsIn(selection.Top, selection.Bottom))
+    for (const grid::TLineSpan& run : m_filter.ShownRunsIn(selection.Top, selection.Bottom))
         m_table.FillRect({selection.Left, run.First, selection.Right, run.First + run.Count - 1}, {});
 }
 
@@ -393,8 +393,8 @@ void TStringGrid::MoveCurrentDown(int rowStep)
     const QModelIndex current = currentIndex();
     if (!current.isValid())
         return;
-    const int row = std::clamp(current.row() + rowStep, 0, m_table.rowCount() - 1);
-    MoveCurrentTo(current.column(), m_table.TableRowOf(row));
+    const int row = std::clamp(current.row() + rowStep, 0, m_filter.rowCount() - 1);
+    MoveCurrentTo(current.column(), m_filter.TableRowOf(row));
 }
 
 bool TStringGrid::HeaderKeyPressed(int key)
@@ -473,7 +473,7 @@ bool TStringGrid::LargeEditAllowed(const QModelIndex& index)
 {
     if (!m_onLargeEdit)
         return true;
-    const std::string_view cell = m_table.Cells(index.column(), m_table.TableRowOf(index.row()));
+    const std::string_view cell = m_table.Cells(index.column(), m_filter.TableRowOf(index.row()));
     if (cell.size() <= LargeEditLines)
         return true; // too short for either limit
     const auto breaks = [&](char c) { return static_cast<std::size_t>(std::count(cell.begin(), cell.end(), c)); };
@@ -490,9 +490,9 @@ void TStringGrid::ExtendSelectionToCorner(bool last)
     const int anchorCol = CurrentCol() == selection.Left ? selection.Right : selection.Left;
     const int anchorRow = CurrentRow() == selection.Top ? selection.Bottom : selection.Top;
     const int col = last ? m_table.ColCount() - 1 : 0;
-    const int modelRow = last ? m_table.rowCount() - 1 : 0;
-    const int row = m_table.TableRowOf(modelRow);
-    const QModelIndex target = m_table.index(modelRow, col);
+    const int modelRow = last ? m_filter.rowCount() - 1 : 0;
+    const int row = m_filter.TableRowOf(modelRow);
+    const QModelIndex target = m_filter.index(modelRow, col);
     selectionModel()->setCurrentIndex(target, QItemSelectionModel::NoUpdate);
     SetSelection({std::min(anchorCol, col), std::min(anchorRow, row), std::max(anchorCol, col), std::max(anchorRow, row)});
     scrollTo(target);

@@ -13,6 +13,7 @@ class QHelpEvent;
 #include "grid/model/GridTable.h"
 #include "view/CellDelegate.h"
 #include "view/FixedRowHeader.h"
+#include "view/RowFilterModel.h"
 #include "view/UndoHistory.h"
 #include "view/ViewState.h"
 
@@ -43,6 +44,9 @@ public:
 
     [[nodiscard]] grid::TGridTable& Table() { return m_table; }
     [[nodiscard]] const grid::TGridTable& Table() const { return m_table; }
+    // The rows on show, the model the grid reads the table through: where a row filter is set.
+    [[nodiscard]] TRowFilterModel& Filter() { return m_filter; }
+    [[nodiscard]] const TRowFilterModel& Filter() const { return m_filter; }
     [[nodiscard]] TUndoHistory& History() { return m_history; }
 
     [[nodiscard]] int CurrentCol() const;
@@ -154,6 +158,8 @@ private:
     [[nodiscard]] bool LargeEditAllowed(const QModelIndex& index);
 
     grid::TGridTable m_table;
+    // Made before the grid watches it, so that it hears of each change of the table first.
+    TRowFilterModel m_filter{m_table};
     TUndoHistory m_history{m_table, this};
     TCellDelegate* m_delegate;
     TFixedRowHeader* m_header;

@@ -40,12 +40,12 @@ void TStringGrid::FitColumn(int col)
         return;
     const int widest = viewport()->width();
     int width = m_table.FixedRows() > 0 ? horizontalHeader()->sectionSizeHint(col) : 0;
-    const int rows = m_table.rowCount();
+    const int rows = m_filter.rowCount();
     const int measured = std::min(rows, FitMeasuredRows);
     const int firstShown = std::max(rowAt(0), measured);
     const int lastShown = rowAt(viewport()->height() - 1) >= 0 ? rowAt(viewport()->height() - 1) : rows - 1;
     const auto measure = [&](int row) {
-        width = std::max(width, WidthShowingWhole(m_table.index(row, col).data().toString(), widest));
+        width = std::max(width, WidthShowingWhole(m_filter.index(row, col).data().toString(), widest));
     };
     for (int row = 0; row < measured && width < widest; ++row)
         measure(row);

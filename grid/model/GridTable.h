@@ -1,7 +1,6 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,7 +10,6 @@
 #include "grid/model/Axis.h"
 #include "grid/model/CellRange.h"
 #include "grid/model/ReadOnlyTable.h"
-#include "grid/search/RowFilter.h"
 #include "grid/model/TableContent.h"
 
 namespace quillon::grid {
@@ -26,7 +24,8 @@ class TTableChange;
 // empty; it grows only where text is written beyond its end. Changes made while a step is
 // open (BeginStep) form one undo step; any other change is a step of its own. Finished steps
 // go to the recorder; without one they are dropped.
-// Rows below FixedRows are the model's rows; a fixed row 0 is the view's header. Whether row
+// Rows below FixedRows are the model's rows, every one of them (a row filter is a model over
+// this one); a fixed row 0 is the view's header. Whether row
 // 0 is the header is the user's setting (HeaderRowOn), kept while the table has no rows and
 // through every change, so the menu's mark and the table never disagree.
 class TGridTable : public QAbstractTableModel, public IReadOnlyTable {
@@ -91,28 +90,6 @@ public:
     // with the old table, whose memory goes back to the system.
     void AdoptRows(std::vector<csv::TCSVRow>&& rows, int colCount, const text::TTextFormat& format = {});
 
-    // A row filter: the model shows the first row (the file's header, fixed or not) and, of
-    // the rows below, only those that pass; none shows them all. Not a step, and no change to the table: Save writes every
-    // row. Rows removed or put back leave the others shown or hidden as they were (a row put
-    // back is shown when it passes); any other change to the rows filters them again.
-    void SetRowFilter(std::optional<TRowFilter> filter);
-    [[nodiscard]] bool IsFiltered() const { return m_filter.has_value(); }
-    [[nodiscard]] const std::optional<TRowFilter>& RowFilter() const { return m_filter; }
-    // The rows below the header that are shown: all of them without a filter.
-    [[nodiscard]] int ShownRowCount() const;
-    // Of the rows below the first, how many pass the filter (all of them without one).
-    [[nodiscard]] int PassingRowCount() const;
-    // The table row that a model row shows, and the model row of a table row below the
-    // header; for a hidden row, that of the next shown row (ShownRowCount when none follows).
-    [[nodiscard]] int TableRowOf(int modelRow) const;
-    [[nodiscard]] int ModelRowOf(int tableRow) const;
-    [[nodiscard]] bool IsRowShown(int tableRow) const;
-    // The shown rows of first .. last, header rows included, in order.
-    [[nodiscard]] std::vector<int> ShownRowsIn(int first, int last) const;
-    // The same as runs of adjacent rows, in order: what a command on a selection changes
-    // under a filter, so that the hidden rows between shown ones stay as they are.
-    [[nodiscard]] std::vector<TLineSpan> ShownRunsIn(int first, int last) const;
-
     // Steps. Nestable; the outermost name counts. TChangeStepScope is the guard.
     void BeginStep(const QString& name);
     void EndStep();
@@ -144,6 +121,9 @@ signals:
     // Rows moved into or out of the header row: table rows first .. first + count - 1 now
     // start at `to`. A view's current cell that was one of them, or was pushed aside, follows.
     void RowsMovedAtHeader(int first, int count, int to);
+    // The rows took other places among themselves (a sort): told before their dataChanged, so
+    // that a view of some of them can tell this from an edit and look at them again.
+    void RowsReordered();
     // An edit typed into a cell could not be stored; the text says why.
     void EditRejected(const QString& message);
 
@@ -199,29 +179,10 @@ private:
     // Tells the gathered cell changes, then that lines are about to come, go or move.
     void ShapeChangeBegins();
     void SetFixedRowsQuietly(int count);
-    // Finds the shown rows again from the filter (no signal).
-    void Refilter();
-    // Makes a change the view cannot follow row by row (under a filter, or a new table) and
-    // has it start again from the rows shown afterwards.
-    template <typename Change>
-    void ResetAndRefilter(Change change)
-    {
-        beginResetModel();
-        change();
-        Refilter();
-        endResetModel();
-    }
-    // Keeps the shown rows' places when rows are taken out or put in.
-    void ShownRowsTaken(int first, int count);
-    void ShownRowsPut(int index, int count);
-    // The first row is never hidden: a fixed one is no model row, an unfixed one is the first.
-    void KeepFirstRowShown();
 
     TTableContent m_content;
     int m_fixedRows = 0;
     bool m_headerRowOn = false;
-    std::optional<TRowFilter> m_filter;
-    std::vector<int> m_shown; // with a filter: the table rows the model shows, ascending
     IChangeRecorder* m_recorder = nullptr;
     std::unique_ptr<TChangeStep> m_openStep;
     int m_stepDepth = 0;

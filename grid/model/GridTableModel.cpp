@@ -10,7 +10,7 @@ namespace quillon::grid {
 
 int TGridTable::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : ShownRowCount();
+    return parent.isValid() ? 0 : RowCount() - FixedRows();
 }
 
 int TGridTable::columnCount(const QModelIndex& parent) const
@@ -22,7 +22,7 @@ QVariant TGridTable::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
-    const std::string_view cell = m_content.Rows[TableRowOf(index.row())].TextView(index.column());
+    const std::string_view cell = m_content.Rows[index.row() + FixedRows()].TextView(index.column());
     return role == Qt::DisplayRole ? CellToDisplay(cell) : CellToEdit(cell);
 }
 
@@ -32,7 +32,7 @@ bool TGridTable::setData(const QModelIndex& index, const QVariant& value, int ro
         return false;
     // Called from inside Qt's editing: an error becomes a signal, never an exception.
     try {
-        SetCellFromEditor(index.column(), TableRowOf(index.row()), value.toString());
+        SetCellFromEditor(index.column(), index.row() + FixedRows(), value.toString());
     } catch (const std::exception& error) {
         emit EditRejected(QString::fromUtf8(error.what()));
         return false;
@@ -53,7 +53,7 @@ QVariant TGridTable::headerData(int section, Qt::Orientation orientation, int ro
     if (orientation == Qt::Horizontal && FixedRows() > 0 && section >= 0 && section < ColCount())
         return CellToDisplay(m_content.Rows[0].TextView(section));
     if (orientation == Qt::Vertical)
-        return TableRowOf(section) + 1;
+        return section + FixedRows() + 1;
     return {};
 }
 

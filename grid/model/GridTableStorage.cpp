@@ -116,21 +116,13 @@ std::vector<csv::TCSVRow> TGridTable::TakeRows(int first, int count, bool header
     const int modelCount = count - (fixed - fixedAfter); // header rows leave no model row
     const auto begin = m_content.Rows.begin() + first;
     ShapeChangeBegins();
-    // Under a filter the model's rows are not the table's: the view starts again from them.
-    const bool filtered = IsFiltered();
-    if (filtered)
-        beginResetModel();
-    else if (modelCount > 0)
+    if (modelCount > 0)
         beginRemoveRows({}, modelFirst, modelFirst + modelCount - 1);
     taken.assign(std::make_move_iterator(begin), std::make_move_iterator(begin + count));
     m_content.Rows.erase(begin, begin + count);
     m_fixedRows = fixedAfter;
-    if (filtered) {
-        ShownRowsTaken(first, count);
-        endResetModel();
-    } else if (modelCount > 0) {
+    if (modelCount > 0)
         endRemoveRows();
-    }
     if (first < fixed || on != m_headerRowOn)
         HeaderRowsTouched(fixed, on);
     return taken;
@@ -147,20 +139,13 @@ void TGridTable::PutRows(int index, std::vector<csv::TCSVRow>&& rows, bool heade
     const int modelFirst = std::max(index - fixedAfter, 0);
     const int modelCount = count - (fixedAfter - fixed); // returning header rows add no model row
     ShapeChangeBegins();
-    const bool filtered = IsFiltered();
-    if (filtered)
-        beginResetModel();
-    else if (modelCount > 0)
+    if (modelCount > 0)
         beginInsertRows({}, modelFirst, modelFirst + modelCount - 1);
     m_content.Rows.insert(m_content.Rows.begin() + index, std::make_move_iterator(rows.begin()),
                           std::make_move_iterator(rows.end()));
     m_fixedRows = fixedAfter;
-    if (filtered) {
-        ShownRowsPut(index, count);
-        endResetModel();
-    } else if (modelCount > 0) {
+    if (modelCount > 0)
         endInsertRows();
-    }
     if (index < fixedAfter || on != m_headerRowOn)
         HeaderRowsTouched(fixed, on);
 }
@@ -228,11 +213,6 @@ void TGridTable::ShiftRows(int first, int count, int to)
             std::rotate(rows + first, rows + first + count, rows + to + count);
     };
     const int fixed = FixedRows();
-    if (IsFiltered()) {
-        ResetAndRefilter(shift);
-        HeaderRowChanged();
-        return;
-    }
     if (std::min(first, to) < fixed) {
         // A header row changes places: to the view the body's first row takes new content.
         RowsRearranged([&](int row) { return LineAfterMove(row, first, count, to); }, shift);
@@ -293,14 +273,11 @@ void TGridTable::ReorderRows(int first, const std::vector<int>& order)
             __builtin_prefetch(&m_content.Rows[static_cast<std::size_t>(first + order[i + Ahead])]);
         reordered.push_back(std::move(m_content.Rows[static_cast<std::size_t>(first + order[i])]));
     }
-    if (IsFiltered()) {
-        ResetAndRefilter([&] { std::move(reordered.begin(), reordered.end(), m_content.Rows.begin() + first); });
-        return;
-    }
     std::move(reordered.begin(), reordered.end(), m_content.Rows.begin() + first);
     // The rows keep their places and take other texts (a sort moves texts, not the current
     // cell or the selection), so the view hears of changed cells, not of moved rows: that
     // costs nothing however large the selection is.
+    emit RowsReordered();
     if (count > 0 && ColCount() > 0)
         CellsChanged({0, first, ColCount() - 1, first + count - 1});
 }
@@ -345,10 +322,10 @@ void TGridTable::SwapContent(TTableContent& content)
 {
     FlushCellChanges();
     const int fixedBefore = FixedRows();
-    ResetAndRefilter([&] {
-        std::swap(m_content, content);
-        m_fixedRows = FixedRowsFor(RowCount());
-    });
+    beginResetModel();
+    std::swap(m_content, content);
+    m_fixedRows = FixedRowsFor(RowCount());
+    endResetModel();
     if (FixedRows() != fixedBefore)
         emit FixedRowsChanged();
 }
@@ -359,10 +336,6 @@ void TGridTable::SetFixedRowsQuietly(int count)
     if (count == old)
         return;
     ShapeChangeBegins();
-    if (IsFiltered()) {
-        ResetAndRefilter([&] { m_fixedRows = count; });
-        return;
-    }
     // Only the first body rows change sides; a reset would also lose the view's current
     // column and selection.
     if (count > old) {
@@ -410,10 +383,7 @@ void TGridTable::NotifyCells(const TCellRange& range)
         emit headerDataChanged(Qt::Horizontal, range.Left, range.Right);
     if (range.Bottom < fixed)
         return;
-    const int top = ModelRowOf(std::max(range.Top, fixed));
-    const int bottom = ModelRowOf(range.Bottom + 1) - 1;
-    if (top <= bottom)
-        emit dataChanged(index(top, range.Left), index(bottom, range.Right));
+    emit dataChanged(index(std::max(range.Top, fixed) - fixed, range.Left), index(range.Bottom - fixed, range.Right));
 }
 
 } // namespace quillon::grid

@@ -28,16 +28,16 @@ std::optional<TCellPosition> FindNextCell(const std::vector<csv::TCSVRow>& rows,
 }
 
 std::optional<TCellPosition> FindNextShownCell(const TGridTable& table, const TCellMatcher& matcher, int startCol,
-                                              int startRow, csv::IProgress& progress)
+                                              int startRow, csv::IProgress& progress, const IShownRows& shown)
 {
-    if (!table.IsFiltered())
+    if (!shown.IsFiltered())
         return FindNextCell(table.Rows(), table.ColCount(), matcher, startCol, startRow, progress);
-    const std::vector<int> shown = table.ShownRowsIn(std::max(startRow, 0), table.RowCount() - 1);
-    const std::uint64_t total = shown.size();
+    const std::vector<int> rows = shown.ShownRowsIn(std::max(startRow, 0), table.RowCount() - 1);
+    const std::uint64_t total = rows.size();
     std::optional<TCellPosition> found;
-    for (std::size_t i = 0; i < shown.size() && !found; ++i) {
+    for (std::size_t i = 0; i < rows.size() && !found; ++i) {
         progress.AdvanceAtRow(i, total);
-        const int row = shown[i];
+        const int row = rows[i];
         const int col = matcher.FirstMatchIn(table.Rows()[static_cast<std::size_t>(row)], row == startRow ? startCol : 0,
                                              table.ColCount());
         if (col >= 0)

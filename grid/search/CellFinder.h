@@ -8,6 +8,7 @@
 #include "grid/search/CellMatcher.h"
 #include "grid/model/CellRange.h"
 #include "grid/model/GridTable.h"
+#include "grid/search/ShownRows.h"
 
 namespace quillon::grid {
 
@@ -21,9 +22,10 @@ namespace quillon::grid {
                                                         const TCellMatcher& matcher, int startCol, int startRow,
                                                         csv::IProgress& progress = csv::NoProgress());
 
-// FindNextCell over the rows the table shows: under a row filter the hidden rows are passed.
+// FindNextCell over the rows shown: under a row filter the hidden rows are passed.
 [[nodiscard]] std::optional<TCellPosition> FindNextShownCell(const TGridTable& table, const TCellMatcher& matcher,
                                                              int startCol, int startRow,
-                                                             csv::IProgress& progress = csv::NoProgress());
+                                                             csv::IProgress& progress = csv::NoProgress(),
+                                                             const IShownRows& shown = AllRowsShown());
 
 } // namespace quillon::grid

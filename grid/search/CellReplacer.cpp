@@ -72,12 +72,12 @@ std::optional<std::string> TCellReplacer::Replaced(std::string_view cell, int& c
 }
 
 std::optional<TCellPosition> TCellReplacer::FindNext(const TGridTable& table, int startCol, int startRow,
-                                                     csv::IProgress& progress) const
+                                                     csv::IProgress& progress, const IShownRows& shown) const
 {
     // The matcher finds the cells holding the text; of those, a whole-cell search keeps the
     // ones that are nothing else.
     for (;;) {
-        const auto hit = FindNextShownCell(table, m_matcher, startCol, startRow, progress);
+        const auto hit = FindNextShownCell(table, m_matcher, startCol, startRow, progress, shown);
         if (!hit || !m_wholeCell || IsWholeMatch(table.Cells(hit->Col, hit->Row)))
             return hit;
         startCol = hit->Col + 1;
@@ -85,7 +85,8 @@ std::optional<TCellPosition> TCellReplacer::FindNext(const TGridTable& table, in
     }
 }
 
-int ReplaceAll(TGridTable& table, const TCellReplacer& replacer, const TCellRange& range, csv::IProgress& progress)
+int ReplaceAll(TGridTable& table, const TCellReplacer& replacer, const TCellRange& range, csv::IProgress& progress,
+               const IShownRows& shown)
 {
     std::vector<TCellPosition> cells;
     csv::TCSVRow texts; // the new texts, one cell for each of `cells`
@@ -97,7 +98,7 @@ int ReplaceAll(TGridTable& table, const TCellReplacer& replacer, const TCellRang
         if (row > static_cast<std::size_t>(range.Bottom))
             return false;
         progress.AdvanceAtRow(row - static_cast<std::size_t>(range.Top), rows);
-        if (!table.IsRowShown(static_cast<int>(row)))
+        if (!shown.IsRowShown(static_cast<int>(row)))
             return true;
         for (int col = replacer.FirstCandidateIn(rowCells, range.Left, end); col >= 0;
              col = replacer.FirstCandidateIn(rowCells, col + 1, end)) {

@@ -8,6 +8,7 @@
 #include "grid/search/CellMatcher.h"
 #include "grid/model/CellRange.h"
 #include "grid/model/GridTable.h"
+#include "grid/search/ShownRows.h"
 
 namespace quillon::grid {
 
@@ -30,9 +31,11 @@ public:
         return m_matcher.FirstMatchIn(row, first, end);
     }
 
-    // The first matching cell from (startCol, startRow), row by row to the table's end.
+    // The first matching cell from (startCol, startRow), row by row to the table's end, in
+    // the rows shown.
     [[nodiscard]] std::optional<TCellPosition> FindNext(const TGridTable& table, int startCol, int startRow,
-                                                        csv::IProgress& progress = csv::NoProgress()) const;
+                                                        csv::IProgress& progress = csv::NoProgress(),
+                                                        const IShownRows& shown = AllRowsShown()) const;
 
 private:
     [[nodiscard]] bool IsWholeMatch(std::string_view cell) const;
@@ -48,6 +51,6 @@ private:
 // Replaces every match inside `range` (in the rows shown, under a row filter) as one change
 // (one undo step under the caller's name) and gives the number of replacements.
 int ReplaceAll(TGridTable& table, const TCellReplacer& replacer, const TCellRange& range,
-               csv::IProgress& progress = csv::NoProgress());
+               csv::IProgress& progress = csv::NoProgress(), const IShownRows& shown = AllRowsShown());
 
 } // namespace quillon::grid

@@ -126,19 +126,22 @@ inline std::string Visible(const Table& table)
 }
 
 // Attaches QAbstractItemModelTester to a model for the checker's lifetime. The tester only
-// warns, under its own logging category; those warnings fail the running test here.
+// warns, under its own logging category; those warnings fail the running test here. Several
+// checkers may live at once, one for each model of a chain.
 class ModelChecker {
 public:
     explicit ModelChecker(QAbstractItemModel* model)
     {
-        s_previous = qInstallMessageHandler(&Report);
+        if (s_checkers++ == 0)
+            s_previous = qInstallMessageHandler(&Report);
         m_tester = std::make_unique<QAbstractItemModelTester>(
             model, QAbstractItemModelTester::FailureReportingMode::Warning);
     }
     ~ModelChecker()
     {
         m_tester.reset();
-        qInstallMessageHandler(s_previous);
+        if (--s_checkers == 0)
+            qInstallMessageHandler(s_previous);
     }
     ModelChecker(const ModelChecker&) = delete;
     ModelChecker& operator=(const ModelChecker&) = delete;
@@ -156,6 +159,7 @@ private:
     }
 
     inline static QtMessageHandler s_previous = nullptr;
+    inline static int s_checkers = 0;
     std::unique_ptr<QAbstractItemModelTester> m_tester;
 };
 

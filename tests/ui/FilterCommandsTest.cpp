@@ -45,8 +45,9 @@ protected:
     [[nodiscard]] std::vector<std::string> ShownIds()
     {
         std::vector<std::string> ids;
-        for (int row = 0; row < Table().rowCount(); ++row)
-            ids.push_back(Table().data(Table().index(row, 0), Qt::DisplayRole).toString().toStdString());
+        const view::TRowFilterModel& shown = m_form.StringGrid1().Filter();
+        for (int row = 0; row < shown.rowCount(); ++row)
+            ids.push_back(shown.data(shown.index(row, 0), Qt::DisplayRole).toString().toStdString());
         return ids;
     }
 
@@ -95,7 +96,7 @@ TEST_F(FilterCommands, EscapeShowsAllRowsAndANewFileStartsUnfiltered)
     Trigger("MenuItemFilter");
     Filter("open");
     Load(m_path);
-    EXPECT_FALSE(Table().IsFiltered());
+    EXPECT_FALSE(m_form.StringGrid1().Filter().IsFiltered());
     EXPECT_EQ(m_form.FilterBar1().Text(), "");
 }
 
@@ -129,6 +130,18 @@ TEST_F(FilterCommands, RemoveTakesOnlyTheSelectedShownRowsAndSaveWritesTheRest)
     EXPECT_EQ(ReadBytes(m_path), "id,city,status\r\n2,Berlin,open\r\n4,Bonn,paid\r\n5,köln,open\r\n");
     m_form.MenuItemUndoClick();
     EXPECT_EQ(ShownIds(), (std::vector<std::string>{"1", "3", "5"}));
+}
+
+TEST_F(FilterCommands, TheCountFollowsRowsRemovedAndPutBack)
+{
+    Filter("köln", 1);
+    ASSERT_EQ(m_form.FilterBar1().CountText(), "3 of 5 rows");
+    m_form.StringGrid1().SetSelection({0, 1, 0, 2}); // shown row 1, hidden row 2
+    m_dialogs.PlanAnswer(TAnswer::Yes);
+    Trigger("MenuItemRemoveRows");
+    EXPECT_EQ(m_form.FilterBar1().CountText(), "2 of 4 rows");
+    m_form.MenuItemUndoClick();
+    EXPECT_EQ(m_form.FilterBar1().CountText(), "3 of 5 rows");
 }
 
 TEST_F(FilterCommands, DeleteClearsOnlyTheShownRowsOfTheSelection)

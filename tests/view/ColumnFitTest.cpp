@@ -164,7 +164,7 @@ protected:
         QToolTip::hideText();
         // Qt lets a hidden tip fade out before it is gone.
         EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
-        const QRect cell = grid.visualRect(grid.Table().index(modelRow, col));
+        const QRect cell = grid.visualRect(grid.Filter().index(modelRow, col));
         QHelpEvent event(QEvent::ToolTip, cell.center(), grid.viewport()->mapToGlobal(cell.center()));
         QApplication::sendEvent(grid.viewport(), &event);
         if (!QToolTip::isVisible())

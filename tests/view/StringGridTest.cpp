@@ -326,5 +326,65 @@ TEST_F(StringGridTest, NewTableStartsWithItsFirstCellCurrent)
     EXPECT_EQ(grid.Table().Cells(1, 1), "x");
 }
 
+
+// --- under a row filter ---------------------------------------------------------------------
+
+// A header and seven rows; the filter shows those tagged "x": table rows 1, 3, 5 and 7.
+struct FilteredFollowCase {
+    const char* name;
+    std::function<void(TGridTable&)> action;
+    int expectedRow;
+};
+
+void PrintTo(const FilteredFollowCase& c, std::ostream* os) { *os << c.name; }
+
+class CurrentCellUnderAFilter : public ::testing::TestWithParam<FilteredFollowCase> {
+protected:
+    TStringGrid grid;
+    ModelChecker tableChecker{&grid.Table()};
+    ModelChecker filterChecker{&grid.Filter()};
+};
+
+// The current cell on "e" (table row 5) stays with its row through the changes that leave
+// the rows where they stand, as it does without a filter; a sort keeps it on its table row
+// (or the next one shown), as rows keep their places and take other texts.
+TEST_P(CurrentCellUnderAFilter, StaysOnItsRow)
+{
+    Fill(grid.Table(), {{"name", "tag"}, {"a", "x"}, {"b", ""}, {"c", "x"}, {"d", ""}, {"e", "x"}, {"f", ""},
+                        {"g", "x"}});
+    grid.Table().SetFixedRows(1);
+    grid.Filter().SetRowFilter(grid::TRowFilter{"x", 1});
+    grid.SetCurrentRow(5);
+    grid.SetCurrentCol(1);
+
+    GetParam().action(grid.Table());
+
+    EXPECT_EQ(grid.CurrentCol(), 1);
+    EXPECT_EQ(grid.CurrentRow(), GetParam().expectedRow);
+    EXPECT_TRUE(grid.Filter().IsRowShown(grid.CurrentRow()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Grid, CurrentCellUnderAFilter,
+    ::testing::Values(
+        FilteredFollowCase{"ShownRowRemovedAboveIt", [](TGridTable& t) { t.DeleteRow(3); }, 4},
+        FilteredFollowCase{"HiddenRowRemovedAboveIt", [](TGridTable& t) { t.DeleteRow(2); }, 4},
+        FilteredFollowCase{"ShownRowRemovedBelowIt", [](TGridTable& t) { t.DeleteRow(7); }, 5},
+        FilteredFollowCase{"ShownRowInsertedAboveIt",
+                           [](TGridTable& t) { t.DuplicateLine(grid::TAxis::Rows, 1, 2); }, 6},
+        FilteredFollowCase{"EmptyRowInsertedAboveIt", [](TGridTable& t) { t.InsertRow(1); }, 6},
+        FilteredFollowCase{"MovedRowCarriesIt", [](TGridTable& t) { t.MoveRow(5, 1); }, 1},
+        FilteredFollowCase{"RowMovedPastIt", [](TGridTable& t) { t.MoveRow(1, 6); }, 4},
+        FilteredFollowCase{"SortHidingItsRowMovesItToTheNextShown",
+                           [](TGridTable& t) { t.PermuteRows(1, {1, 2, 3, 4, 5, 6, 0}); }, 6},
+        // "c" no longer passes once edited; it stays shown until the sort filters again.
+        FilteredFollowCase{"SortDroppingAnEditedRowAboveIt",
+                           [](TGridTable& t) {
+                               t.SetCells(1, 3, "");
+                               t.PermuteRows(1, {0, 1, 2, 3, 4, 6, 5});
+                           },
+                           5}),
+    [](const ::testing::TestParamInfo<FilteredFollowCase>& info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace quillon::view
