@@ -104,7 +104,4 @@ BENCHMARK_CAPTURE(BM_PlainStableSort, first_name/ascending, 1, true)->Apply(Sort
 BENCHMARK_CAPTURE(BM_PlainStableSort, comment/ascending, 8, true)->Apply(Sorts);
 BENCHMARK_CAPTURE(BM_PlainStableSort, price/ascending, 4, true)->Apply(Sorts);
 
-int main(int argc, char** argv)
-{
-    return quillon::bench::RunInEditorProcessSetup(argc, argv);
-}
+BENCHMARK_MAIN();

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "csv/CSVRow.h"
-#include "csv/RowBlocks.h"
+#include "csv/HugePages.h"
 
 namespace quillon::csv {
 
@@ -24,8 +24,7 @@ public:
         if (rows <= m_count || m_list.capacity() != 0)
             return;
         std::vector<TCSVRow> list;
-        list.reserve(rows);
-        RowBlocks::AdviseHugePages(list.data(), rows * sizeof(TCSVRow));
+        HugePages::Reserve(list, rows);
         for (std::vector<TCSVRow>& segment : m_segments) {
             for (TCSVRow& row : segment)
                 list.push_back(std::move(row));
@@ -71,7 +70,7 @@ public:
             m_widest = 0;
             return;
         }
-        rows.reserve(rows.size() + m_count);
+        HugePages::Reserve(rows, rows.size() + m_count);
         for (TCSVRow& row : m_list)
             rows.push_back(std::move(row));
         std::vector<TCSVRow>().swap(m_list);

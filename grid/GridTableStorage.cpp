@@ -5,6 +5,7 @@
 #include <iterator>
 #include <utility>
 
+#include "csv/HugePageAllocator.h"
 #include "grid/GridTable.h"
 #include "grid/RowWalk.h"
 
@@ -283,7 +284,7 @@ void TGridTable::ReorderRows(int first, const std::vector<int>& order)
 {
     FlushCellChanges();
     const int count = static_cast<int>(order.size());
-    std::vector<csv::TCSVRow> reordered;
+    std::vector<csv::TCSVRow, csv::THugePageAllocator<csv::TCSVRow>> reordered;
     reordered.reserve(order.size());
     // The rows are gathered from all over the list: asking for those some places ahead keeps
     // memory busy instead of waiting on it.
