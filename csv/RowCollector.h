@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
 #include "csv/CSVRow.h"
 #include "csv/HugePages.h"
+#include "csv/TableLimits.h"
 
 namespace quillon::csv {
 
@@ -16,11 +18,17 @@ namespace quillon::csv {
 // megabytes.
 // Told how many rows to expect, it fills one list of that room first, which it hands over
 // as it is when the rows fit: no copy, and room never used costs no page.
+// A row past the limits, or a row of more cells than they allow, is refused with
+// ETableLimitPassed.
 class TRowCollector {
 public:
-    // Room for `rows` rows in one list; only before that many are gathered, and once.
+    explicit TRowCollector(const TTableLimits::TLimits& limits) : m_limits(limits) {}
+
+    // Room for `rows` rows in one list (no more than the limit); only before that many are
+    // gathered, and once.
     void Expect(std::size_t rows)
     {
+        rows = static_cast<std::size_t>(std::min<std::uint64_t>(rows, m_limits.Rows));
         if (rows <= m_count || m_list.capacity() != 0)
             return;
         std::vector<TCSVRow> list;
@@ -37,9 +45,17 @@ public:
     // The most cells a row gathered has: no pass over the rows is needed for it afterwards.
     [[nodiscard]] int WidestRow() const { return m_widest; }
 
+    // Refuses a row of `width` cells when the limits allow fewer.
+    void CheckWidth(std::uint64_t width) const
+    {
+        if (width > m_limits.Columns)
+            throw ETableLimitPassed(ETableLimitPassed::TWhat::Columns, m_limits.Columns);
+    }
+
     // A copy of `row` at its exact size.
     void Append(const TCSVRow& row)
     {
+        CheckWidth(static_cast<std::uint64_t>(row.Width()));
         m_widest = std::max(m_widest, row.Width());
         Room().push_back(row);
         ++m_count;
@@ -47,6 +63,7 @@ public:
     // `row` itself, already at its exact size.
     void Append(TCSVRow&& row)
     {
+        CheckWidth(static_cast<std::uint64_t>(row.Width()));
         m_widest = std::max(m_widest, row.Width());
         Room().push_back(std::move(row));
         ++m_count;
@@ -92,6 +109,8 @@ private:
 
     std::vector<TCSVRow>& Room()
     {
+        if (m_count >= m_limits.Rows)
+            throw ETableLimitPassed(ETableLimitPassed::TWhat::Rows, m_limits.Rows);
         if (m_segments.empty() && m_list.size() < m_list.capacity())
             return m_list;
         if (m_segments.empty() || m_segments.back().size() == m_segments.back().capacity()) {
@@ -103,6 +122,7 @@ private:
         return m_segments.back();
     }
 
+    TTableLimits::TLimits m_limits;
     std::vector<TCSVRow> m_list; // the expected rows, before any segment
     std::vector<std::vector<TCSVRow>> m_segments;
     std::size_t m_count = 0;
