@@ -438,7 +438,7 @@ void TCSVRow::Clear()
     m_count = m_capCells = m_bytes = m_capBytes = 0;
 }
 
-std::size_t RowsMemoryBytes(const std::vector<TCSVRow>& rows)
+std::size_t RowsMemoryBytes(const TRowList& rows)
 {
     std::size_t bytes = rows.capacity() * sizeof(TCSVRow);
     for (const TCSVRow& row : rows)

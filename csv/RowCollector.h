@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "csv/CSVRow.h"
-#include "csv/HugePages.h"
 #include "csv/TableLimits.h"
 
 namespace quillon::csv {
@@ -31,9 +30,9 @@ public:
         rows = static_cast<std::size_t>(std::min<std::uint64_t>(rows, m_limits.Rows));
         if (rows <= m_count || m_list.capacity() != 0)
             return;
-        std::vector<TCSVRow> list;
-        HugePages::Reserve(list, rows);
-        for (std::vector<TCSVRow>& segment : m_segments) {
+        TRowList list;
+        list.reserve(rows);
+        for (TRowList& segment : m_segments) {
             for (TCSVRow& row : segment)
                 list.push_back(std::move(row));
         }
@@ -78,23 +77,23 @@ public:
     }
 
     // Appends the rows to `rows`, giving each segment back as soon as it is moved.
-    void MoveInto(std::vector<TCSVRow>& rows)
+    void MoveInto(TRowList& rows)
     {
         if (rows.empty() && m_segments.empty()) {
             rows.swap(m_list);
-            std::vector<TCSVRow>().swap(m_list);
+            TRowList().swap(m_list);
             m_count = 0;
             m_widest = 0;
             return;
         }
-        HugePages::Reserve(rows, rows.size() + m_count);
+        rows.reserve(rows.size() + m_count);
         for (TCSVRow& row : m_list)
             rows.push_back(std::move(row));
-        std::vector<TCSVRow>().swap(m_list);
-        for (std::vector<TCSVRow>& segment : m_segments) {
+        TRowList().swap(m_list);
+        for (TRowList& segment : m_segments) {
             for (TCSVRow& row : segment)
                 rows.push_back(std::move(row));
-            std::vector<TCSVRow>().swap(segment);
+            TRowList().swap(segment);
         }
         m_segments.clear();
         m_count = 0;
@@ -107,7 +106,7 @@ private:
     static constexpr std::size_t FirstSegmentRows = 256;
     static constexpr std::size_t SegmentRows = 64 * 1024;
 
-    std::vector<TCSVRow>& Room()
+    TRowList& Room()
     {
         if (m_count >= m_limits.Rows)
             throw ETableLimitPassed(ETableLimitPassed::TWhat::Rows, m_limits.Rows);
@@ -123,8 +122,8 @@ private:
     }
 
     TTableLimits::TLimits m_limits;
-    std::vector<TCSVRow> m_list; // the expected rows, before any segment
-    std::vector<std::vector<TCSVRow>> m_segments;
+    TRowList m_list; // the expected rows, before any segment
+    std::vector<TRowList> m_segments;
     std::size_t m_count = 0;
     int m_widest = 0;
 };

@@ -160,7 +160,7 @@ int CompareTextAscii(std::string_view a, std::string_view b)
     return a.size() < b.size() ? -1 : 1;
 }
 
-std::vector<int> SortedRowOrder(const std::vector<csv::TCSVRow>& rows, int first, int col, bool ascending,
+std::vector<int> SortedRowOrder(const csv::TRowList& rows, int first, int col, bool ascending,
                                 csv::IProgress& progress)
 {
     if (first < 0 || static_cast<std::size_t>(first) > rows.size())

@@ -370,13 +370,13 @@ TEST(Document, OneRowOfOneEmptyCellSavesAsAQuotedEmptyCellThatLoadsBack)
 TEST(Document, RowsCanBeMovedInAndOutWholesale)
 {
     TCSVDocument doc;
-    std::vector<TCSVRow> rows(2);
+    TRowList rows(2);
     rows[0].AppendNewCell("a");
     rows[1].AppendNewCell("b");
     rows[1].AppendNewCell("c");
     doc.Rows() = std::move(rows);
     EXPECT_EQ(Visible(Save(doc)), Visible("a,\r\nb,c\r\n"));
-    const std::vector<TCSVRow> out = std::move(doc.Rows());
+    const TRowList out = std::move(doc.Rows());
     EXPECT_EQ(out.size(), 2u);
     EXPECT_EQ(out[1].TextAt(1), "c");
 }
