@@ -5,7 +5,6 @@
 
 #include "app/CommandLine.h"
 #include "app/Commands.h"
-#include "app/HeapTuning.h"
 #include "ui/Application.h"
 #include "ui/HtmlLookSettings.h"
 #include "ui/SettingsLocation.h"
@@ -34,7 +33,6 @@ void ReportFailedWrites()
 
 int main(int argc, char* argv[])
 {
-    quillon::app::UseHugePagesForTheHeap(argv);
     using quillon::app::TCommandLine;
     std::vector<std::string> arguments(argv + 1, argv + argc);
     try {

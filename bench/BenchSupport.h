@@ -16,7 +16,6 @@
 #include <string>
 #include <system_error>
 
-#include "app/HeapTuning.h"
 #include "csv/CSVDocument.h"
 #include "csv/CSVRow.h"
 #include "csv/RowBlocks.h"
@@ -128,18 +127,6 @@ inline void ReleaseFreeMemory()
 inline benchmark::Counter DecimalMegabytesRate(double bytes)
 {
     return benchmark::Counter(bytes / 1e6, benchmark::Counter::kIsRate);
-}
-
-// Runs the benchmarks in a process set up as the editor sets itself up.
-inline int RunInEditorProcessSetup(int argc, char** argv)
-{
-    app::UseHugePagesForTheHeap(argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
 }
 
 } // namespace quillon::bench

@@ -330,7 +330,4 @@ BENCHMARK_CAPTURE(BM_ReadFromMemoryStream, rows_1m_bytewise, "rows-1m.csv", csv:
 BENCHMARK_CAPTURE(BM_ParseLongCells, vector, csv::ChosenByteScan())->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK_CAPTURE(BM_ParseLongCells, bytewise, csv::TByteScan::Bytewise)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-int main(int argc, char** argv)
-{
-    return quillon::bench::RunInEditorProcessSetup(argc, argv);
-}
+BENCHMARK_MAIN();

@@ -127,7 +127,4 @@ BENCHMARK_CAPTURE(BM_WriteToMemoryStream, rows_1m, "rows-1m.csv")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
-int main(int argc, char** argv)
-{
-    return quillon::bench::RunInEditorProcessSetup(argc, argv);
-}
+BENCHMARK_MAIN();

@@ -131,7 +131,4 @@ BENCHMARK(BM_ExportOds)->Apply(Once);
 BENCHMARK(BM_ContentXml)->Apply(Once);
 BENCHMARK(BM_ContentXmlDeflate)->Arg(1)->Arg(2)->Arg(3)->Arg(6)->Apply(Once);
 
-int main(int argc, char** argv)
-{
-    return quillon::bench::RunInEditorProcessSetup(argc, argv);
-}
+BENCHMARK_MAIN();

@@ -87,7 +87,4 @@ void BM_ExportXls(benchmark::State& state)
 
 BENCHMARK(BM_ExportXls)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-int main(int argc, char** argv)
-{
-    return quillon::bench::RunInEditorProcessSetup(argc, argv);
-}
+BENCHMARK_MAIN();

@@ -137,7 +137,4 @@ BENCHMARK_CAPTURE(BM_Filter, StatusColumn, "paid", 9)->Apply(Searches);
 
 BENCHMARK(BM_ReplaceAll)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-int main(int argc, char** argv)
-{
-    return quillon::bench::RunInEditorProcessSetup(argc, argv);
-}
+BENCHMARK_MAIN();

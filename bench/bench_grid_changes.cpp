@@ -273,7 +273,4 @@ BENCHMARK_CAPTURE(BM_MoveColumnToStart, Undo, TPart::Undo)->Apply(Changes);
 BENCHMARK_CAPTURE(BM_MoveColumnToStart, Redo, TPart::Redo)->Apply(Changes);
 BENCHMARK(BM_Reopen)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
-int main(int argc, char** argv)
-{
-    return quillon::bench::RunInEditorProcessSetup(argc, argv);
-}
+BENCHMARK_MAIN();

@@ -92,7 +92,4 @@ BENCHMARK(BM_GridLoad)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->MinTime
 BENCHMARK(BM_GridSave)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_GridLoadSave)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
-int main(int argc, char** argv)
-{
-    return quillon::bench::RunInEditorProcessSetup(argc, argv);
-}
+BENCHMARK_MAIN();

@@ -201,8 +201,7 @@ void Once(benchmark::internal::Benchmark* benchmark)
 
 // File by file: each file's table is loaded once, searched and saved as opened, sorted, and
 // searched and saved again before the next file's table takes its place.
-void FileByFile()
-{
+const bool FileByFile = [] {
     for (const int file : {0, 1, 2}) {
         benchmark::RegisterBenchmark("BM_Open", BM_Open)->Arg(file)->Apply(Once);
         benchmark::RegisterBenchmark("BM_Find", BM_Find)->Args({file, 0})->Apply(Once);
@@ -211,10 +210,7 @@ void FileByFile()
         benchmark::RegisterBenchmark("BM_Find", BM_Find)->Args({file, 1})->Apply(Once);
         benchmark::RegisterBenchmark("BM_Save", BM_Save)->Args({file, 1})->Apply(Once);
     }
-}
+    return true;
+}();
 
-int main(int argc, char** argv)
-{
-    FileByFile();
-    return quillon::bench::RunInEditorProcessSetup(argc, argv);
-}
+BENCHMARK_MAIN();

@@ -36,7 +36,7 @@ namespace {
 // The sort below the header row.
 constexpr int FirstRow = 1;
 
-std::vector<int> PlainStableSort(const std::vector<csv::TCSVRow>& rows, int col, bool ascending)
+std::vector<int> PlainStableSort(const csv::TRowList& rows, int col, bool ascending)
 {
     std::vector<int> order(rows.size() - FirstRow);
     std::iota(order.begin(), order.end(), 0);
@@ -76,7 +76,7 @@ void RunSort(benchmark::State& state, int col, bool ascending, Sort&& sort)
 
 void BM_SortedRowOrder(benchmark::State& state, int col, bool ascending)
 {
-    RunSort(state, col, ascending, [](const std::vector<csv::TCSVRow>& rows, int column, bool up) {
+    RunSort(state, col, ascending, [](const csv::TRowList& rows, int column, bool up) {
         return grid::SortedRowOrder(rows, FirstRow, column, up);
     });
 }
@@ -104,7 +104,4 @@ BENCHMARK_CAPTURE(BM_PlainStableSort, first_name/ascending, 1, true)->Apply(Sort
 BENCHMARK_CAPTURE(BM_PlainStableSort, comment/ascending, 8, true)->Apply(Sorts);
 BENCHMARK_CAPTURE(BM_PlainStableSort, price/ascending, 4, true)->Apply(Sorts);
 
-int main(int argc, char** argv)
-{
-    return quillon::bench::RunInEditorProcessSetup(argc, argv);
-}
+BENCHMARK_MAIN();

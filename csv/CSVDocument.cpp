@@ -65,7 +65,7 @@ void TCSVDocument::ReadFromStream(TStream& stream)
     // in `pending`, whose room is kept from row to row, and copied into the table when it is
     // complete: one block of the exact size per row, and no regrowing.
     // Most rows lie whole in the read buffer: those the parser splits in one go.
-    TRowCollector rows;
+    TRowCollector rows(TTableLimits::InForce());
     // Once the first rows show how long a row is, room for all of them in one list.
     constexpr std::size_t SampleRows = 8192;
     const std::uint64_t aheadAtStart = stream.BytesAheadHint();
@@ -110,6 +110,7 @@ void TCSVDocument::ReadFromStream(TStream& stream)
             lastRow = row;
             rowOpen = true;
         }
+        rows.CheckWidth(static_cast<std::uint64_t>(pending.Width()) + 1);
         pending.AppendNewCell(m_reader->CellText());
     }
     if (rowOpen)

@@ -51,11 +51,11 @@ public:
     void WriteToStream(TStream& stream);
 
     // The rows themselves, so that a caller can move a whole table in or out without a copy.
-    [[nodiscard]] std::vector<TCSVRow>& Rows() { return m_rowList; }
-    [[nodiscard]] const std::vector<TCSVRow>& Rows() const { return m_rowList; }
+    [[nodiscard]] TRowList& Rows() { return m_rowList; }
+    [[nodiscard]] const TRowList& Rows() const { return m_rowList; }
 
 private:
-    std::vector<TCSVRow> m_rowList;
+    TRowList m_rowList;
     // The first m_evenedRows rows were loaded with EvenRowWidths on and read as at least
     // m_evenedWidth cells wide.
     int m_evenedRows = 0;

@@ -14,7 +14,17 @@ namespace quillon::csv {
 
 namespace {
 constexpr std::size_t MaxRowBytes = std::numeric_limits<std::uint32_t>::max();
+// Cells are counted as int, and their room shares its word with the chunk flag.
+constexpr std::uint64_t MaxRowCells = std::numeric_limits<std::int32_t>::max();
+
+void CheckRowSize(std::uint64_t cells, std::size_t bytes)
+{
+    if (bytes > MaxRowBytes)
+        throw std::length_error("A row of the table exceeds 4 GiB.");
+    if (cells > MaxRowCells)
+        throw std::length_error("A row of the table exceeds 2,147,483,647 cells.");
 }
+} // namespace
 
 TCSVRow::~TCSVRow()
 {
@@ -123,13 +133,14 @@ void TCSVRow::Reallocate(std::uint32_t capCells, std::uint32_t capBytes, bool ex
 
 void TCSVRow::Reserve(std::uint32_t cells, std::size_t bytes)
 {
-    if (bytes > MaxRowBytes)
-        throw std::length_error("A row of the table exceeds 4 GiB.");
+    CheckRowSize(cells, bytes);
     if (cells <= CapCells() && bytes <= m_capBytes)
         return;
     std::uint32_t capCells = CapCells();
-    if (cells > capCells)
-        capCells = std::max<std::uint32_t>(cells, std::max<std::uint32_t>(4, capCells + capCells / 2));
+    if (cells > capCells) {
+        const std::uint64_t grown = std::min(MaxRowCells, std::uint64_t(capCells) + capCells / 2);
+        capCells = static_cast<std::uint32_t>(std::max<std::uint64_t>(cells, std::max<std::uint64_t>(4, grown)));
+    }
     std::size_t capBytes = m_capBytes;
     if (bytes > capBytes)
         capBytes = std::min(MaxRowBytes, std::max<std::size_t>(bytes, std::max<std::size_t>(32, capBytes + capBytes / 2)));
@@ -223,8 +234,7 @@ void TCSVRow::PutTextAt(int index, std::string_view text)
 
 void TCSVRow::ReserveExact(std::uint32_t cells, std::size_t bytes)
 {
-    if (bytes > MaxRowBytes)
-        throw std::length_error("A row of the table exceeds 4 GiB.");
+    CheckRowSize(cells, bytes);
     if (cells <= CapCells() && bytes <= m_capBytes)
         return;
     Reallocate(std::max(cells, CapCells()), static_cast<std::uint32_t>(std::max<std::size_t>(bytes, m_capBytes)), true);
@@ -232,8 +242,7 @@ void TCSVRow::ReserveExact(std::uint32_t cells, std::size_t bytes)
 
 void TCSVRow::ReserveMore(std::size_t cells, std::size_t bytes)
 {
-    if (cells > std::numeric_limits<std::uint32_t>::max() - m_count)
-        throw std::length_error("A row of the table exceeds 4 GiB.");
+    CheckRowSize(std::uint64_t(m_count) + cells, m_bytes + bytes);
     ReserveExact(m_count + static_cast<std::uint32_t>(cells), m_bytes + bytes);
 }
 
@@ -429,7 +438,7 @@ void TCSVRow::Clear()
     m_count = m_capCells = m_bytes = m_capBytes = 0;
 }
 
-std::size_t RowsMemoryBytes(const std::vector<TCSVRow>& rows)
+std::size_t RowsMemoryBytes(const TRowList& rows)
 {
     std::size_t bytes = rows.capacity() * sizeof(TCSVRow);
     for (const TCSVRow& row : rows)

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "csv/HugePageAllocator.h"
+
 namespace quillon::csv {
 
 // One cell of a row, as a view into the row's storage: valid until the row changes.
@@ -139,7 +141,10 @@ private:
     std::uint32_t m_capBytes = 0;
 };
 
+// The rows of a table: for millions of rows, hundreds of megabytes on huge pages of their own.
+using TRowList = std::vector<TCSVRow, THugePageAllocator<TCSVRow>>;
+
 // Bytes a list of rows takes: the list as allocated and every row's block.
-[[nodiscard]] std::size_t RowsMemoryBytes(const std::vector<TCSVRow>& rows);
+[[nodiscard]] std::size_t RowsMemoryBytes(const TRowList& rows);
 
 } // namespace quillon::csv

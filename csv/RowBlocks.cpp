@@ -1,5 +1,7 @@
 #include "csv/RowBlocks.h"
 
+#include "csv/HugePages.h"
+
 #include <sys/mman.h>
 
 #include <algorithm>
@@ -14,8 +16,8 @@ namespace quillon::csv::RowBlocks {
 namespace {
 
 // A chunk is aligned to its size, so that a block finds its chunk's header by masking its
-// address. 2 MiB matches a huge page.
-constexpr std::size_t ChunkSize = std::size_t(2) << 20;
+// address: one huge page.
+constexpr std::size_t ChunkSize = HugePages::PageSize;
 constexpr std::size_t BlockAlignment = alignof(std::uint32_t);
 
 struct TChunkHeader {
@@ -71,30 +73,11 @@ private:
 
 TSpareChunks spareChunks;
 
-char* MapChunk()
-{
-    // Over-map by one chunk and cut the unaligned ends off.
-    void* mapped = ::mmap(nullptr, 2 * ChunkSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapped == MAP_FAILED)
-        throw std::bad_alloc();
-    const auto start = reinterpret_cast<std::uintptr_t>(mapped);
-    const std::uintptr_t aligned = (start + ChunkSize - 1) & ~(ChunkSize - 1);
-    if (aligned > start)
-        ::munmap(mapped, aligned - start);
-    if (const std::uintptr_t tail = start + 2 * ChunkSize - (aligned + ChunkSize); tail > 0)
-        ::munmap(reinterpret_cast<void*>(aligned + ChunkSize), tail);
-    char* chunk = reinterpret_cast<char*>(aligned);
-    // One huge page where the system gives them on request: a walk through the rows of a
-    // sorted table then misses the address cache far less.
-    ::madvise(chunk, ChunkSize, MADV_HUGEPAGE);
-    return chunk;
-}
-
 char* NewChunk()
 {
     char* chunk = spareChunks.Take();
     if (chunk == nullptr)
-        chunk = MapChunk();
+        chunk = HugePages::Map(ChunkSize);
     new (chunk) TChunkHeader{1};
     return chunk;
 }
@@ -102,7 +85,7 @@ char* NewChunk()
 void DropUser(char* chunk) noexcept
 {
     if (HeaderOf(chunk)->Users.fetch_sub(1, std::memory_order_acq_rel) == 1 && !spareChunks.Keep(chunk))
-        ::munmap(chunk, ChunkSize);
+        HugePages::Unmap(chunk, ChunkSize);
 }
 
 // The chunk blocks are cut from, one per thread; its own use ends when it is full.
@@ -138,26 +121,12 @@ thread_local TCursor cursor;
 
 } // namespace
 
-#if defined(__SANITIZE_ADDRESS__)
-#define QUILLON_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QUILLON_ADDRESS_SANITIZER 1
-#endif
-#endif
-
 char* Allocate(std::size_t size)
 {
-#if defined(QUILLON_ADDRESS_SANITIZER)
-    // Under AddressSanitizer every block comes from malloc, whose bounds it checks; it does
-    // not see inside chunks of its own mapping.
-    (void)size;
-    return nullptr;
-#else
-    if (size == 0 || size > MaxBlockSize)
+    // Without chunks of our own, every block comes from malloc.
+    if (!HugePages::OwnMappings || size == 0 || size > MaxBlockSize)
         return nullptr;
     return cursor.Cut((size + BlockAlignment - 1) & ~(BlockAlignment - 1));
-#endif
 }
 
 void Release(char* block) noexcept
@@ -170,16 +139,7 @@ void ReleaseSpareChunks() noexcept
     std::array<char*, SpareLimit> chunks;
     const std::size_t count = spareChunks.TakeAll(chunks);
     for (std::size_t index = 0; index < count; ++index)
-        ::munmap(chunks[index], ChunkSize);
-}
-
-void AdviseHugePages(void* begin, std::size_t size) noexcept
-{
-    const auto start = reinterpret_cast<std::uintptr_t>(begin);
-    const std::uintptr_t first = (start + ChunkSize - 1) & ~(ChunkSize - 1);
-    const std::uintptr_t end = (start + size) & ~(ChunkSize - 1);
-    if (end > first)
-        ::madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+        HugePages::Unmap(chunks[index], ChunkSize);
 }
 
 } // namespace quillon::csv::RowBlocks

@@ -26,10 +26,6 @@ void Release(char* block) noexcept;
 // has been freed, whose pages would otherwise stay counted as the program's.
 void ReleaseSpareChunks() noexcept;
 
-// Asks the system for huge pages for the whole 2 MiB pages inside [begin, begin + size) of
-// memory not yet touched: a large list of rows then costs a few page faults, not thousands.
-void AdviseHugePages(void* begin, std::size_t size) noexcept;
-
 } // namespace RowBlocks
 
 } // namespace quillon::csv

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
 #include "csv/CSVRow.h"
-#include "csv/RowBlocks.h"
+#include "csv/TableLimits.h"
 
 namespace quillon::csv {
 
@@ -16,17 +17,22 @@ namespace quillon::csv {
 // megabytes.
 // Told how many rows to expect, it fills one list of that room first, which it hands over
 // as it is when the rows fit: no copy, and room never used costs no page.
+// A row past the limits, or a row of more cells than they allow, is refused with
+// ETableLimitPassed.
 class TRowCollector {
 public:
-    // Room for `rows` rows in one list; only before that many are gathered, and once.
+    explicit TRowCollector(const TTableLimits::TLimits& limits) : m_limits(limits) {}
+
+    // Room for `rows` rows in one list (no more than the limit); only before that many are
+    // gathered, and once.
     void Expect(std::size_t rows)
     {
+        rows = static_cast<std::size_t>(std::min<std::uint64_t>(rows, m_limits.Rows));
         if (rows <= m_count || m_list.capacity() != 0)
             return;
-        std::vector<TCSVRow> list;
+        TRowList list;
         list.reserve(rows);
-        RowBlocks::AdviseHugePages(list.data(), rows * sizeof(TCSVRow));
-        for (std::vector<TCSVRow>& segment : m_segments) {
+        for (TRowList& segment : m_segments) {
             for (TCSVRow& row : segment)
                 list.push_back(std::move(row));
         }
@@ -38,9 +44,17 @@ public:
     // The most cells a row gathered has: no pass over the rows is needed for it afterwards.
     [[nodiscard]] int WidestRow() const { return m_widest; }
 
+    // Refuses a row of `width` cells when the limits allow fewer.
+    void CheckWidth(std::uint64_t width) const
+    {
+        if (width > m_limits.Columns)
+            throw ETableLimitPassed(ETableLimitPassed::TWhat::Columns, m_limits.Columns);
+    }
+
     // A copy of `row` at its exact size.
     void Append(const TCSVRow& row)
     {
+        CheckWidth(static_cast<std::uint64_t>(row.Width()));
         m_widest = std::max(m_widest, row.Width());
         Room().push_back(row);
         ++m_count;
@@ -48,6 +62,7 @@ public:
     // `row` itself, already at its exact size.
     void Append(TCSVRow&& row)
     {
+        CheckWidth(static_cast<std::uint64_t>(row.Width()));
         m_widest = std::max(m_widest, row.Width());
         Room().push_back(std::move(row));
         ++m_count;
@@ -62,11 +77,11 @@ public:
     }
 
     // Appends the rows to `rows`, giving each segment back as soon as it is moved.
-    void MoveInto(std::vector<TCSVRow>& rows)
+    void MoveInto(TRowList& rows)
     {
         if (rows.empty() && m_segments.empty()) {
             rows.swap(m_list);
-            std::vector<TCSVRow>().swap(m_list);
+            TRowList().swap(m_list);
             m_count = 0;
             m_widest = 0;
             return;
@@ -74,11 +89,11 @@ public:
         rows.reserve(rows.size() + m_count);
         for (TCSVRow& row : m_list)
             rows.push_back(std::move(row));
-        std::vector<TCSVRow>().swap(m_list);
-        for (std::vector<TCSVRow>& segment : m_segments) {
+        TRowList().swap(m_list);
+        for (TRowList& segment : m_segments) {
             for (TCSVRow& row : segment)
                 rows.push_back(std::move(row));
-            std::vector<TCSVRow>().swap(segment);
+            TRowList().swap(segment);
         }
         m_segments.clear();
         m_count = 0;
@@ -91,8 +106,10 @@ private:
     static constexpr std::size_t FirstSegmentRows = 256;
     static constexpr std::size_t SegmentRows = 64 * 1024;
 
-    std::vector<TCSVRow>& Room()
+    TRowList& Room()
     {
+        if (m_count >= m_limits.Rows)
+            throw ETableLimitPassed(ETableLimitPassed::TWhat::Rows, m_limits.Rows);
         if (m_segments.empty() && m_list.size() < m_list.capacity())
             return m_list;
         if (m_segments.empty() || m_segments.back().size() == m_segments.back().capacity()) {
@@ -104,8 +121,9 @@ private:
         return m_segments.back();
     }
 
-    std::vector<TCSVRow> m_list; // the expected rows, before any segment
-    std::vector<std::vector<TCSVRow>> m_segments;
+    TTableLimits::TLimits m_limits;
+    TRowList m_list; // the expected rows, before any segment
+    std::vector<TRowList> m_segments;
     std::size_t m_count = 0;
     int m_widest = 0;
 };

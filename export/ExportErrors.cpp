@@ -1,19 +1,10 @@
 #include "export/ExportErrors.h"
 
+#include "grid/GridMessages.h"
+
 namespace quillon::exports {
 
-namespace {
-
-// 65536 as "65,536".
-std::string Grouped(long long number)
-{
-    std::string digits = std::to_string(number);
-    for (int at = static_cast<int>(digits.size()) - 3; at > (digits[0] == '-' ? 1 : 0); at -= 3)
-        digits.insert(static_cast<std::size_t>(at), 1, ',');
-    return digits;
-}
-
-} // namespace
+using grid::GridMessages::Grouped;
 
 std::string TooManyLines(const char* format, const char* lines, long long limit, long long count)
 {

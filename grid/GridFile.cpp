@@ -6,6 +6,7 @@
 #include "csv/CSVBuilder.h"
 #include "csv/CSVDocument.h"
 #include "csv/ReplacingFile.h"
+#include "csv/TableLimits.h"
 #include "text/EncodingStream.h"
 #include "text/FileIntro.h"
 #include "grid/GridMessages.h"
@@ -18,12 +19,20 @@ namespace quillon::grid {
 
 namespace {
 
-// Reads the document from `text` and gives it to the table.
-void AdoptDocument(TGridTable& table, char delimiter, csv::TStream& text, const text::TTextFormat& format)
+// Reads the document from `text` and gives it to the table. A text past the table's limits,
+// which the file's start did not show, is refused where the reading meets it.
+void AdoptDocument(TGridTable& table, char delimiter, csv::TStream& text, const text::TTextFormat& format,
+                   const std::string& fileName)
 {
     csv::TCSVDocument document;
     document.SetSeparatorChar(delimiter);
-    document.ReadFromStream(text);
+    try {
+        document.ReadFromStream(text);
+    } catch (const csv::ETableLimitPassed& error) {
+        throw EGridError(error.What() == csv::ETableLimitPassed::TWhat::Rows
+                             ? GridMessages::TooManyRows(fileName, 0, error.Limit())
+                             : GridMessages::TooManyColumns(fileName, error.Limit()));
+    }
     const int colCount = document.RowWidth(0);
     table.AdoptRows(std::move(document.Rows()), colCount, format);
 }
@@ -33,17 +42,18 @@ void AdoptDocument(TGridTable& table, char delimiter, csv::TStream& text, const 
 void LoadOpenedFile(TGridTable& table, csv::TKeptStartFile& file, const text::TFileIntro& intro, char delimiter,
                     csv::IProgress& progress)
 {
+    CheckTableLimits(file, delimiter, csv::TTableLimits::InForce());
     CheckMemoryForLoad(file, delimiter, MemoryAvailableToProcess());
     text::TTextFormat format{intro.Encoding, intro.LineEnding};
     file.SetReadProgress(progress);
     file.SetOrigin(format.Encoding.Mark().size());
     if (format.Encoding.IsUtf8()) {
-        AdoptDocument(table, delimiter, file, format);
+        AdoptDocument(table, delimiter, file, format, file.FileName());
         return;
     }
     try {
         text::TDecodingStream text(file, format.Encoding);
-        AdoptDocument(table, delimiter, text, format);
+        AdoptDocument(table, delimiter, text, format, file.FileName());
     } catch (const text::EUndecodableText& error) {
         if (intro.EncodingGiven)
             throw EGridError(GridMessages::FileNotInEncoding(file.FileName(), format.Encoding.Name,
@@ -51,7 +61,7 @@ void LoadOpenedFile(TGridTable& table, csv::TKeptStartFile& file, const text::TF
         // Recognised from its start, the file is something else further on: its bytes as they are.
         format.Encoding = text::TTextEncoding::Utf8();
         file.SetOrigin(0);
-        AdoptDocument(table, delimiter, file, format);
+        AdoptDocument(table, delimiter, file, format, file.FileName());
     }
 }
 

@@ -18,6 +18,33 @@ std::string NotEnoughMemory(const std::string& fileName, const std::string& need
            + " are available.";
 }
 
+std::string TooManyRows(const std::string& fileName, std::uint64_t about, std::uint64_t limit)
+{
+    const std::string counted = about > 0 ? "about " + Grouped(static_cast<long long>(about)) + "; " : "";
+    return "The file \"" + fileName + "\" has more rows than Quillon can hold (" + counted + "at most "
+           + Grouped(static_cast<long long>(limit)) + ").";
+}
+
+std::string TooManyColumns(const std::string& fileName, std::uint64_t limit)
+{
+    return "The file \"" + fileName + "\" has a row of more cells than Quillon can hold (at most "
+           + Grouped(static_cast<long long>(limit)) + " in a row).";
+}
+
+std::string PastedCellsDoNotFit(std::uint64_t rowLimit, std::uint64_t columnLimit)
+{
+    return "The pasted cells do not fit: a table holds at most " + Grouped(static_cast<long long>(rowLimit))
+           + " rows and " + Grouped(static_cast<long long>(columnLimit)) + " columns.";
+}
+
+std::string Grouped(long long number)
+{
+    std::string digits = std::to_string(number);
+    for (int at = static_cast<int>(digits.size()) - 3; at > (digits[0] == '-' ? 1 : 0); at -= 3)
+        digits.insert(static_cast<std::size_t>(at), 1, ',');
+    return digits;
+}
+
 std::string FileNotInEncoding(const std::string& fileName, const std::string& encoding, std::uint64_t offset)
 {
     return "The file \"" + fileName + "\" cannot be read as " + encoding + ": the bytes from position "

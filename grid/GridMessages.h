@@ -15,6 +15,12 @@ public:
 namespace GridMessages {
 std::string CellIndexOutOfRange(int col, int row);
 std::string NotEnoughMemory(const std::string& fileName, const std::string& needed, const std::string& available);
+// `about` is the rows counted in the file's start and scaled to its size, 0 when not known.
+std::string TooManyRows(const std::string& fileName, std::uint64_t about, std::uint64_t limit);
+std::string TooManyColumns(const std::string& fileName, std::uint64_t limit);
+std::string PastedCellsDoNotFit(std::uint64_t rowLimit, std::uint64_t columnLimit);
+// 65536 as "65,536".
+std::string Grouped(long long number);
 // `offset` counts from 0; the message counts from 1.
 std::string FileNotInEncoding(const std::string& fileName, const std::string& encoding, std::uint64_t offset);
 // `row` and `col` count from 0; the message counts from 1.

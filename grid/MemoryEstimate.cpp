@@ -79,26 +79,43 @@ std::string Megabytes(std::uint64_t bytes)
 
 } // namespace
 
-std::uint64_t EstimatedTableBytes(const csv::TKeptStartFile& file, char delimiter)
+TTableCounts EstimatedCounts(const csv::TKeptStartFile& file, char delimiter)
 {
     const std::string_view sample = file.Start();
     if (sample.empty())
-        return 0;
-    std::uint64_t rows = 1;
-    std::uint64_t cells = 1;
+        return {};
+    // A line break that ends the start ends its last row: no row follows it there.
+    const std::uint64_t open = sample.back() == '\n' ? 0 : 1;
+    std::uint64_t rows = open;
+    std::uint64_t cells = open;
     for (const char c : sample) {
         rows += c == '\n' ? 1 : 0;
         cells += c == '\n' || c == delimiter ? 1 : 0;
     }
-    const std::uint64_t size = file.Size();
-    const double scale = static_cast<double>(size) / static_cast<double>(sample.size());
-    const double bytes = static_cast<double>(size) + scale * static_cast<double>(cells * BytesPerCell + rows * BytesPerRow);
-    return static_cast<std::uint64_t>(bytes * Margin);
+    const double scale = static_cast<double>(file.Size()) / static_cast<double>(sample.size());
+    return {static_cast<std::uint64_t>(scale * static_cast<double>(rows)),
+            static_cast<std::uint64_t>(scale * static_cast<double>(cells))};
+}
+
+std::uint64_t EstimatedTableBytes(const csv::TKeptStartFile& file, char delimiter)
+{
+    const TTableCounts counts = EstimatedCounts(file, delimiter);
+    if (counts.Rows == 0)
+        return 0;
+    const std::uint64_t bytes = file.Size() + counts.Cells * BytesPerCell + counts.Rows * BytesPerRow;
+    return static_cast<std::uint64_t>(static_cast<double>(bytes) * Margin);
 }
 
 std::uint64_t MemoryAvailableToProcess()
 {
     return std::min({FieldOf("/proc/meminfo", "MemAvailable:", 1024), AddressSpaceRoom(), ControlGroupRoom()});
+}
+
+void CheckTableLimits(const csv::TKeptStartFile& file, char delimiter, const csv::TTableLimits::TLimits& limits)
+{
+    const std::uint64_t rows = EstimatedCounts(file, delimiter).Rows;
+    if (rows > limits.Rows)
+        throw EGridError(GridMessages::TooManyRows(file.FileName(), rows, limits.Rows));
 }
 
 void CheckMemoryForLoad(const csv::TKeptStartFile& file, char delimiter, std::uint64_t available)

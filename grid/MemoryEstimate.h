@@ -4,8 +4,17 @@
 #include <string>
 
 #include "csv/KeptStartFile.h"
+#include "csv/TableLimits.h"
 
 namespace quillon::grid {
+
+// The rows and cells of the table of the file, counted in its start (its first megabyte) and
+// scaled to its size: line breaks and delimiters in quoted cells count too.
+struct TTableCounts {
+    std::uint64_t Rows = 0;
+    std::uint64_t Cells = 0;
+};
+[[nodiscard]] TTableCounts EstimatedCounts(const csv::TKeptStartFile& file, char delimiter);
 
 // The memory a table loaded from the file will take: its text, four bytes for each cell and
 // a row's own share for each row, with a margin. The rows and cells are counted in the
@@ -16,6 +25,12 @@ namespace quillon::grid {
 // Bytes this process can still take: the least of the system's available memory, what its
 // address-space limit leaves, and what its control group's limit leaves.
 [[nodiscard]] std::uint64_t MemoryAvailableToProcess();
+
+// Refuses a file whose estimated rows pass `limits`, with a message that names both, before
+// more than its start is read. A row of more cells than the limits allow is gigabytes long,
+// so its end is never in the start: the load itself stops at it, as at a row past the limit
+// that the start did not foresee.
+void CheckTableLimits(const csv::TKeptStartFile& file, char delimiter, const csv::TTableLimits::TLimits& limits);
 
 // Refuses a file whose table would not fit in `available` bytes, with a message that names
 // both figures, before more than its start is read.

@@ -1,13 +1,22 @@
 #include "grid/RangeText.h"
 
+#include <cstdint>
+
 #include "csv/CSVBuilder.h"
 #include "csv/CSVDocument.h"
 #include "csv/MemoryStream.h"
+#include "csv/TableLimits.h"
+#include "grid/GridMessages.h"
 #include "text/MarkupEscape.h"
 
 namespace quillon::grid {
 
 namespace {
+
+[[noreturn]] void RefusePaste(const csv::TTableLimits::TLimits& limits)
+{
+    throw EGridError(GridMessages::PastedCellsDoNotFit(limits.Rows, limits.Columns));
+}
 
 // A cell's line breaks as breaks in the pasted table. Its bytes go as they are: the page
 // becomes the clipboard's text, which decodes them.
@@ -54,7 +63,11 @@ std::vector<std::vector<std::string>> CellsOfText(std::string_view text)
     csv::TCSVDocument document;
     document.SetSeparatorChar(text.find('\t') != std::string_view::npos ? '\t' : ',');
     csv::TMemoryStream stream{std::string(text)};
-    document.ReadFromStream(stream);
+    try {
+        document.ReadFromStream(stream);
+    } catch (const csv::ETableLimitPassed&) {
+        RefusePaste(csv::TTableLimits::InForce());
+    }
     std::vector<std::vector<std::string>> cells;
     for (int row = 0; row < static_cast<int>(document.Rows().size()); ++row) {
         const csv::TCSVRow& source = document.Rows()[static_cast<std::size_t>(row)];
@@ -63,6 +76,16 @@ std::vector<std::vector<std::string>> CellsOfText(std::string_view text)
             target.emplace_back(source.TextView(col));
     }
     return cells;
+}
+
+void CheckCellsFit(int left, int top, std::size_t width, std::size_t height)
+{
+    const csv::TTableLimits::TLimits limits = csv::TTableLimits::InForce();
+    const auto fits = [](int first, std::size_t count, std::uint64_t limit) {
+        return first >= 0 && static_cast<std::uint64_t>(first) <= limit && count <= limit - static_cast<std::uint64_t>(first);
+    };
+    if (!fits(left, width, limits.Columns) || !fits(top, height, limits.Rows))
+        RefusePaste(limits);
 }
 
 } // namespace quillon::grid

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,11 @@ namespace quillon::grid {
 // Text pasted from elsewhere split into rows of cells: tab-separated when it holds a tab,
 // else comma-separated, quotes as those formats use them; line breaks in cells become CR LF,
 // as in every table. The line break ending the last row adds no row.
+// More rows or cells in a row than a table holds are refused (EGridError).
 [[nodiscard]] std::vector<std::vector<std::string>> CellsOfText(std::string_view text);
+
+// Refuses `height` rows of `width` cells pasted from column `left` and row `top` when they
+// would reach past the most rows or columns a table holds (EGridError).
+void CheckCellsFit(int left, int top, std::size_t width, std::size_t height);
 
 } // namespace quillon::grid

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "csv/HugePageAllocator.h"
 #include "grid/GridMessages.h"
 
 namespace quillon::grid {
@@ -36,6 +37,8 @@ struct TSortEntry {
     std::uint32_t Length; // bytes from Text on; cells are at most 4 GB
     int Row;
 };
+// Tens of bytes a row, read all over while sorting.
+using TSortEntries = std::vector<TSortEntry, csv::THugePageAllocator<TSortEntry>>;
 
 // The length as far as this pass can tell: exact up to KeyBytes, then "goes on".
 std::uint32_t Rank(const TSortEntry& entry)
@@ -122,7 +125,7 @@ using TSpan = std::pair<std::size_t, std::size_t>;
 
 // Adds the runs of sorted entries in [begin, end) that this pass could not order: two or more
 // texts with the same key that all go on past it.
-void AddUndecidedRuns(const std::vector<TSortEntry>& entries, std::size_t begin, std::size_t end, std::vector<TSpan>& runs)
+void AddUndecidedRuns(const TSortEntries& entries, std::size_t begin, std::size_t end, std::vector<TSpan>& runs)
 {
     std::size_t run = begin;
     while (run < end) {
@@ -157,7 +160,7 @@ int CompareTextAscii(std::string_view a, std::string_view b)
     return a.size() < b.size() ? -1 : 1;
 }
 
-std::vector<int> SortedRowOrder(const std::vector<csv::TCSVRow>& rows, int first, int col, bool ascending,
+std::vector<int> SortedRowOrder(const csv::TRowList& rows, int first, int col, bool ascending,
                                 csv::IProgress& progress)
 {
     if (first < 0 || static_cast<std::size_t>(first) > rows.size())
@@ -165,7 +168,7 @@ std::vector<int> SortedRowOrder(const std::vector<csv::TCSVRow>& rows, int first
     const std::size_t count = rows.size() - static_cast<std::size_t>(first);
     const csv::TCSVRow* sorted = rows.data() + first;
     const std::uint64_t total = 2 * static_cast<std::uint64_t>(count);
-    std::vector<TSortEntry> entries(count);
+    TSortEntries entries(count);
     for (std::size_t i = 0; i < count; ++i) {
         progress.AdvanceAtRow(i, total);
         if (i + Ahead < count)
@@ -214,9 +217,10 @@ std::vector<int> SortedRowOrder(const std::vector<csv::TCSVRow>& rows, int first
     }
 
     progress.Advance(total, total);
-    std::vector<int> result(count);
+    std::vector<int> result;
+    csv::HugePages::Reserve(result, count);
     for (std::size_t i = 0; i < count; ++i)
-        result[i] = entries[i].Row;
+        result.push_back(entries[i].Row);
     return result;
 }
 

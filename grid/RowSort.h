@@ -22,7 +22,7 @@ namespace quillon::grid {
 // the offset from `first` of the row that goes to place first + i, as TGridTable::PermuteRows
 // takes it. The work is reported to `progress` in units of rows, twice the rows in all: once
 // for reading the texts, once for ordering them.
-[[nodiscard]] std::vector<int> SortedRowOrder(const std::vector<csv::TCSVRow>& rows, int first, int col, bool ascending,
+[[nodiscard]] std::vector<int> SortedRowOrder(const csv::TRowList& rows, int first, int col, bool ascending,
                                               csv::IProgress& progress = csv::NoProgress());
 
 } // namespace quillon::grid

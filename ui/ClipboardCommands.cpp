@@ -100,6 +100,7 @@ void TClipboardCommands::PasteCells()
     grid::TGridTable& table = m_grid.Table();
     const int left = std::max(m_grid.CurrentCol(), 0);
     const int top = std::max(m_grid.CurrentRow(), 0);
+    grid::CheckCellsFit(left, top, width, cells.size());
     const grid::TCellRange range{left, top, left + static_cast<int>(width) - 1, top + static_cast<int>(cells.size()) - 1};
     std::vector<std::string> texts;
     texts.reserve(width * cells.size());

@@ -1,5 +1,7 @@
 #include "grid/changes/PermuteRowsChange.h"
 
+#include "csv/HugePages.h"
+
 #include "grid/model/GridTable.h"
 
 namespace quillon::grid {
@@ -11,7 +13,9 @@ void TPermuteRowsChange::Redo(TGridTable& table)
 
 void TPermuteRowsChange::Undo(TGridTable& table)
 {
-    std::vector<int> inverse(m_order.size());
+    std::vector<int> inverse;
+    csv::HugePages::Reserve(inverse, m_order.size());
+    inverse.resize(m_order.size());
     for (std::size_t i = 0; i < m_order.size(); ++i)
         inverse[static_cast<std::size_t>(m_order[i])] = static_cast<int>(i);
     table.ReorderRows(m_first, inverse);

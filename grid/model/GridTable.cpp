@@ -262,7 +262,7 @@ void TGridTable::SetFixedRows(int count)
     emit FixedRowsChanged();
 }
 
-void TGridTable::AdoptRows(std::vector<csv::TCSVRow>&& rows, int colCount, const text::TTextFormat& format)
+void TGridTable::AdoptRows(csv::TRowList&& rows, int colCount, const text::TTextFormat& format)
 {
     if (m_recorder != nullptr)
         m_recorder->TableReplaced();

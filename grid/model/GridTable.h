@@ -88,7 +88,7 @@ public:
 
     // Replaces everything with a loaded file. Not a step: the recorded history is dropped
     // with the old table, whose memory goes back to the system.
-    void AdoptRows(std::vector<csv::TCSVRow>&& rows, int colCount, const text::TTextFormat& format = {});
+    void AdoptRows(csv::TRowList&& rows, int colCount, const text::TTextFormat& format = {});
 
     // Steps. Nestable; the outermost name counts. TChangeStepScope is the guard.
     void BeginStep(const QString& name);
@@ -96,7 +96,7 @@ public:
     void SetRecorder(IChangeRecorder* recorder) { m_recorder = recorder; }
 
     // The rows, read in place by the writers.
-    [[nodiscard]] const std::vector<csv::TCSVRow>& Rows() const { return m_content.Rows; }
+    [[nodiscard]] const csv::TRowList& Rows() const { return m_content.Rows; }
     // The encoding and row ends of the file the table came from. Changing the encoding (a
     // table saved as UTF-8 instead) is no undo step.
     [[nodiscard]] const text::TTextFormat& Format() const { return m_content.Format; }
@@ -149,8 +149,8 @@ private:
     void SwapCellList(const std::vector<TCellPosition>& cells, csv::TCSVRow& texts);
     // `headerGoes`: the span takes the header row along, and the header setting with it;
     // `headerReturns` puts both back.
-    std::vector<csv::TCSVRow> TakeRows(int first, int count, bool headerGoes);
-    void PutRows(int index, std::vector<csv::TCSVRow>&& rows, bool headerReturns);
+    csv::TRowList TakeRows(int first, int count, bool headerGoes);
+    void PutRows(int index, csv::TRowList&& rows, bool headerReturns);
     // The span's cells of every row, row by row, in one block sized once.
     [[nodiscard]] csv::TCSVRow CopyColumns(int first, int count) const;
     csv::TCSVRow TakeColumns(int first, int count);

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <utility>
 
+#include "csv/HugePageAllocator.h"
 #include "grid/model/GridTable.h"
 #include "grid/search/RowWalk.h"
 
@@ -14,7 +15,7 @@ namespace {
 
 // Grows the row list geometrically before an insert, so that the insert itself cannot fail
 // and repeated inserts stay cheap.
-void MakeRoom(std::vector<csv::TCSVRow>& rows, std::size_t more)
+void MakeRoom(csv::TRowList& rows, std::size_t more)
 {
     const std::size_t needed = rows.size() + more;
     if (needed > rows.capacity())
@@ -104,11 +105,11 @@ void TGridTable::SwapCells(const TCellRange& range, csv::TCSVRow& texts)
     CellsChanged(range);
 }
 
-std::vector<csv::TCSVRow> TGridTable::TakeRows(int first, int count, bool headerGoes)
+csv::TRowList TGridTable::TakeRows(int first, int count, bool headerGoes)
 {
     const int fixed = FixedRows();
     const bool on = m_headerRowOn;
-    std::vector<csv::TCSVRow> taken;
+    csv::TRowList taken;
     taken.reserve(static_cast<std::size_t>(count));
     m_headerRowOn = on && !headerGoes;
     const int fixedAfter = FixedRowsFor(RowCount() - count);
@@ -128,7 +129,7 @@ std::vector<csv::TCSVRow> TGridTable::TakeRows(int first, int count, bool header
     return taken;
 }
 
-void TGridTable::PutRows(int index, std::vector<csv::TCSVRow>&& rows, bool headerReturns)
+void TGridTable::PutRows(int index, csv::TRowList&& rows, bool headerReturns)
 {
     const int fixed = FixedRows();
     const bool on = m_headerRowOn;
@@ -263,7 +264,7 @@ void TGridTable::ReorderRows(int first, const std::vector<int>& order)
 {
     FlushCellChanges();
     const int count = static_cast<int>(order.size());
-    std::vector<csv::TCSVRow> reordered;
+    std::vector<csv::TCSVRow, csv::THugePageAllocator<csv::TCSVRow>> reordered;
     reordered.reserve(order.size());
     // The rows are gathered from all over the list: asking for those some places ahead keeps
     // memory busy instead of waiting on it.

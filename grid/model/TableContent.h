@@ -12,7 +12,7 @@ namespace quillon::grid {
 // and row ends of the file it came from. Whether row 0 is shown as the header is the view's
 // setting, not part of the content.
 struct TTableContent {
-    std::vector<csv::TCSVRow> Rows;
+    csv::TRowList Rows;
     int ColCount = 0;
     text::TTextFormat Format;
 };

@@ -29,7 +29,7 @@ private:
 };
 
 // The rows from `first` on that pass, in order.
-[[nodiscard]] std::vector<int> RowsPassing(const std::vector<csv::TCSVRow>& rows, int first, const TRowFilter& filter,
+[[nodiscard]] std::vector<int> RowsPassing(const csv::TRowList& rows, int first, const TRowFilter& filter,
                                            int colCount);
 
 } // namespace quillon::grid

@@ -1,6 +1,7 @@
 // --convert onto a file its owner may not write: refused with the file named, in every output
 // format, and the file keeps its bytes. The owner's bits decide here (csv::TFileFaults), as
-// they do for every user but root; main() prints the message as the run's one line.
+// they do for every user but root; main() prints the message as the run's one line. A file
+// past the table's limits is refused before anything is written.
 
 #include <set>
 #include <string>
@@ -13,6 +14,8 @@
 #include "app/Commands.h"
 #include "csv/FileFaults.h"
 #include "csv/StreamErrors.h"
+#include "csv/TableLimits.h"
+#include "grid/GridMessages.h"
 #include "tests/support/TestFiles.h"
 
 namespace quillon::app {
@@ -50,6 +53,28 @@ INSTANTIATE_TEST_SUITE_P(Formats, ConvertOntoAReadOnlyFile,
                              std::string name = info.param;
                              return name.substr(name.find('.') + 1);
                          });
+
+// A table past the most rows or cells a table holds (lowered here) is refused before
+// anything is written: the output file keeps its bytes, or is not made.
+TEST(ConvertPastTheTableLimits, IsRefusedAndWritesNothing)
+{
+    TempFolder dir;
+    WriteWholeFile(dir.File("rows.csv"), "a\r\nb\r\nc\r\n");
+    WriteWholeFile(dir.File("cells.csv"), "a,b\r\nc,d,e\r\n");
+    WriteWholeFile(dir.File("old.xls"), "old");
+    const csv::TTableLimits limits({.Rows = 2, .Columns = 2});
+
+    EXPECT_EQ(ErrorMessage<grid::EGridError>([&] {
+                  RunConvert(ParseCommandLine({"--convert", dir.File("rows.csv"), dir.File("old.xls")}), exports::THtmlLook());
+              }),
+              grid::GridMessages::TooManyRows(dir.File("rows.csv"), 3, 2));
+    EXPECT_EQ(ErrorMessage<grid::EGridError>([&] {
+                  RunConvert(ParseCommandLine({"--convert", dir.File("cells.csv"), dir.File("new.csv")}), exports::THtmlLook());
+              }),
+              grid::GridMessages::TooManyColumns(dir.File("cells.csv"), 2));
+    EXPECT_EQ(ReadWholeFile(dir.File("old.xls")), "old");
+    EXPECT_EQ(dir.Names(), (std::set<std::string>{"rows.csv", "cells.csv", "old.xls"}));
+}
 
 } // namespace
 } // namespace quillon::app

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "CsvTestSupport.h"
 #include "csv/CSVDocument.h"
 #include "csv/MemoryStream.h"
+#include "csv/TableLimits.h"
 
 namespace quillon::csv {
 namespace {
@@ -144,6 +146,63 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"mixed_breaks", "a\rb\nc\r\nd", {{"a"}, {"b"}, {"c"}, {"d"}}, {{"a"}, {"b"}, {"c"}, {"d"}}},
         LoadCase{"quoted_multiline", "\"x\ny\",z\r\nw", {{"x\r\ny", "z"}, {"w", ""}}, {{"x\r\ny", "z"}, {"w"}}}),
     [](const ::testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.name); });
+
+// The most rows and cells in a row a table may have (TTableLimits, lowered here): a text at
+// the limits loads whole, one row or cell more stops the load where it is met, whether the
+// row is split in one go, cell by cell (a line break in quotes) or begins with empty lines.
+struct LimitCase {
+    const char* name;
+    std::string input;
+    std::optional<ETableLimitPassed::TWhat> refused;
+};
+
+void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.name; }
+
+class DocumentLimits : public ::testing::TestWithParam<LimitCase> {};
+
+TEST_P(DocumentLimits, LoadUpToThemAndNoFurther)
+{
+    const TTableLimits limits({.Rows = 3, .Columns = 3});
+    TCSVDocument doc;
+    if (!GetParam().refused) {
+        Load(doc, GetParam().input);
+        EXPECT_EQ(doc.RowTotal(), 3);
+        EXPECT_EQ(doc.WidestRowWidth(), 3);
+        return;
+    }
+    try {
+        Load(doc, GetParam().input);
+        ADD_FAILURE() << "loaded " << doc.RowTotal() << " rows";
+    } catch (const ETableLimitPassed& error) {
+        EXPECT_EQ(error.What(), *GetParam().refused);
+        EXPECT_EQ(error.Limit(), 3u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Document, DocumentLimits,
+    ::testing::Values(LimitCase{"at_the_limits", "a,b,c\r\nd\r\ne\r\n", std::nullopt},
+                      LimitCase{"at_the_limits_cell_by_cell", "\"a\nb\",b,c\r\nd\r\n\"e\n\"", std::nullopt},
+                      LimitCase{"one_row_more", "a,b,c\r\nd\r\ne\r\nf\r\n", ETableLimitPassed::TWhat::Rows},
+                      LimitCase{"one_row_more_cell_by_cell", "a\r\nb\r\nc\r\n\"d\ne\"", ETableLimitPassed::TWhat::Rows},
+                      LimitCase{"empty_lines_first", "\r\n\r\n\r\nz", ETableLimitPassed::TWhat::Rows},
+                      LimitCase{"one_cell_more", "a\r\nb,c,d,e\r\n", ETableLimitPassed::TWhat::Columns},
+                      LimitCase{"one_cell_more_cell_by_cell", "a\r\n\"b\nc\",d,e,f\r\n", ETableLimitPassed::TWhat::Columns}),
+    [](const ::testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.name); });
+
+TEST(Document, TheLimitsComeBackWhenTheirSeamEnds)
+{
+    const TTableLimits::TLimits before = TTableLimits::InForce();
+    EXPECT_EQ(before.Rows, 2147483647u);
+    EXPECT_EQ(before.Columns, 2147483647u);
+    {
+        const TTableLimits lowered({.Rows = 5, .Columns = 7});
+        EXPECT_EQ(TTableLimits::InForce().Rows, 5u);
+        EXPECT_EQ(TTableLimits::InForce().Columns, 7u);
+    }
+    EXPECT_EQ(TTableLimits::InForce().Rows, before.Rows);
+    EXPECT_EQ(TTableLimits::InForce().Columns, before.Columns);
+}
 
 TEST(Document, LoadHandsTheDocumentsDialectToTheReader)
 {
@@ -311,13 +370,13 @@ TEST(Document, OneRowOfOneEmptyCellSavesAsAQuotedEmptyCellThatLoadsBack)
 TEST(Document, RowsCanBeMovedInAndOutWholesale)
 {
     TCSVDocument doc;
-    std::vector<TCSVRow> rows(2);
+    TRowList rows(2);
     rows[0].AppendNewCell("a");
     rows[1].AppendNewCell("b");
     rows[1].AppendNewCell("c");
     doc.Rows() = std::move(rows);
     EXPECT_EQ(Visible(Save(doc)), Visible("a,\r\nb,c\r\n"));
-    const std::vector<TCSVRow> out = std::move(doc.Rows());
+    const TRowList out = std::move(doc.Rows());
     EXPECT_EQ(out.size(), 2u);
     EXPECT_EQ(out[1].TextAt(1), "c");
 }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <numeric>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -273,6 +274,16 @@ TEST(Row, ShrinkToFitGivesBackTheSpareRoom)
     row.ShrinkToFit();
     EXPECT_EQ(row.HeapBytes(), 0u);
     EXPECT_EQ(row.Width(), 0);
+}
+
+// Cells are counted as int, and the count of their room shares its word with a flag: room for
+// more is refused before anything is allocated, and the row stays as it was.
+TEST(Row, RoomForMoreCellsThanAnIntCountsIsRefused)
+{
+    TCSVRow row = MakeRow({"a", "b"});
+    EXPECT_THROW(row.ReserveMore(std::size_t(1) << 31, 0), std::length_error);
+    EXPECT_THROW(row.ReserveMore((std::size_t(1) << 31) - 2, 0), std::length_error);
+    EXPECT_EQ(CellsOf(row), (Cells{"a", "b"}));
 }
 
 // Random sequences of every operation against the vector model; the text argument is often

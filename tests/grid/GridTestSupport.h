@@ -61,7 +61,7 @@ inline Table NamedCells(int cols, int rows)
 // Replaces the table by `cells` (as wide as the first row), as a load does: not a step.
 inline void Fill(TGridTable& table, const Table& cells, int colCount = -1, bool byteOrderMark = false)
 {
-    std::vector<csv::TCSVRow> rows(cells.size());
+    csv::TRowList rows(cells.size());
     const int width = colCount >= 0 ? colCount : (cells.empty() ? 0 : static_cast<int>(cells[0].size()));
     for (std::size_t row = 0; row < cells.size(); ++row) {
         for (int col = 0; col < width; ++col)

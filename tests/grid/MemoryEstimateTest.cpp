@@ -76,6 +76,47 @@ TEST(MemoryCheck, RefusesAFileTooLargeForWhatIsLeftNamingBothFigures)
     EXPECT_NO_THROW(CheckMemoryForLoad(*file, ',', needed));
 }
 
+// The rows are counted in the file's start and scaled to its size: a whole start gives the
+// exact count (no row after the last line break), a start of half the file half of it.
+struct RowLimitCase {
+    const char* name;
+    std::string text;
+    std::uint64_t rows; // as counted
+};
+
+void PrintTo(const RowLimitCase& c, std::ostream* os) { *os << c.name; }
+
+class TableLimitsCheck : public ::testing::TestWithParam<RowLimitCase> {};
+
+TEST_P(TableLimitsCheck, RefusesMoreRowsThanTheLimitNamingBoth)
+{
+    TempFolder folder;
+    const std::string path = folder.File("rows.csv");
+    WriteWholeFile(path, GetParam().text);
+    const auto file = text::OpenForLoading(path);
+    const std::uint64_t rows = GetParam().rows;
+
+    EXPECT_NO_THROW(CheckTableLimits(*file, ',', {.Rows = rows, .Columns = 1}));
+    EXPECT_EQ(ErrorMessage<EGridError>([&] { CheckTableLimits(*file, ',', {.Rows = rows - 1, .Columns = 1}); }),
+              GridMessages::TooManyRows(path, rows, rows - 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, TableLimitsCheck,
+    ::testing::Values(RowLimitCase{"whole_start", "a,b\r\nc,d\r\ne,f\r\n", 3},
+                      RowLimitCase{"no_line_break_at_the_end", "a\nb\nc\nd", 4},
+                      RowLimitCase{"start_of_half_the_file", Repeated("x\n", 1 << 20), 1 << 20}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TableLimitsCheck, MessagesNameTheFiguresGrouped)
+{
+    EXPECT_EQ(GridMessages::TooManyRows("big.csv", 3000000000u, 2147483647u),
+              "The file \"big.csv\" has more rows than Quillon can hold (about 3,000,000,000; at most 2,147,483,647).");
+    EXPECT_EQ(GridMessages::TooManyRows("big.csv", 0, 1000), "The file \"big.csv\" has more rows than Quillon can hold (at most 1,000).");
+    EXPECT_EQ(GridMessages::TooManyColumns("wide.csv", 2147483647u),
+              "The file \"wide.csv\" has a row of more cells than Quillon can hold (at most 2,147,483,647 in a row).");
+}
+
 // The limit is set in a child process, which reports by its exit status: 0 refused with the
 // message and the table kept, 1 loaded, 2 failed otherwise.
 TEST(MemoryCheck, ALoadUnderAnAddressSpaceLimitIsRefusedAndKeepsThePreviousTable)

@@ -81,9 +81,9 @@ INSTANTIATE_TEST_SUITE_P(
 constexpr int KeyCol = 1;
 using Keys = std::vector<std::optional<std::string>>;
 
-std::vector<csv::TCSVRow> RowsWithKeys(const Keys& keys)
+csv::TRowList RowsWithKeys(const Keys& keys)
 {
-    std::vector<csv::TCSVRow> rows(keys.size());
+    csv::TRowList rows(keys.size());
     for (std::size_t i = 0; i < keys.size(); ++i) {
         rows[i].AppendNewCell(std::string("row ").append(std::to_string(i)));
         if (keys[i])
@@ -208,7 +208,7 @@ Keys RandomKeys(unsigned seed, int count)
     return keys;
 }
 
-std::vector<int> ReferenceOrder(const std::vector<csv::TCSVRow>& rows, int first, bool ascending)
+std::vector<int> ReferenceOrder(const csv::TRowList& rows, int first, bool ascending)
 {
     std::vector<int> order(rows.size() - static_cast<std::size_t>(first));
     for (std::size_t i = 0; i < order.size(); ++i)
@@ -226,7 +226,7 @@ class SortRowOrderRandom : public ::testing::TestWithParam<RandomCase> {};
 TEST_P(SortRowOrderRandom, EqualsAStableSortByTheComparison)
 {
     const RandomCase& c = GetParam();
-    const std::vector<csv::TCSVRow> rows = RowsWithKeys(RandomKeys(c.seed, c.rows));
+    const csv::TRowList rows = RowsWithKeys(RandomKeys(c.seed, c.rows));
     for (const bool ascending : {true, false}) {
         SCOPED_TRACE(ascending ? "ascending" : "descending");
         EXPECT_EQ(SortedRowOrder(rows, c.first, KeyCol, ascending), ReferenceOrder(rows, c.first, ascending));

@@ -23,6 +23,8 @@
 
 #include "UiTestSupport.h"
 #include "csv/FileFaults.h"
+#include "csv/TableLimits.h"
+#include "grid/GridMessages.h"
 #include "tests/support/FifoFeeder.h"
 
 namespace quillon::ui {
@@ -204,6 +206,76 @@ const TShapeCase ShapeCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Files, FileShape, ::testing::ValuesIn(ShapeCases),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// --- files past the most rows and cells a table holds ------------------------------------------
+
+// The limits are lowered (csv::TTableLimits) to 10,000 rows and 3 cells a row. A file whose
+// start shows more rows is refused before it is read on; more rows past the start, or a row
+// of more cells, stop the load where it meets them. Either way the window stays as it was.
+constexpr int RowLimit = 10000;
+constexpr int ColumnLimit = 3;
+
+struct TLimitCase {
+    const char* Name;
+    std::function<std::string()> Bytes;
+    // The message, for the file's path; empty when the file loads.
+    std::function<std::string(const std::string& path)> Refusal;
+};
+
+void PrintTo(const TLimitCase& c, std::ostream* os) { *os << c.Name; }
+
+std::string Rows(const std::string& row, int count)
+{
+    std::string bytes;
+    for (int i = 0; i < count; ++i)
+        bytes += row;
+    return bytes;
+}
+
+class TableLimit : public BadFiles, public ::testing::WithParamInterface<TLimitCase> {};
+
+TEST_P(TableLimit, RefusesAFilePastItAndKeepsTheWindow)
+{
+    const QString path = MakeFile(QStringLiteral("limits.csv"), GetParam().Bytes());
+    const std::string refusal = GetParam().Refusal(path.toStdString());
+    const csv::TTableLimits limits({.Rows = RowLimit, .Columns = ColumnLimit});
+    for (const bool dropped : {false, true}) {
+        Load(MakeFile(QStringLiteral("start.csv"), "a,b\r\n"));
+        const TWindowState before = WindowState();
+        if (dropped)
+            Drop(path);
+        else
+            OpenWithTheMenu(path);
+
+        std::vector<std::string> log;
+        if (!dropped)
+            log.push_back(OpenDialog(0));
+        if (!refusal.empty()) {
+            log.push_back(Error(QString::fromStdString(refusal)));
+            EXPECT_EQ(WindowState(), before);
+        } else {
+            EXPECT_EQ(m_form.State().CurrentFileName, path);
+            EXPECT_EQ(Table().RowCount(), RowLimit);
+            EXPECT_EQ(Table().ColCount(), ColumnLimit);
+        }
+        EXPECT_EQ(Log(m_dialogs), log);
+        m_dialogs.ClearRecords();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, TableLimit,
+    ::testing::Values(
+        TLimitCase{"AtTheLimits", [] { return Rows("a,b,c\r\n", RowLimit); }, [](const std::string&) { return std::string(); }},
+        TLimitCase{"MoreRowsInTheStart", [] { return Rows("a,b\r\n", RowLimit + 1); },
+                   [](const std::string& path) { return grid::GridMessages::TooManyRows(path, RowLimit + 1, RowLimit); }},
+        // The first megabyte holds about a thousand rows; twenty thousand short ones follow.
+        TLimitCase{"MoreRowsPastTheStart",
+                   [] { return Rows(std::string(998, 'x') + "\r\n", 1100) + Rows("y\r\n", 2 * RowLimit); },
+                   [](const std::string& path) { return grid::GridMessages::TooManyRows(path, 0, RowLimit); }},
+        TLimitCase{"RowOfMoreCells", [] { return "a,b,c\r\nd,e,f,g\r\nh\r\n"; },
+                   [](const std::string& path) { return grid::GridMessages::TooManyColumns(path, ColumnLimit); }}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 // --- disks that fail -------------------------------------------------------------------------
 

@@ -6,6 +6,8 @@
 #include <QMimeData>
 
 #include "UiTestSupport.h"
+#include "csv/TableLimits.h"
+#include "grid/GridMessages.h"
 
 namespace quillon::ui {
 namespace {
@@ -116,6 +118,45 @@ INSTANTIATE_TEST_SUITE_P(
                                  "<tr><td>one<br>two</td><td></td></tr></table></body></html>"),
                   {{"Müller", "a & b"}, {"one\r\ntwo", ""}}}),
     [](const ::testing::TestParamInfo<PasteCase>& info) { return std::string(info.param.name); });
+
+// Cells that would reach past the most rows or columns a table holds (lowered here to 5 and 4)
+// are refused with a message, the table as it was; cells that end at the limits are pasted.
+struct LimitPasteCase {
+    const char* name;
+    int col;
+    int row;
+    QString text;
+    bool fits;
+};
+
+void PrintTo(const LimitPasteCase& c, std::ostream* os) { *os << c.name; }
+
+class PasteAtTheLimits : public RangeClipboard, public ::testing::WithParamInterface<LimitPasteCase> {};
+
+TEST_P(PasteAtTheLimits, RefusesCellsPastThem)
+{
+    const csv::TTableLimits limits({.Rows = 5, .Columns = 4});
+    const TCells before = Cells();
+    Select({GetParam().col, GetParam().row, GetParam().col, GetParam().row});
+    Put(GetParam().text, QString());
+    Trigger("MenuItemPasteCells");
+    if (GetParam().fits) {
+        EXPECT_THAT(Log(m_dialogs), ::testing::IsEmpty());
+        EXPECT_NE(Cells(), before);
+        return;
+    }
+    EXPECT_EQ(Log(m_dialogs), std::vector<std::string>{Error(QString::fromStdString(grid::GridMessages::PastedCellsDoNotFit(5, 4)))});
+    EXPECT_EQ(Cells(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ui, PasteAtTheLimits,
+    ::testing::Values(LimitPasteCase{"EndingAtTheLastRowAndColumn", 2, 2, QStringLiteral("a\tb\n1\t2\n3\t4\n"), true},
+                      LimitPasteCase{"OneRowPastTheLast", 2, 2, QStringLiteral("a\nb\nc\nd\n"), false},
+                      LimitPasteCase{"OneColumnPastTheLast", 2, 0, QStringLiteral("a\tb\tc\n"), false},
+                      LimitPasteCase{"MoreRowsThanATableHolds", 0, 0, QStringLiteral("1\n2\n3\n4\n5\n6\n"), false},
+                      LimitPasteCase{"MoreCellsInARowThanATableHolds", 0, 0, QStringLiteral("1\t2\t3\t4\t5\n"), false}),
+    [](const ::testing::TestParamInfo<LimitPasteCase>& info) { return std::string(info.param.name); });
 
 TEST_F(RangeClipboard, CopyAndPasteStillTakeOneCellWhole)
 {

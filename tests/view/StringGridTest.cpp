@@ -316,7 +316,7 @@ TEST_F(StringGridTest, NewTableStartsWithItsFirstCellCurrent)
 {
     grid.SetCurrentRow(4);
     grid.SetCurrentCol(3);
-    std::vector<csv::TCSVRow> rows(2);
+    csv::TRowList rows(2);
     for (csv::TCSVRow& row : rows)
         row.GrowToCell(1);
     rows[1].PutTextAt(1, "x");

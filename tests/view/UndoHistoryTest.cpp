@@ -210,7 +210,7 @@ protected:
     static constexpr std::size_t Megabyte = 1 << 20;
     void SetUp() override
     {
-        std::vector<csv::TCSVRow> rows(200000);
+        csv::TRowList rows(200000);
         rows[0].AppendNewCell("first");
         rows.back().AppendNewCell("last");
         table.AdoptRows(std::move(rows), 1);

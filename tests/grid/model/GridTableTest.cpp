@@ -116,7 +116,7 @@ TEST_F(GridTableTest, AFixedRowOnAnEmptyGridWaitsForTheFirstRow)
     // A new table, loaded or made, keeps the setting.
     table.AdoptRows({}, 0);
     EXPECT_TRUE(table.HeaderRowOn());
-    table.ReplaceTable({std::vector<csv::TCSVRow>(3), 1, {}});
+    table.ReplaceTable({csv::TRowList(3), 1, {}});
     EXPECT_EQ(table.FixedRows(), 1);
 }
 

@@ -76,7 +76,7 @@ TablePair RandomRaggedCells(std::mt19937& random, int cols, int rows)
 
 void FillRagged(TGridTable& table, const Table& cells, int width)
 {
-    std::vector<csv::TCSVRow> rows(cells.size());
+    csv::TRowList rows(cells.size());
     for (std::size_t row = 0; row < cells.size(); ++row)
         for (const std::string& text : cells[row])
             rows[row].AppendNewCell(text);

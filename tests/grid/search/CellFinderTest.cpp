@@ -190,9 +190,9 @@ TEST(CellMatcherRandom, AgreesWithTheFoldedTexts)
 
 using Rows = std::vector<std::vector<std::string>>;
 
-std::vector<csv::TCSVRow> RowsOf(const Rows& texts)
+csv::TRowList RowsOf(const Rows& texts)
 {
-    std::vector<csv::TCSVRow> rows(texts.size());
+    csv::TRowList rows(texts.size());
     for (std::size_t row = 0; row < texts.size(); ++row) {
         for (const std::string& text : texts[row])
             rows[row].AppendNewCell(text);
@@ -273,7 +273,7 @@ TEST(FindNextCellRandom, AgreesWithACellByCellSearch)
             for (int col = 0; col < width; ++col)
                 row.push_back(random.Text(4));
         }
-        const std::vector<csv::TCSVRow> rows = RowsOf(texts);
+        const csv::TRowList rows = RowsOf(texts);
         const std::string needle = random.Text(2);
         const bool matchCase = random.Below(2) == 1;
         const int startCol = random.Below(Cols + 1);
