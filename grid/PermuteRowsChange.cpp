@@ -1,7 +1,6 @@
 #include "grid/PermuteRowsChange.h"
 
 #include "csv/HugePages.h"
-
 #include "grid/GridTable.h"
 
 namespace quillon::grid {
