@@ -438,11 +438,11 @@ void TCSVRow::Clear()
     m_count = m_capCells = m_bytes = m_capBytes = 0;
 }
 
-std::size_t RowsMemoryBytes(const TRowList& rows)
+std::size_t RowsMemoryBytes(const TCSVRow* rows, std::size_t count, std::size_t capacity)
 {
-    std::size_t bytes = rows.capacity() * sizeof(TCSVRow);
-    for (const TCSVRow& row : rows)
-        bytes += row.HeapBytes();
+    std::size_t bytes = capacity * sizeof(TCSVRow);
+    for (std::size_t index = 0; index < count; ++index)
+        bytes += rows[index].HeapBytes();
     return bytes;
 }
 

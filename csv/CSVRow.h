@@ -145,6 +145,11 @@ private:
 using TRowList = std::vector<TCSVRow, THugePageAllocator<TCSVRow>>;
 
 // Bytes a list of rows takes: the list as allocated and every row's block.
-[[nodiscard]] std::size_t RowsMemoryBytes(const TRowList& rows);
+[[nodiscard]] std::size_t RowsMemoryBytes(const TCSVRow* rows, std::size_t count, std::size_t capacity);
+template <typename Allocator>
+[[nodiscard]] std::size_t RowsMemoryBytes(const std::vector<TCSVRow, Allocator>& rows)
+{
+    return RowsMemoryBytes(rows.data(), rows.size(), rows.capacity());
+}
 
 } // namespace quillon::csv

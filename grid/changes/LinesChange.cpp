@@ -20,7 +20,7 @@ std::unique_ptr<TLinesChange> TLinesChange::Insertion(TAxis axis, int index, int
     return change;
 }
 
-std::unique_ptr<TLinesChange> TLinesChange::InsertionOf(int index, csv::TRowList rows)
+std::unique_ptr<TLinesChange> TLinesChange::InsertionOf(int index, std::vector<csv::TCSVRow> rows)
 {
     const int count = static_cast<int>(rows.size());
     std::unique_ptr<TLinesChange> change(new TLinesChange(TAxis::Rows, index, count, true));

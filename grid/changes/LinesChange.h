@@ -18,7 +18,7 @@ public:
     // `count` empty lines before `index`.
     [[nodiscard]] static std::unique_ptr<TLinesChange> Insertion(TAxis axis, int index, int count);
     // The rows `rows` before row `index`.
-    [[nodiscard]] static std::unique_ptr<TLinesChange> InsertionOf(int index, csv::TRowList rows);
+    [[nodiscard]] static std::unique_ptr<TLinesChange> InsertionOf(int index, std::vector<csv::TCSVRow> rows);
     // `count` columns before column `index`, their cells given row by row in `cells`.
     [[nodiscard]] static std::unique_ptr<TLinesChange> InsertionOf(int index, int count, csv::TCSVRow cells);
     // Lines first .. first + count - 1.
@@ -39,7 +39,7 @@ private:
     int m_count;
     bool m_insertion;
     bool m_headerTaken = false; // a removal's header row, out of the table with the span
-    csv::TRowList m_rows;
+    std::vector<csv::TCSVRow> m_rows;
     csv::TCSVRow m_cells; // columns: the span's cells of every row; empty: empty cells
     std::size_t m_heldBytes = 0;
 };

@@ -1,7 +1,6 @@
 #include "grid/changes/PermuteRowsChange.h"
 
 #include "csv/HugePages.h"
-
 #include "grid/model/GridTable.h"
 
 namespace quillon::grid {

@@ -149,8 +149,8 @@ private:
     void SwapCellList(const std::vector<TCellPosition>& cells, csv::TCSVRow& texts);
     // `headerGoes`: the span takes the header row along, and the header setting with it;
     // `headerReturns` puts both back.
-    csv::TRowList TakeRows(int first, int count, bool headerGoes);
-    void PutRows(int index, csv::TRowList&& rows, bool headerReturns);
+    std::vector<csv::TCSVRow> TakeRows(int first, int count, bool headerGoes);
+    void PutRows(int index, std::vector<csv::TCSVRow>&& rows, bool headerReturns);
     // The span's cells of every row, row by row, in one block sized once.
     [[nodiscard]] csv::TCSVRow CopyColumns(int first, int count) const;
     csv::TCSVRow TakeColumns(int first, int count);

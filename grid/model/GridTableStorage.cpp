@@ -5,7 +5,6 @@
 #include <iterator>
 #include <utility>
 
-#include "csv/HugePageAllocator.h"
 #include "grid/model/GridTable.h"
 #include "grid/search/RowWalk.h"
 
@@ -105,11 +104,11 @@ void TGridTable::SwapCells(const TCellRange& range, csv::TCSVRow& texts)
     CellsChanged(range);
 }
 
-csv::TRowList TGridTable::TakeRows(int first, int count, bool headerGoes)
+std::vector<csv::TCSVRow> TGridTable::TakeRows(int first, int count, bool headerGoes)
 {
     const int fixed = FixedRows();
     const bool on = m_headerRowOn;
-    csv::TRowList taken;
+    std::vector<csv::TCSVRow> taken;
     taken.reserve(static_cast<std::size_t>(count));
     m_headerRowOn = on && !headerGoes;
     const int fixedAfter = FixedRowsFor(RowCount() - count);
@@ -129,7 +128,7 @@ csv::TRowList TGridTable::TakeRows(int first, int count, bool headerGoes)
     return taken;
 }
 
-void TGridTable::PutRows(int index, csv::TRowList&& rows, bool headerReturns)
+void TGridTable::PutRows(int index, std::vector<csv::TCSVRow>&& rows, bool headerReturns)
 {
     const int fixed = FixedRows();
     const bool on = m_headerRowOn;
@@ -264,7 +263,7 @@ void TGridTable::ReorderRows(int first, const std::vector<int>& order)
 {
     FlushCellChanges();
     const int count = static_cast<int>(order.size());
-    std::vector<csv::TCSVRow, csv::THugePageAllocator<csv::TCSVRow>> reordered;
+    csv::TRowList reordered;
     reordered.reserve(order.size());
     // The rows are gathered from all over the list: asking for those some places ahead keeps
     // memory busy instead of waiting on it.
