@@ -42,8 +42,9 @@ void AdoptDocument(TGridTable& table, char delimiter, csv::TStream& text, const 
 void LoadOpenedFile(TGridTable& table, csv::TKeptStartFile& file, const text::TFileIntro& intro, char delimiter,
                     csv::IProgress& progress)
 {
-    CheckTableLimits(file, delimiter, csv::TTableLimits::InForce());
-    CheckMemoryForLoad(file, delimiter, MemoryAvailableToProcess());
+    const TTableCounts counts = EstimatedCounts(file, delimiter);
+    CheckTableLimits(file, counts, csv::TTableLimits::InForce());
+    CheckMemoryForLoad(file, counts, MemoryAvailableToProcess());
     text::TTextFormat format{intro.Encoding, intro.LineEnding};
     file.SetReadProgress(progress);
     file.SetOrigin(format.Encoding.Mark().size());

@@ -97,9 +97,8 @@ TTableCounts EstimatedCounts(const csv::TKeptStartFile& file, char delimiter)
             static_cast<std::uint64_t>(scale * static_cast<double>(cells))};
 }
 
-std::uint64_t EstimatedTableBytes(const csv::TKeptStartFile& file, char delimiter)
+std::uint64_t EstimatedTableBytes(const csv::TKeptStartFile& file, const TTableCounts& counts)
 {
-    const TTableCounts counts = EstimatedCounts(file, delimiter);
     if (counts.Rows == 0)
         return 0;
     const std::uint64_t bytes = file.Size() + counts.Cells * BytesPerCell + counts.Rows * BytesPerRow;
@@ -111,16 +110,16 @@ std::uint64_t MemoryAvailableToProcess()
     return std::min({FieldOf("/proc/meminfo", "MemAvailable:", 1024), AddressSpaceRoom(), ControlGroupRoom()});
 }
 
-void CheckTableLimits(const csv::TKeptStartFile& file, char delimiter, const csv::TTableLimits::TLimits& limits)
+void CheckTableLimits(const csv::TKeptStartFile& file, const TTableCounts& counts,
+                      const csv::TTableLimits::TLimits& limits)
 {
-    const std::uint64_t rows = EstimatedCounts(file, delimiter).Rows;
-    if (rows > limits.Rows)
-        throw EGridError(GridMessages::TooManyRows(file.FileName(), rows, limits.Rows));
+    if (counts.Rows > limits.Rows)
+        throw EGridError(GridMessages::TooManyRows(file.FileName(), counts.Rows, limits.Rows));
 }
 
-void CheckMemoryForLoad(const csv::TKeptStartFile& file, char delimiter, std::uint64_t available)
+void CheckMemoryForLoad(const csv::TKeptStartFile& file, const TTableCounts& counts, std::uint64_t available)
 {
-    const std::uint64_t needed = EstimatedTableBytes(file, delimiter);
+    const std::uint64_t needed = EstimatedTableBytes(file, counts);
     if (needed > available)
         throw EGridError(GridMessages::NotEnoughMemory(file.FileName(), Megabytes(needed), Megabytes(available)));
 }

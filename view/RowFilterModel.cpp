@@ -50,6 +50,16 @@ std::optional<std::vector<int>> TRowFilterModel::RowsShownNowIfHeld() const
     }
 }
 
+void TRowFilterModel::FilterAgainQuietly()
+{
+    if (!IsFiltered())
+        return;
+    if (auto shown = RowsShownNowIfHeld())
+        m_shown = std::move(*shown);
+    else
+        DropFilter();
+}
+
 void TRowFilterModel::DropFilter()
 {
     m_filter.reset();

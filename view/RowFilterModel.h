@@ -82,6 +82,9 @@ private:
     [[nodiscard]] std::optional<std::vector<int>> RowsShownNowIfHeld() const;
     // Turns the filter off without telling the view, which is being told already.
     void DropFilter();
+    // Finds the shown rows again without telling the view, which is being told already; drops
+    // the filter when they cannot be held.
+    void FilterAgainQuietly();
     // Turns the filter off and shows every row: what is left when the shown rows cannot be held.
     void ShowAllRows();
 

@@ -20,12 +20,7 @@ void TRowFilterModel::WatchTable()
     connect(&m_table, &grid::TGridTable::ShapeChanging, this, &TRowFilterModel::ShapeChanging);
     connect(&m_table, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); });
     connect(&m_table, &QAbstractItemModel::modelReset, this, [this] {
-        if (IsFiltered()) {
-            if (auto shown = RowsShownNowIfHeld())
-                m_shown = std::move(*shown);
-            else
-                DropFilter();
-        }
+        FilterAgainQuietly();
         endResetModel();
     });
     connect(&m_table, &QAbstractItemModel::dataChanged, this, &TRowFilterModel::CellsChanged);
@@ -175,12 +170,7 @@ void TRowFilterModel::LayoutChanging(QAbstractItemModel::LayoutChangeHint hint)
 
 void TRowFilterModel::LayoutChanged(QAbstractItemModel::LayoutChangeHint hint)
 {
-    if (IsFiltered()) {
-        if (auto shown = RowsShownNowIfHeld())
-            m_shown = std::move(*shown);
-        else
-            DropFilter();
-    }
+    FilterAgainQuietly();
     QModelIndexList to;
     to.reserve(m_layoutSource.size());
     for (const QPersistentModelIndex& source : m_layoutSource)

@@ -53,7 +53,8 @@ TEST_P(MemoryEstimate, CoversWhatTheTableTakesWithoutOverstatingItWildly)
     TempFolder folder;
     const std::string path = folder.File("shape.csv");
     WriteWholeFile(path, GetParam().text());
-    const std::uint64_t estimate = EstimatedTableBytes(*text::OpenForLoading(path), ',');
+    const auto file = text::OpenForLoading(path);
+    const std::uint64_t estimate = EstimatedTableBytes(*file, EstimatedCounts(*file, ','));
     TGridTable table;
     LoadGridFromFile(table, path, ',');
     const std::uint64_t real = table.MemoryBytes();
@@ -70,10 +71,11 @@ TEST(MemoryCheck, RefusesAFileTooLargeForWhatIsLeftNamingBothFigures)
     const std::string path = folder.File("big.csv");
     WriteWholeFile(path, Repeated("abc,def\n", 250000)); // 2 MB
     const auto file = text::OpenForLoading(path);
-    const std::uint64_t needed = EstimatedTableBytes(*file, ',');
-    EXPECT_EQ(ErrorMessage<EGridError>([&] { CheckMemoryForLoad(*file, ',', 1500000); }),
+    const TTableCounts counts = EstimatedCounts(*file, ',');
+    const std::uint64_t needed = EstimatedTableBytes(*file, counts);
+    EXPECT_EQ(ErrorMessage<EGridError>([&] { CheckMemoryForLoad(*file, counts, 1500000); }),
               GridMessages::NotEnoughMemory(path, std::to_string((needed + 999999) / 1000000) + " MB", "2 MB"));
-    EXPECT_NO_THROW(CheckMemoryForLoad(*file, ',', needed));
+    EXPECT_NO_THROW(CheckMemoryForLoad(*file, counts, needed));
 }
 
 // The rows are counted in the file's start and scaled to its size: a whole start gives the
@@ -95,9 +97,10 @@ TEST_P(TableLimitsCheck, RefusesMoreRowsThanTheLimitNamingBoth)
     WriteWholeFile(path, GetParam().text);
     const auto file = text::OpenForLoading(path);
     const std::uint64_t rows = GetParam().rows;
+    const TTableCounts counts = EstimatedCounts(*file, ',');
 
-    EXPECT_NO_THROW(CheckTableLimits(*file, ',', {.Rows = rows, .Columns = 1}));
-    EXPECT_EQ(ErrorMessage<EGridError>([&] { CheckTableLimits(*file, ',', {.Rows = rows - 1, .Columns = 1}); }),
+    EXPECT_NO_THROW(CheckTableLimits(*file, counts, {.Rows = rows, .Columns = 1}));
+    EXPECT_EQ(ErrorMessage<EGridError>([&] { CheckTableLimits(*file, counts, {.Rows = rows - 1, .Columns = 1}); }),
               GridMessages::TooManyRows(path, rows, rows - 1));
 }
 
