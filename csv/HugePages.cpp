@@ -64,7 +64,7 @@ void Release(void* block, std::size_t size) noexcept
     if (MappedOnItsOwn(size))
         Unmap(block, RoundUp(size));
     else
-        ::operator delete(block, size);
+        ::operator delete(block);
 }
 
 } // namespace quillon::csv::HugePages
