@@ -5,6 +5,9 @@
 //   BM_SortedRowOrder/<column>/<direction>   SortedRowOrder of one column
 //   BM_PlainStableSort/<column>/<direction>  std::stable_sort of row indices with
 //                                            CompareTextAscii, for comparison
+//   BM_SortKeys/<keys>                       SortedRowOrder by the Sort dialog's keys: a
+//                                            column's numbers, its natural order, two and
+//                                            three keys of mixed kinds
 //
 // Columns: first_name (1; short names, many alike), comment (8; words, many sharing their
 // first eight bytes), id (0) and price (4), numbers compared as texts. `same` is 1 when
@@ -86,6 +89,19 @@ void BM_PlainStableSort(benchmark::State& state, int col, bool ascending)
     RunSort(state, col, ascending, PlainStableSort);
 }
 
+void BM_SortKeys(benchmark::State& state, grid::TSortKeys keys)
+{
+    grid::TGridTable* table = BigTable(state);
+    if (table == nullptr)
+        return;
+    std::vector<int> order;
+    for (auto _ : state) {
+        order = grid::SortedRowOrder(table->Rows(), FirstRow, keys);
+        benchmark::DoNotOptimize(order.data());
+    }
+    state.counters["rows"] = static_cast<double>(order.size());
+}
+
 void Sorts(benchmark::internal::Benchmark* benchmark)
 {
     benchmark->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -103,5 +119,24 @@ BENCHMARK_CAPTURE(BM_SortedRowOrder, price/descending, 4, false)->Apply(Sorts);
 BENCHMARK_CAPTURE(BM_PlainStableSort, first_name/ascending, 1, true)->Apply(Sorts);
 BENCHMARK_CAPTURE(BM_PlainStableSort, comment/ascending, 8, true)->Apply(Sorts);
 BENCHMARK_CAPTURE(BM_PlainStableSort, price/ascending, 4, true)->Apply(Sorts);
+
+using grid::TSortKind;
+constexpr int City = 3;
+constexpr int Price = 4;
+constexpr int Quantity = 5;
+constexpr int Sku = 7;
+constexpr int Status = 9;
+BENCHMARK_CAPTURE(BM_SortKeys, price_number, grid::TSortKeys{{Price, true, TSortKind::Number}})->Apply(Sorts);
+BENCHMARK_CAPTURE(BM_SortKeys, sku_natural, grid::TSortKeys{{Sku, true, TSortKind::Natural}})->Apply(Sorts);
+BENCHMARK_CAPTURE(BM_SortKeys, city_text/price_number_descending,
+                  grid::TSortKeys{{City, true, TSortKind::Text}, {Price, false, TSortKind::Number}})
+    ->Apply(Sorts);
+BENCHMARK_CAPTURE(BM_SortKeys, status_text/quantity_number,
+                  grid::TSortKeys{{Status, true, TSortKind::Text}, {Quantity, true, TSortKind::Number}})
+    ->Apply(Sorts);
+BENCHMARK_CAPTURE(BM_SortKeys, status_text/city_natural/price_number,
+                  grid::TSortKeys{{Status, true, TSortKind::Text}, {City, true, TSortKind::Natural},
+                                  {Price, true, TSortKind::Number}})
+    ->Apply(Sorts);
 
 BENCHMARK_MAIN();

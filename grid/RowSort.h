@@ -5,6 +5,7 @@
 
 #include "csv/CSVRow.h"
 #include "csv/Progress.h"
+#include "grid/SortKey.h"
 
 namespace quillon::grid {
 
@@ -16,13 +17,21 @@ namespace quillon::grid {
 // positive as `a` sorts before, with or after `b`.
 [[nodiscard]] int CompareTextAscii(std::string_view a, std::string_view b);
 
-// The stable order that sorts rows first .. rows.size() - 1 by the text of column `col`,
-// ascending or descending by CompareTextAscii; rows with equal texts keep their order in
-// both directions, and a row narrower than `col` + 1 sorts as an empty text. Element i is
-// the offset from `first` of the row that goes to place first + i, as TGridTable::PermuteRows
-// takes it. The work is reported to `progress` in units of rows, twice the rows in all: once
-// for reading the texts, once for ordering them.
-[[nodiscard]] std::vector<int> SortedRowOrder(const csv::TRowList& rows, int first, int col, bool ascending,
+// The stable order that sorts rows first .. rows.size() - 1 by `keys` (at least one), each
+// ascending or descending by its kind; rows equal in every key keep their order in both
+// directions, and a row narrower than a key's column + 1 sorts as an empty text there.
+// Element i is the offset from `first` of the row that goes to place first + i, as
+// TGridTable::PermuteRows takes it. The work is reported to `progress` in units of rows:
+// once for reading the keys' texts, once for ordering them, and once more for each key
+// that is read ahead (a number's decimal mark, a natural order's key).
+[[nodiscard]] std::vector<int> SortedRowOrder(const csv::TRowList& rows, int first, const TSortKeys& keys,
                                               csv::IProgress& progress = csv::NoProgress());
+
+// The order of one column's texts, as the tool bar's sort buttons have it.
+[[nodiscard]] inline std::vector<int> SortedRowOrder(const csv::TRowList& rows, int first, int col, bool ascending,
+                                                     csv::IProgress& progress = csv::NoProgress())
+{
+    return SortedRowOrder(rows, first, TSortKeys{{col, ascending, TSortKind::Text}}, progress);
+}
 
 } // namespace quillon::grid
