@@ -12,6 +12,11 @@ std::string HistoryCleared(const std::string& reason)
     return reason + "\nThe table was left partly changed, so the undo history was cleared.";
 }
 
+std::string RegexNotValid(const std::string& problem, int offset)
+{
+    return "The regular expression is not valid: " + problem + " at character " + std::to_string(offset + 1) + ".";
+}
+
 std::string NotEnoughMemory(const std::string& fileName, const std::string& needed, const std::string& available)
 {
     return "The file \"" + fileName + "\" needs about " + needed + " of memory to open, but only " + available

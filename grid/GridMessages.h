@@ -25,6 +25,8 @@ std::string Grouped(long long number);
 std::string FileNotInEncoding(const std::string& fileName, const std::string& encoding, std::uint64_t offset);
 // `row` and `col` count from 0; the message counts from 1.
 std::string CellNotInEncoding(int row, int col, const std::string& encoding);
+// `offset` counts from 0; the message counts from 1.
+std::string RegexNotValid(const std::string& problem, int offset);
 // An undo or redo failed half way: `reason` is its error.
 std::string HistoryCleared(const std::string& reason);
 inline constexpr const char* GridIndexOutOfRange = "Grid index out of range.";

@@ -7,11 +7,11 @@
 
 namespace quillon::view {
 
-void TRowFilterModel::SetRowFilter(std::optional<grid::TRowFilter> filter)
+void TRowFilterModel::SetRowFilter(std::optional<grid::TRowFilter> filter, csv::IProgress& progress)
 {
     if (filter == m_filter)
         return;
-    std::vector<int> shown = filter ? RowsShownNow(*filter) : std::vector<int>();
+    std::vector<int> shown = filter ? RowsShownNow(*filter, progress) : std::vector<int>();
     emit ShapeChanging();
     beginResetModel();
     m_filter = std::move(filter);
@@ -29,10 +29,10 @@ bool TRowFilterModel::Passes(const grid::TRowFilterMatcher& matcher, int sourceR
     return matcher.Passes(m_table.Rows()[static_cast<std::size_t>(sourceRow + m_table.FixedRows())]);
 }
 
-std::vector<int> TRowFilterModel::RowsShownNow(const grid::TRowFilter& filter) const
+std::vector<int> TRowFilterModel::RowsShownNow(const grid::TRowFilter& filter, csv::IProgress& progress) const
 {
     const int fixed = m_table.FixedRows();
-    std::vector<int> shown = grid::RowsPassing(m_table.Rows(), 1, filter, m_table.ColCount());
+    std::vector<int> shown = grid::RowsPassing(m_table.Rows(), 1, filter, m_table.ColCount(), progress);
     for (int& row : shown)
         row -= fixed;
     if (fixed == 0 && m_table.RowCount() > 0)

@@ -29,7 +29,10 @@ class TRowFilterModel final : public QAbstractTableModel, public grid::IShownRow
 public:
     explicit TRowFilterModel(grid::TGridTable& table, QObject* parent = nullptr);
 
-    void SetRowFilter(std::optional<grid::TRowFilter> filter);
+    // Shows the rows that pass `filter`, every row without one. The rows looked at are
+    // reported to `progress`; a cancel there, or a regular expression that is not valid
+    // (EGridError), leaves the rows shown as they were.
+    void SetRowFilter(std::optional<grid::TRowFilter> filter, csv::IProgress& progress = csv::NoProgress());
     [[nodiscard]] bool IsFiltered() const override { return m_filter.has_value(); }
     [[nodiscard]] const std::optional<grid::TRowFilter>& RowFilter() const { return m_filter; }
     // The rows below the header that are shown: all of them without a filter.
@@ -77,7 +80,8 @@ private:
     [[nodiscard]] bool IsFirstRow(int sourceRow) const;
     [[nodiscard]] bool Passes(const grid::TRowFilterMatcher& matcher, int sourceRow) const;
     // The table's model rows that `filter` shows now, in order.
-    [[nodiscard]] std::vector<int> RowsShownNow(const grid::TRowFilter& filter) const;
+    [[nodiscard]] std::vector<int> RowsShownNow(const grid::TRowFilter& filter,
+                                                csv::IProgress& progress = csv::NoProgress()) const;
     // The same for the filter set; none when they cannot be held (the memory has run out).
     [[nodiscard]] std::optional<std::vector<int>> RowsShownNowIfHeld() const;
     // Turns the filter off without telling the view, which is being told already.

@@ -16,7 +16,7 @@ std::optional<TCellPosition> FindNextCell(const csv::TRowList& rows, int colCoun
     const std::uint64_t total = rows.size() > first ? rows.size() - first : 0;
     std::optional<TCellPosition> found;
     WalkRows(rows, first, [&](std::size_t row, const csv::TCSVRow& cells) {
-        progress.AdvanceAtRow(row - first, total);
+        ReportRow(progress, matcher.ReportsEveryRow(), row - first, total);
         const int col = matcher.FirstMatchIn(cells, row == first ? startCol : 0, colCount);
         if (col >= 0)
             found = TCellPosition{col, static_cast<int>(row)};
@@ -36,7 +36,7 @@ std::optional<TCellPosition> FindNextShownCell(const TGridTable& table, const TC
     const std::uint64_t total = rows.size();
     std::optional<TCellPosition> found;
     for (std::size_t i = 0; i < rows.size() && !found; ++i) {
-        progress.AdvanceAtRow(i, total);
+        ReportRow(progress, matcher.ReportsEveryRow(), i, total);
         const int row = rows[i];
         const int col = matcher.FirstMatchIn(table.Rows()[static_cast<std::size_t>(row)], row == startRow ? startCol : 0,
                                              table.ColCount());

@@ -301,10 +301,15 @@ int FirstAcceptedCandidate(const TStretch& stretch, const std::vector<std::strin
 
 } // namespace
 
-TCellMatcher::TCellMatcher(std::string_view text, bool matchCase)
+TCellMatcher::TCellMatcher(std::string_view text, bool matchCase, bool regularExpression)
 {
     if (text.empty())
         return;
+    if (regularExpression) {
+        m_mode = TMode::Regex;
+        m_regex.emplace(text, matchCase);
+        return;
+    }
     if (matchCase) {
         m_mode = TMode::Bytes;
         m_needle = std::string(text);
@@ -384,6 +389,11 @@ int TCellMatcher::FirstMatch(const csv::TCSVRow* row, int first, int end, std::s
         return FirstAcceptedCandidate(stretch, m_candidates, end, [this](std::string_view cell) {
             return MayMatchFolded(cell) && FoldedCellMatches(cell);
         });
+    case TMode::Regex:
+        for (int col = first; col < end; ++col)
+            if (m_regex->Matches(row != nullptr ? row->TextView(col) : text))
+                return col;
+        return -1;
     }
     return -1;
 }

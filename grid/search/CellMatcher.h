@@ -1,10 +1,12 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "csv/CSVRow.h"
+#include "grid/search/RegexMatcher.h"
 
 namespace quillon::grid {
 
@@ -18,14 +20,22 @@ namespace quillon::grid {
 // Folding every cell through QString would make a search of a big table take seconds, so the
 // folded comparison runs on the bytes wherever that gives the same answer, and folds only the
 // few cells that hold a character that could make a difference.
+//
+// With regularExpression the text is a regular expression (TRegexMatcher) that a cell holds
+// a match of; a pattern that is not valid fails with EGridError.
 class TCellMatcher {
 public:
-    TCellMatcher(std::string_view text, bool matchCase);
+    TCellMatcher(std::string_view text, bool matchCase, bool regularExpression = false);
 
     [[nodiscard]] bool Matches(std::string_view cell) const;
     // The first of the row's cells firstCol .. endCol - 1 that matches, or -1; cells beyond the
     // row's end are empty and match nothing.
     [[nodiscard]] int FirstMatchIn(const csv::TCSVRow& row, int firstCol, int endCol) const;
+    // A regular expression may take tens of milliseconds on a cell: a search reports its
+    // progress after every row, so that it can be cancelled at once.
+    [[nodiscard]] bool ReportsEveryRow() const { return m_regex.has_value(); }
+    // The regular expression, with regularExpression and a text; else null.
+    [[nodiscard]] const TRegexMatcher* Regex() const { return m_regex ? &*m_regex : nullptr; }
 
 private:
     enum class TMode {
@@ -38,6 +48,8 @@ private:
         // The folded needle has other characters: only cells holding one of m_candidates can
         // match, and those are folded to tell.
         Folded,
+        // A regular expression, tried on each cell.
+        Regex,
     };
 
     // The first matching cell of a row's cells first .. end - 1 (row not null, text their
@@ -60,6 +72,7 @@ private:
     std::string m_run;
     std::vector<std::string> m_runFolders;
     std::vector<std::vector<std::string>> m_required;
+    std::optional<TRegexMatcher> m_regex;
 };
 
 // The text as Find compares it when case is ignored: after Unicode simple case folding.

@@ -35,14 +35,18 @@ std::optional<std::string> ReplacedBytes(std::string_view cell, std::string_view
 
 } // namespace
 
-TCellReplacer::TCellReplacer(std::string_view text, std::string_view replacement, bool matchCase, bool wholeCell)
-    : m_matcher(text, matchCase), m_text(text), m_foldedText(matchCase ? std::string(text) : CaseFolded(text)),
+TCellReplacer::TCellReplacer(std::string_view text, std::string_view replacement, bool matchCase, bool wholeCell,
+                             bool regularExpression)
+    : m_matcher(text, matchCase, regularExpression), m_text(text),
+      m_foldedText(matchCase || regularExpression ? std::string(text) : CaseFolded(text)),
       m_replacement(replacement), m_matchCase(matchCase), m_wholeCell(wholeCell)
 {
 }
 
 bool TCellReplacer::IsWholeMatch(std::string_view cell) const
 {
+    if (const TRegexMatcher* regex = m_matcher.Regex())
+        return regex->MatchesWhole(cell);
     return m_matchCase ? cell == m_text : CaseFolded(cell) == m_foldedText;
 }
 
@@ -56,6 +60,8 @@ std::optional<std::string> TCellReplacer::Replaced(std::string_view cell, int& c
     count = 0;
     if (!Matches(cell))
         return std::nullopt;
+    if (const TRegexMatcher* regex = m_matcher.Regex())
+        return regex->Replaced(cell, m_replacement, m_wholeCell, count);
     if (m_wholeCell) {
         count = 1;
         return m_replacement;
@@ -97,7 +103,7 @@ int ReplaceAll(TGridTable& table, const TCellReplacer& replacer, const TCellRang
     WalkRows(tableRows, static_cast<std::size_t>(range.Top), [&](std::size_t row, const csv::TCSVRow& rowCells) {
         if (row > static_cast<std::size_t>(range.Bottom))
             return false;
-        progress.AdvanceAtRow(row - static_cast<std::size_t>(range.Top), rows);
+        ReportRow(progress, replacer.ReportsEveryRow(), row - static_cast<std::size_t>(range.Top), rows);
         if (!shown.IsRowShown(static_cast<int>(row)))
             return true;
         for (int col = replacer.FirstCandidateIn(rowCells, range.Left, end); col >= 0;

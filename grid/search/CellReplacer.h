@@ -14,10 +14,12 @@ namespace quillon::grid {
 
 // Find and replace in cells. A cell matches when it holds the text (or, with wholeCell, is
 // the text), compared as Find compares: bytes as they are with matchCase, else after Unicode
-// simple case folding.
+// simple case folding. With regularExpression the text is a regular expression and the
+// replacement may name its groups (\1); see TRegexMatcher.
 class TCellReplacer {
 public:
-    TCellReplacer(std::string_view text, std::string_view replacement, bool matchCase, bool wholeCell);
+    TCellReplacer(std::string_view text, std::string_view replacement, bool matchCase, bool wholeCell,
+                  bool regularExpression = false);
 
     [[nodiscard]] bool Matches(std::string_view cell) const;
     // The cell with every match replaced (left to right, not overlapping) and their count in
@@ -30,6 +32,7 @@ public:
     {
         return m_matcher.FirstMatchIn(row, first, end);
     }
+    [[nodiscard]] bool ReportsEveryRow() const { return m_matcher.ReportsEveryRow(); }
 
     // The first matching cell from (startCol, startRow), row by row to the table's end, in
     // the rows shown.

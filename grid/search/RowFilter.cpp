@@ -1,11 +1,14 @@
 #include "grid/search/RowFilter.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "grid/search/RowWalk.h"
 
 namespace quillon::grid {
 
 TRowFilterMatcher::TRowFilterMatcher(const TRowFilter& filter, int colCount)
-    : m_matcher(filter.Text, false), m_first(filter.Col < 0 ? 0 : filter.Col),
+    : m_matcher(filter.Text, false, filter.Regex), m_first(filter.Col < 0 ? 0 : filter.Col),
       m_end(filter.Col < 0 ? colCount : std::min(filter.Col + 1, colCount))
 {
 }
@@ -15,15 +18,20 @@ bool TRowFilterMatcher::Passes(const csv::TCSVRow& row) const
     return m_first < m_end && m_matcher.FirstMatchIn(row, m_first, m_end) >= 0;
 }
 
-std::vector<int> RowsPassing(const csv::TRowList& rows, int first, const TRowFilter& filter, int colCount)
+std::vector<int> RowsPassing(const csv::TRowList& rows, int first, const TRowFilter& filter, int colCount,
+                             csv::IProgress& progress)
 {
     const TRowFilterMatcher matcher(filter, colCount);
     std::vector<int> passing;
-    WalkRows(rows, static_cast<std::size_t>(std::max(first, 0)), [&](std::size_t index, const csv::TCSVRow& row) {
+    const auto start = static_cast<std::size_t>(std::max(first, 0));
+    const std::uint64_t total = rows.size() > start ? rows.size() - start : 0;
+    WalkRows(rows, start, [&](std::size_t index, const csv::TCSVRow& row) {
+        ReportRow(progress, matcher.ReportsEveryRow(), index - start, total);
         if (matcher.Passes(row))
             passing.push_back(static_cast<int>(index));
         return true;
     });
+    progress.Advance(total, total);
     return passing;
 }
 

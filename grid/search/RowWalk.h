@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+
+#include "csv/Progress.h"
 
 namespace quillon::grid {
 
@@ -17,6 +20,16 @@ void WalkRows(Rows& rows, std::size_t first, Visit visit)
         if (!visit(row, rows[row]))
             return;
     }
+}
+
+// Reports a search's progress at a row boundary: after every row when a row may take long (a
+// regular expression), else every RowsPerReport-th row.
+inline void ReportRow(csv::IProgress& progress, bool everyRow, std::uint64_t row, std::uint64_t total)
+{
+    if (everyRow)
+        progress.Advance(row, total);
+    else
+        progress.AdvanceAtRow(row, total);
 }
 
 } // namespace quillon::grid

@@ -10,6 +10,8 @@
 #include "GridTestSupport.h"
 #include "grid/search/CellReplacer.h"
 #include "grid/changes/ChangeStepScope.h"
+#include "grid/GridMessages.h"
+#include "tests/support/RecordingProgress.h"
 
 namespace quillon::grid {
 namespace {
@@ -29,6 +31,7 @@ struct ReplaceCase {
     bool wholeCell;
     std::optional<std::string> expected; // nothing: the cell does not match
     int count;
+    bool regex = false;
 };
 
 void PrintTo(const ReplaceCase& c, std::ostream* os) { *os << c.name; }
@@ -38,7 +41,7 @@ class CellReplace : public ::testing::TestWithParam<ReplaceCase> {};
 TEST_P(CellReplace, GivesTheCellWithItsMatchesReplaced)
 {
     const ReplaceCase& c = GetParam();
-    const TCellReplacer replacer(c.text, c.replacement, c.matchCase, c.wholeCell);
+    const TCellReplacer replacer(c.text, c.replacement, c.matchCase, c.wholeCell, c.regex);
     int count = -1;
     const auto replaced = replacer.Replaced(c.cell, count);
     EXPECT_EQ(replaced ? Visible(*replaced) : "none", c.expected ? Visible(*c.expected) : "none");
@@ -61,7 +64,17 @@ INSTANTIATE_TEST_SUITE_P(
         ReplaceCase{"WholeCellMatchCase", "Apple", "apple", "pear", true, true, std::nullopt, 0},
         // Not UTF-8: only the exact bytes are replaced, so the others stay as they are.
         ReplaceCase{"BytesNotUtf8Kept", "\xFF" "ab AB", "ab", "x", false, false, "\xFF" "x AB", 1},
-        ReplaceCase{"LineBreaksKept", "a\r\nb a", "a", "c", true, false, "c\r\nb c", 2}),
+        ReplaceCase{"LineBreaksKept", "a\r\nb a", "a", "c", true, false, "c\r\nb c", 2},
+        // Regular expressions: groups, case, whole cells, matches of nothing, line breaks.
+        ReplaceCase{"RegexGroups", "2024-05-17", "(\\d+)-(\\d+)-(\\d+)", "\\3.\\2.\\1", true, false, "17.05.2024", 1, true},
+        ReplaceCase{"RegexAnyCase", "Straße STRASSE", "stra(ss|ß)e", "Weg", false, false, "Weg Weg", 2, true},
+        ReplaceCase{"RegexMatchCase", "Ab ab", "a(b)", "<\\1>", true, false, "Ab <b>", 1, true},
+        ReplaceCase{"RegexWholeCellOnlyWhole", "abc", "b", "x", true, true, std::nullopt, 0, true},
+        ReplaceCase{"RegexWholeCell", "abc", "a.c", "x", true, true, "x", 1, true},
+        ReplaceCase{"RegexEmptyMatches", "ab", "x*", "-", true, false, "-a-b-", 3, true},
+        ReplaceCase{"RegexAcrossLineBreak", "a\r\nb", "a\\s+b", "ab", true, false, "ab", 1, true},
+        ReplaceCase{"RegexAccents", "Œuvre", "œ", "oe", false, false, "oeuvre", 1, true},
+        ReplaceCase{"RegexNoMatch", "abc", "^b", "x", true, false, std::nullopt, 0, true}),
     [](const ::testing::TestParamInfo<ReplaceCase>& info) { return std::string(info.param.name); });
 
 TEST(ReplaceAll, ReplacesInTheRangeOnlyAsOneStepThatUndoes)
@@ -86,6 +99,42 @@ TEST(ReplaceAll, ReplacesInTheRangeOnlyAsOneStepThatUndoes)
     // The whole table, matching case.
     EXPECT_EQ(ReplaceAll(table, TCellReplacer("cat", "", true, false), {0, 0, 2, 2}), 6);
     EXPECT_EQ(TableOf(table), (Table{{"", "cow", "dog"}, {" ", "x", "cow"}, {"", "", ""}}));
+}
+
+// Not UTF-8: found, but replacing would change the bytes around the match.
+TEST(ReplaceRegex, ACellThatIsNotUtf8IsFoundButLeftAsItIs)
+{
+    const TCellReplacer replacer("ab", "x", true, false, true);
+    int count = -1;
+    EXPECT_TRUE(replacer.Matches("\xFF" "ab"));
+    EXPECT_EQ(replacer.Replaced("\xFF" "ab", count), std::nullopt);
+    EXPECT_EQ(count, 0);
+}
+
+TEST(ReplaceRegex, APatternThatIsNoExpressionIsNamed)
+{
+    EXPECT_EQ(RegexProblem("a(b"), "The regular expression is not valid: missing closing parenthesis at character 4.");
+    EXPECT_EQ(RegexProblem("[z-a]"), "The regular expression is not valid: range out of order in character class at character 4.");
+    EXPECT_EQ(RegexProblem("a(b)"), "");
+    try {
+        const TCellReplacer replacer("*", "", false, false, true);
+        FAIL() << "no error";
+    } catch (const EGridError& error) {
+        EXPECT_STREQ(error.what(), "The regular expression is not valid: quantifier does not follow a repeatable item at character 1.");
+    }
+}
+
+// An expression that backtracks without end gives up on a cell rather than hang, and the
+// search over many rows reports after each row so that it can be cancelled.
+TEST(ReplaceRegex, ACatastrophicPatternEndsAndReportsEveryRow)
+{
+    TGridTable table;
+    std::vector<std::vector<std::string>> rows(3, std::vector<std::string>{std::string(60, 'a') + "!"});
+    Fill(table, rows);
+    const TCellReplacer replacer("(a|aa)+$", "x", true, false, true);
+    quillon::testing::TRecordingProgress progress;
+    EXPECT_FALSE(replacer.FindNext(table, 0, 0, progress).has_value());
+    EXPECT_GE(progress.Reports().size(), 3U);
 }
 
 TEST(ReplaceFind, AWholeCellSearchPassesCellsThatOnlyHoldTheText)
