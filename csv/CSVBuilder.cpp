@@ -199,7 +199,8 @@ void TCSVBuilder::WriteCell(std::string_view text)
     if (m_atStart) [[unlikely]] {
         m_atStart = false;
         if (text.starts_with(ByteOrderMark)) {
-            EmitQuoted(HasLineBreak(text) ? ConvertLineBreaks(text, RowTerminator()) : std::string(text));
+            EmitQuoted(HasLineBreak(text) && !KeepCellLineBreaks() ? ConvertLineBreaks(text, RowTerminator())
+                                                                   : std::string(text));
             return;
         }
     }
@@ -210,7 +211,7 @@ void TCSVBuilder::WriteCell(std::string_view text)
         return;
     }
     std::string converted;
-    if (HasLineBreak(text)) {
+    if (HasLineBreak(text) && !KeepCellLineBreaks()) {
         converted = ConvertLineBreaks(text, RowTerminator());
         text = converted;
         if (!MustQuote(text)) {

@@ -49,6 +49,7 @@ void TCSVHandler::TakeSettings(const TCSVHandler& other)
     m_trimCellSpaces = other.m_trimCellSpaces;
     m_quoteSpacedCells = other.m_quoteSpacedCells;
     m_evenRowWidths = other.m_evenRowWidths;
+    m_keepCellLineBreaks = other.m_keepCellLineBreaks;
     RefreshQuoteTriggers();
 }
 

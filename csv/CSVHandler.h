@@ -28,6 +28,11 @@ public:
     void SetQuoteSpacedCells(bool value) { m_quoteSpacedCells = value; }
     [[nodiscard]] bool EvenRowWidths() const { return m_evenRowWidths; }
     void SetEvenRowWidths(bool value) { m_evenRowWidths = value; }
+    // Line breaks inside quoted cells stay as they are (CR LF, a lone LF or CR) where the
+    // reader would turn each into the row terminator and the writer would write it as one.
+    // Off by default.
+    [[nodiscard]] bool KeepCellLineBreaks() const { return m_keepCellLineBreaks; }
+    void SetKeepCellLineBreaks(bool value) { m_keepCellLineBreaks = value; }
 
     // The bytes whose presence in a cell forces quoting: LF, CR, delimiter, quote character.
     [[nodiscard]] const std::bitset<256>& QuoteTriggers() const { return m_quoteTriggers; }
@@ -50,6 +55,7 @@ private:
     bool m_trimCellSpaces;
     bool m_quoteSpacedCells;
     bool m_evenRowWidths;
+    bool m_keepCellLineBreaks = false;
 };
 
 // Every line break in `text` (CR LF, lone CR, lone LF) replaced by `terminator`.

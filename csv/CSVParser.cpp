@@ -45,6 +45,18 @@ void TCSVParser::PassLineBreak()
         ReadChar();
 }
 
+void TCSVParser::TakeLineBreak()
+{
+    if (m_curChar == '\r') {
+        m_cellValue.push_back('\r');
+        ReadChar();
+    }
+    if (m_curChar == '\n') {
+        m_cellValue.push_back('\n');
+        ReadChar();
+    }
+}
+
 void TCSVParser::PassSeparator()
 {
     if (m_curChar == SeparatorChar())
@@ -99,8 +111,12 @@ void TCSVParser::ReadQuotedPart()
     for (;;) {
         while (m_curChar != quote && !m_inputEnded) {
             if (m_atLineBreak) {
-                m_cellValue += RowTerminator();
-                PassLineBreak();
+                if (KeepCellLineBreaks()) {
+                    TakeLineBreak();
+                } else {
+                    m_cellValue += RowTerminator();
+                    PassLineBreak();
+                }
             } else {
                 AppendRun(quote);
             }

@@ -57,6 +57,8 @@ private:
         m_atLineBreak = m_curChar == '\r' || m_curChar == '\n';
     }
     void PassLineBreak();
+    // PassLineBreak, the bytes passed appended to the cell.
+    void TakeLineBreak();
     void PassSeparator();
     void PassSpaces();
     void ClearPosition();

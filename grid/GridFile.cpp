@@ -26,6 +26,7 @@ void AdoptDocument(TGridTable& table, char delimiter, csv::TStream& text, const 
 {
     csv::TCSVDocument document;
     document.SetSeparatorChar(delimiter);
+    document.SetKeepCellLineBreaks(format.CellLineBreaksAsRead);
     try {
         document.ReadFromStream(text);
     } catch (const csv::ETableLimitPassed& error) {
@@ -40,12 +41,12 @@ void AdoptDocument(TGridTable& table, char delimiter, csv::TStream& text, const 
 // Loads a file opened with text::OpenForLoading whose start gave `intro`: the file is read on from
 // there, its start not read again.
 void LoadOpenedFile(TGridTable& table, csv::TKeptStartFile& file, const text::TFileIntro& intro, char delimiter,
-                    csv::IProgress& progress)
+                    csv::IProgress& progress, bool cellLineBreaksAsRead)
 {
     const TTableCounts counts = EstimatedCounts(file, delimiter);
     CheckTableLimits(file, counts, csv::TTableLimits::InForce());
     CheckMemoryForLoad(file, counts, MemoryAvailableToProcess());
-    text::TTextFormat format{intro.Encoding, intro.LineEnding};
+    text::TTextFormat format{intro.Encoding, intro.LineEnding, cellLineBreaksAsRead};
     file.SetReadProgress(progress);
     file.SetOrigin(format.Encoding.Mark().size());
     if (format.Encoding.IsUtf8()) {
@@ -72,7 +73,7 @@ void LoadGridFromFile(TGridTable& table, const std::string& fileName, char delim
                       const std::optional<text::TTextEncoding>& encoding, csv::IProgress& progress)
 {
     const auto file = text::OpenForLoading(fileName);
-    LoadOpenedFile(table, *file, text::IntroOf(*file, encoding), delimiter, progress);
+    LoadOpenedFile(table, *file, text::IntroOf(*file, encoding), delimiter, progress, false);
 }
 
 void LoadGridFromFile(TGridTable& table, const std::string& fileName, char delimiter, csv::IProgress& progress)
@@ -81,12 +82,13 @@ void LoadGridFromFile(TGridTable& table, const std::string& fileName, char delim
 }
 
 TOpenedFile OpenGridFile(TGridTable& table, const std::string& fileName, std::optional<char> delimiter,
-                         const std::optional<text::TTextEncoding>& encoding, csv::IProgress& progress)
+                         const std::optional<text::TTextEncoding>& encoding, csv::IProgress& progress,
+                         bool cellLineBreaksAsRead)
 {
     const auto file = text::OpenForLoading(fileName);
     text::TFileIntro intro = text::IntroOf(*file, encoding);
     const char chosen = delimiter ? *delimiter : text::GuessSeparator(intro.FirstLine);
-    LoadOpenedFile(table, *file, intro, chosen, progress);
+    LoadOpenedFile(table, *file, intro, chosen, progress, cellLineBreaksAsRead);
     return {chosen, std::move(intro.FirstLine)};
 }
 
@@ -96,8 +98,9 @@ void WriteGrid(const TGridTable& table, char separator, const text::TTextFormat&
     csv::TCSVBuilder builder;
     builder.SetSeparatorChar(separator);
     builder.SetQuoteMark('"');
-    // Line breaks inside cells follow the rows' ends.
+    // Line breaks inside cells follow the rows' ends, unless the format keeps them as read.
     builder.SetRowTerminator(format.LineEnding == text::TLineEnding::Lf ? "\n" : "\r\n");
+    builder.SetKeepCellLineBreaks(format.CellLineBreaksAsRead);
     out.WriteBuffer(format.Encoding.Mark());
     std::optional<text::TEncodingStream> encoded;
     if (!format.Encoding.IsUtf8())

@@ -30,9 +30,12 @@ struct TOpenedFile {
 };
 
 // Loads the file as the editor opens it, reading it once: with `delimiter`, or else with the
-// one its first line suggests (text::GuessSeparator); in `encoding`, or else in the one recognised.
+// one its first line suggests (text::GuessSeparator); in `encoding`, or else in the one
+// recognised. With cellLineBreaksAsRead, line breaks inside cells stay as the file has them
+// (the table's format says so), else each becomes CR LF.
 TOpenedFile OpenGridFile(TGridTable& table, const std::string& fileName, std::optional<char> delimiter,
-                         const std::optional<text::TTextEncoding>& encoding, csv::IProgress& progress = csv::NoProgress());
+                         const std::optional<text::TTextEncoding>& encoding, csv::IProgress& progress = csv::NoProgress(),
+                         bool cellLineBreaksAsRead = false);
 
 // Writes every cell of the table to `fileName` with `separator` in `format` (encoding with
 // its byte-order mark, and row ends), reading the rows where they are, and replaces the file

@@ -32,6 +32,9 @@ enum class TLineEnding { CrLf, Lf };
 struct TTextFormat {
     TTextEncoding Encoding;
     TLineEnding LineEnding = TLineEnding::CrLf;
+    // The cells hold their line breaks as the file had them, and are written so, rather than
+    // with each break as the rows end.
+    bool CellLineBreaksAsRead = false;
     bool operator==(const TTextFormat&) const = default;
 };
 

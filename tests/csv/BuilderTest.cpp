@@ -37,6 +37,7 @@ struct BuildCase {
     char separator = ',';
     std::string terminator = "\r\n";
     bool quoteSpaced = true;
+    bool keepBreaks = false;
 };
 
 void PrintTo(const BuildCase& c, std::ostream* os) { *os << c.name; }
@@ -50,6 +51,7 @@ TEST_P(BuilderCases, WritesExactBytes)
     builder.SetSeparatorChar(c.separator);
     builder.SetRowTerminator(c.terminator);
     builder.SetQuoteSpacedCells(c.quoteSpaced);
+    builder.SetKeepCellLineBreaks(c.keepBreaks);
     EXPECT_EQ(Visible(Build(builder, c.rows)), Visible(c.expected));
 }
 
@@ -73,6 +75,11 @@ const BuildCase kBuild[] = {
     {.name = "lf_becomes_crlf_and_quoted", .rows = {{"a\nb"}}, .expected = "\"a\r\nb\"\r\n"},
     {.name = "cr_becomes_crlf_and_quoted", .rows = {{"a\rb"}}, .expected = "\"a\r\nb\"\r\n"},
     {.name = "crlf_stays_and_quoted", .rows = {{"a\r\nb"}}, .expected = "\"a\r\nb\"\r\n"},
+    {.name = "kept_breaks_as_they_are",
+     .rows = {{"\xEF\xBB\xBFg\nh", "a\nb"}, {"c\rd", "e\r\nf"}},
+     .expected = "\"\xEF\xBB\xBFg\nh\",\"a\nb\"\n\"c\rd\",\"e\r\nf\"\n",
+     .terminator = "\n",
+     .keepBreaks = true},
     {.name = "lf_cr_is_two_breaks", .rows = {{"a\n\rb"}}, .expected = "\"a\r\n\r\nb\"\r\n"},
     {.name = "break_at_end_quoted", .rows = {{"a\r"}, {"b"}}, .expected = "\"a\r\n\"\r\nb\r\n"},
     {.name = "other_bytes_never_quote", .rows = {{"\0\x01\xff;|*:$'"s}}, .expected = "\0\x01\xff;|*:$'\r\n"s},

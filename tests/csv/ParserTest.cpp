@@ -24,6 +24,7 @@ struct ParseCase {
     char quote = '"';
     bool trim = false;
     std::string terminator = "\r\n";
+    bool keepBreaks = false;
 };
 
 void PrintTo(const ParseCase& c, std::ostream* os)
@@ -42,6 +43,7 @@ TEST_P(ParserCases, ReadsCellsInStepOrder)
     parser.SetQuoteMark(c.quote);
     parser.SetTrimCellSpaces(c.trim);
     parser.SetRowTerminator(c.terminator);
+    parser.SetKeepCellLineBreaks(c.keepBreaks);
     TMemoryStream input{c.input};
     EXPECT_EQ(ParseAll(parser, input), c.expected);
     // Once exhausted, it stays exhausted.
@@ -139,6 +141,12 @@ const ParseCase kDialects[] = {
     {.name = "lf_terminator_inside_quotes", .input = "\"a\r\nb\rc\"", .expected = {{0, 0, "a\nb\nc"}}, .terminator = "\n"},
     {.name = "empty_terminator_inside_quotes", .input = "\"a\r\nb\"", .expected = {{0, 0, "ab"}}, .terminator = ""},
     {.name = "long_terminator_inside_quotes", .input = "\"a\nb\"", .expected = {{0, 0, "a<br>b"}}, .terminator = "<br>"},
+    // Kept as read: each kind of break, a CR LF split by nothing, a break at the cell's end,
+    // and rows still ended by any break outside quotes.
+    {.name = "kept_breaks_inside_quotes",
+     .input = "\"a\r\nb\nc\rd\n\re\r\"\nx,\"\ny\"\r\n",
+     .expected = {{0, 0, "a\r\nb\nc\rd\n\re\r"}, {1, 0, "x"}, {1, 1, "\ny"}},
+     .keepBreaks = true},
 };
 
 auto CaseName = [](const ::testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); };
