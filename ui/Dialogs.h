@@ -7,8 +7,10 @@
 #include <QColor>
 #include <QFont>
 #include <QString>
+#include <QStringList>
 
 #include "csv/Progress.h"
+#include "grid/SortKey.h"
 
 class QPrinter;
 
@@ -29,11 +31,14 @@ struct TFindRequest {
 };
 
 // What the replace dialog holds when one of its buttons is pressed, and which button.
+// InSelection: Replace all works in the selected cells, else in the whole table.
 struct TReplaceRequest {
     QString Text;
     QString Replacement;
     bool MatchCase = false;
     bool WholeCell = false;
+    bool RegularExpression = false;
+    bool InSelection = false;
 };
 enum class TReplaceAction { FindNext, Replace, ReplaceAll };
 
@@ -59,8 +64,11 @@ public:
     // File dialogs. `filter` is a list of "display text|patterns" pairs joined by "|", the
     // patterns of one entry separated by ";"; `filterIndex` is 1-based (0: the first entry).
     [[nodiscard]] virtual std::optional<TFileChoice> OpenFile(const QString& filter, int filterIndex) = 0;
+    // The save dialog starts at `initialPath`: a file's name in its folder, or nothing for the
+    // dialog's own start.
     [[nodiscard]] virtual std::optional<TFileChoice> SaveFile(const QString& filter, int filterIndex,
-                                                              const QString& defaultExt, const QString& title) = 0;
+                                                              const QString& defaultExt, const QString& title,
+                                                              const QString& initialPath) = 0;
 
     // The colour dialog, titled "Select color" and starting at `initial`; empty when cancelled.
     [[nodiscard]] virtual std::optional<QColor> ChooseColor(const QColor& initial) = 0;
@@ -70,8 +78,19 @@ public:
     // calls `find`. Shown again, the one dialog comes to the front with what it holds.
     virtual void ShowFindDialog(std::function<void(const TFindRequest&)> find) = 0;
     // The replace dialog, shown without waiting and left open like the find dialog; each
-    // press of one of its buttons calls `act`.
-    virtual void ShowReplaceDialog(std::function<void(TReplaceAction, const TReplaceRequest&)> act) = 0;
+    // press of one of its buttons calls `act`. It shows where Replace all works: the selection
+    // when `severalCellsSelected` says so as the dialog comes to the front, else the whole
+    // table, and the user may choose the other.
+    virtual void ShowReplaceDialog(std::function<void(TReplaceAction, const TReplaceRequest&)> act,
+                                   std::function<bool()> severalCellsSelected) = 0;
+    // The Sort dialog: up to three keys, each a column of `columns` (by their names), a
+    // direction and a kind, starting at `initial`; empty when cancelled.
+    [[nodiscard]] virtual std::optional<grid::TSortKeys> ChooseSortKeys(const QStringList& columns,
+                                                                        const grid::TSortKeys& initial) = 0;
+    // A list to choose one of `names` from, titled `title`, starting at `current`; the index
+    // chosen, empty when cancelled.
+    [[nodiscard]] virtual std::optional<int> ChooseFromList(const QString& title, const QString& label,
+                                                            const QStringList& names, int current) = 0;
     // The print dialog on `printer`, which it sets up as the user chooses (a printer, or a
     // file); false when cancelled.
     [[nodiscard]] virtual bool ChoosePrinter(QPrinter& printer) = 0;

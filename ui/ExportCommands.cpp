@@ -5,6 +5,7 @@
 #include "export/OdsWriter.h"
 #include "export/XlsWriter.h"
 #include "export/XmlExport.h"
+#include "ui/FileFilters.h"
 #include "ui/LookCommands.h"
 #include "ui/Messages.h"
 
@@ -35,7 +36,8 @@ void TExportCommands::Export()
 {
     const std::optional<TFileChoice> choice =
         m_dialogs.SaveFile(Messages::ExportFilter, m_state.ExportFilterIndex, Messages::ExportDefaultExt,
-                           Messages::ExportDialogTitle);
+                           Messages::ExportDialogTitle,
+                           SaveDialogStart(m_state.CurrentFileName, Messages::ExportFilter, m_state.ExportFilterIndex));
     if (!choice)
         return;
     const int type = choice->FilterIndex;

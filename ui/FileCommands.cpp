@@ -92,7 +92,8 @@ void TFileCommands::LoadFile(const QString& fileName, std::optional<char> delimi
                              const std::optional<text::TTextEncoding>& encoding)
 {
     const auto progress = m_dialogs.StartProgress(Messages::LoadingProgress(QFileInfo(fileName).fileName()));
-    grid::TOpenedFile opened = grid::OpenGridFile(m_grid.Table(), fileName.toStdString(), delimiter, encoding, *progress);
+    grid::TOpenedFile opened = grid::OpenGridFile(m_grid.Table(), fileName.toStdString(), delimiter, encoding, *progress,
+                                                  m_state.KeepLineEndings);
     m_grid.History().SetClean();
     SetFile(fileName, {std::move(opened.FirstLine)});
     m_state.CurrentDelimiter = opened.Delimiter;
@@ -109,12 +110,17 @@ void TFileCommands::ReopenWithEncoding(const text::TTextEncoding& encoding)
     LoadFile(m_state.CurrentFileName, std::nullopt, encoding);
 }
 
-bool TFileCommands::WriteTable(const QString& fileName, char delimiter)
+bool TFileCommands::WriteTable(const QString& fileName, char delimiter,
+                               const std::optional<text::TTextEncoding>& encoding)
 {
     grid::TGridTable& table = m_grid.Table();
     text::TTextFormat format = table.Format();
-    if (!m_state.KeepLineEndings)
+    format.Encoding = encoding.value_or(format.Encoding);
+    // With the switch off, rows and the line breaks in cells end in CR LF.
+    if (!m_state.KeepLineEndings) {
         format.LineEnding = text::TLineEnding::CrLf;
+        format.CellLineBreaksAsRead = false;
+    }
     if (const auto cell = grid::FindUnencodableCell(table, format.Encoding)) {
         const std::string problem = grid::GridMessages::CellNotInEncoding(cell->Row, cell->Col, format.Encoding.Name);
         if (m_dialogs.Ask(Messages::SaveAsUtf8Question(problem), Messages::SaveCaption, false) != TAnswer::Yes)
@@ -145,11 +151,11 @@ void TFileCommands::Open()
     m_state.OpenFilterIndex = choice->FilterIndex;
 }
 
-bool TFileCommands::Save()
+bool TFileCommands::Save(const std::optional<text::TTextEncoding>& encoding)
 {
     if (m_state.CurrentFileName.isEmpty())
-        return SaveAs();
-    if (!WriteTable(m_state.CurrentFileName, m_state.CurrentDelimiter))
+        return SaveAs(encoding);
+    if (!WriteTable(m_state.CurrentFileName, m_state.CurrentDelimiter, encoding))
         return false;
     m_grid.History().SetClean();
     m_recentFiles.Add(m_state.CurrentFileName);
@@ -157,10 +163,33 @@ bool TFileCommands::Save()
     return true;
 }
 
-bool TFileCommands::SaveAs()
+void TFileCommands::SaveWithEncoding()
+{
+    // The encodings of "Reopen with encoding", and the Unicode ones with a byte-order mark too.
+    std::vector<text::TTextEncoding> encodings;
+    QStringList names;
+    for (const text::TKnownEncoding& known : text::KnownEncodings()) {
+        const text::TTextEncoding encoding{known.Name, known.IconvName, false};
+        for (const bool mark : {false, true}) {
+            if (mark && !encoding.IsUtf8() && !encoding.IsUtf16())
+                continue;
+            encodings.push_back({known.Name, known.IconvName, mark});
+            names << QString::fromStdString(encodings.back().Label());
+        }
+    }
+    const std::string current = m_grid.Table().Format().Encoding.Label();
+    const auto chosen = m_dialogs.ChooseFromList(Messages::SaveWithEncodingTitle, Messages::SaveWithEncodingLabel,
+                                                 names, std::max(static_cast<int>(names.indexOf(QString::fromStdString(current))), 0));
+    if (!chosen || *chosen < 0 || static_cast<std::size_t>(*chosen) >= encodings.size())
+        return;
+    Save(encodings[static_cast<std::size_t>(*chosen)]);
+}
+
+bool TFileCommands::SaveAs(const std::optional<text::TTextEncoding>& encoding)
 {
     const auto choice = m_dialogs.SaveFile(FileFilters::Save, m_state.SaveFilterIndex, FileFilters::SaveDefaultExt,
-                                           Messages::SaveDialogTitle);
+                                           Messages::SaveDialogTitle,
+                                           SaveDialogStart(m_state.CurrentFileName, FileFilters::Save, m_state.SaveFilterIndex));
     if (!choice)
         return false;
     m_state.SaveFilterIndex = choice->FilterIndex;
@@ -171,7 +200,7 @@ bool TFileCommands::SaveAs()
         && m_dialogs.Ask(Messages::OverwriteQuestion(choice->FileName), Messages::SaveAsCaption, false)
                != TAnswer::Yes)
         return false;
-    if (!WriteTable(choice->FileName, delimiter))
+    if (!WriteTable(choice->FileName, delimiter, encoding))
         return false;
     m_grid.History().SetClean();
     m_state.CurrentDelimiter = delimiter;

@@ -28,9 +28,12 @@ public:
 
     void New();
     void Open();
-    // True when the table was written.
-    bool Save();
-    bool SaveAs();
+    // True when the table was written. With an encoding, the table is written in that one
+    // (and is in it from then on); without, in its own.
+    bool Save(const std::optional<text::TTextEncoding>& encoding = std::nullopt);
+    bool SaveAs(const std::optional<text::TTextEncoding>& encoding = std::nullopt);
+    // "Save with encoding...": an encoding chosen from the list, then Save in it.
+    void SaveWithEncoding();
     void DropFiles(const QStringList& fileNames);
     void OpenFromCommandLine(const QString& fileName);
     // Opens a file of the recent files as Open does; one that is gone leaves the list.
@@ -49,9 +52,10 @@ private:
     // line; no encoding: recognised from the file's start.
     void LoadFile(const QString& fileName, std::optional<char> delimiter,
                   const std::optional<text::TTextEncoding>& encoding = std::nullopt);
-    // Writes the table to the file in its encoding. Text the encoding cannot carry is not
-    // replaced: the user saves as UTF-8 instead, or nothing is written. True when written.
-    bool WriteTable(const QString& fileName, char delimiter);
+    // Writes the table to the file in `encoding` (else in its own). Text the encoding cannot
+    // carry is not replaced: the user saves as UTF-8 instead, or nothing is written. True when
+    // written.
+    bool WriteTable(const QString& fileName, char delimiter, const std::optional<text::TTextEncoding>& encoding);
     void ShowEncodingInStatusBar();
     void OpenChecked(const QString& fileName, const QString& extensionWarning);
     void ShowDelimiterInStatusBar();

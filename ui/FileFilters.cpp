@@ -1,5 +1,8 @@
 #include "ui/FileFilters.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace quillon::ui {
 
 std::vector<TFileFilter> ParseFilterText(const QString& filter)
@@ -46,6 +49,21 @@ std::optional<char> SaveDelimiter(int filterIndex)
 }
 
 } // namespace FileFilters
+
+QString SaveDialogStart(const QString& currentFile, const QString& filter, int filterIndex)
+{
+    if (currentFile.isEmpty())
+        return {};
+    const std::vector<TFileFilter> entries = ParseFilterText(filter);
+    const std::size_t entry = filterIndex >= 1 && static_cast<std::size_t>(filterIndex) <= entries.size()
+                                  ? static_cast<std::size_t>(filterIndex - 1)
+                                  : 0;
+    const QFileInfo file(currentFile);
+    QString name = file.completeBaseName();
+    if (entry < entries.size() && !entries[entry].Patterns.isEmpty())
+        name += entries[entry].Patterns.first().mid(1); // "*.csv" gives ".csv"
+    return file.dir().filePath(name);
+}
 
 bool ExtensionAccepted(const QString& fileName)
 {

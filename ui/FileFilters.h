@@ -28,6 +28,11 @@ inline constexpr int OpenAutomatic = 1;
 inline const QString SaveDefaultExt = QStringLiteral(".*.csv|.*.tab|.*.tsv");
 } // namespace FileFilters
 
+// Where a save dialog for `currentFile` starts: its name in its folder, with the extension of
+// the type `filterIndex` (1-based) of `filter` chosen, or the first type's for an index outside
+// the list. Nothing for a table without a file.
+[[nodiscard]] QString SaveDialogStart(const QString& currentFile, const QString& filter, int filterIndex);
+
 // A dropped file is opened only with one of these extensions, in any letter case.
 [[nodiscard]] bool ExtensionAccepted(const QString& fileName);
 

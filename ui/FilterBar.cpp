@@ -1,6 +1,7 @@
 #include "ui/FilterBar.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -9,7 +10,8 @@
 namespace quillon::ui {
 
 TFilterBar::TFilterBar(QWidget* parent)
-    : QToolBar(tr("Filter"), parent), m_text(new QLineEdit(this)), m_column(new QComboBox(this)), m_count(new QLabel(this))
+    : QToolBar(tr("Filter"), parent), m_text(new QLineEdit(this)), m_column(new QComboBox(this)),
+      m_regularExpression(new QCheckBox(tr("Regular expression"), this)), m_count(new QLabel(this))
 {
     setObjectName(QStringLiteral("FilterBar1"));
     setMovable(false);
@@ -24,6 +26,8 @@ TFilterBar::TFilterBar(QWidget* parent)
     m_column->setObjectName(QStringLiteral("FilterColumn"));
     m_column->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     addWidget(m_column);
+    m_regularExpression->setObjectName(QStringLiteral("FilterRegularExpression"));
+    addWidget(m_regularExpression);
     addSeparator();
     m_count->setObjectName(QStringLiteral("FilterCount"));
     addWidget(m_count);
@@ -40,6 +44,7 @@ TFilterBar::TFilterBar(QWidget* parent)
         emit Changed();
     });
     connect(m_column, &QComboBox::currentIndexChanged, this, [this] { emit Changed(); });
+    connect(m_regularExpression, &QCheckBox::toggled, this, [this] { emit Changed(); });
     SetColumns({});
 }
 
@@ -81,6 +86,16 @@ void TFilterBar::SetColumns(const QStringList& names)
     m_column->addItem(tr("All columns"));
     m_column->addItems(names);
     m_column->setCurrentIndex(chosen >= 0 && chosen < m_column->count() ? chosen : 0);
+}
+
+bool TFilterBar::RegularExpression() const
+{
+    return m_regularExpression->isChecked();
+}
+
+void TFilterBar::SetRegularExpression(bool on)
+{
+    m_regularExpression->setChecked(on);
 }
 
 void TFilterBar::SetCountText(const QString& text)

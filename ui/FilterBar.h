@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -11,7 +12,8 @@ class QLineEdit;
 namespace quillon::ui {
 
 // The bar above the grid that filters rows: a text, the column it is looked for in ("All
-// columns" or one), and how many rows are shown. Typing waits a moment before it asks for
+// columns" or one), whether the text is a regular expression, and how many rows are shown
+// (or what is wrong with the expression). Typing waits a moment before it asks for
 // the filter, so that a big table is not filtered at every key.
 class TFilterBar : public QToolBar {
     Q_OBJECT
@@ -25,6 +27,8 @@ public:
     [[nodiscard]] int Column() const;
     void SetColumn(int column);
     void SetColumns(const QStringList& names);
+    [[nodiscard]] bool RegularExpression() const;
+    void SetRegularExpression(bool on);
     void SetCountText(const QString& text);
     [[nodiscard]] QString CountText() const;
     void FocusText();
@@ -39,6 +43,7 @@ protected:
 private:
     QLineEdit* m_text;
     QComboBox* m_column;
+    QCheckBox* m_regularExpression;
     QLabel* m_count;
     QTimer m_wait;
 };

@@ -4,12 +4,15 @@
 
 #include <algorithm>
 
+#include "grid/search/RegexMatcher.h"
+#include "ui/ColumnNames.h"
 #include "ui/Messages.h"
 
 namespace quillon::ui {
 
-TFilterCommands::TFilterCommands(view::TStringGrid& grid, TFilterBar& bar, std::function<void(bool)> filteredChanged)
-    : m_grid(grid), m_bar(bar), m_filteredChanged(std::move(filteredChanged))
+TFilterCommands::TFilterCommands(view::TStringGrid& grid, TFilterBar& bar, IDialogs& dialogs,
+                                 std::function<void(bool)> filteredChanged)
+    : m_grid(grid), m_bar(bar), m_dialogs(dialogs), m_filteredChanged(std::move(filteredChanged))
 {
     // The count follows rows removed or put back, shown or not, and rows filtered again.
     const auto recount = [this] { ShowCount(); };
@@ -17,18 +20,23 @@ TFilterCommands::TFilterCommands(view::TStringGrid& grid, TFilterBar& bar, std::
     QObject::connect(&grid.Table(), &QAbstractItemModel::rowsRemoved, &m_bar, recount);
     QObject::connect(&grid.Table(), &QAbstractItemModel::modelReset, &m_bar, recount);
     QObject::connect(&grid.Filter(), &QAbstractItemModel::layoutChanged, &m_bar, recount);
+    // The column list follows the header row's texts and the columns while the bar is shown.
+    const auto rename = [this] {
+        if (m_bar.isVisibleTo(m_bar.parentWidget()))
+            m_bar.SetColumns(ColumnNames(m_grid.Table()));
+    };
+    const grid::TGridTable* table = &grid.Table();
+    QObject::connect(table, &grid::TGridTable::FixedRowsChanged, &m_bar, rename);
+    QObject::connect(table, &QAbstractItemModel::headerDataChanged, &m_bar, rename);
+    QObject::connect(table, &QAbstractItemModel::columnsInserted, &m_bar, rename);
+    QObject::connect(table, &QAbstractItemModel::columnsRemoved, &m_bar, rename);
+    QObject::connect(table, &QAbstractItemModel::columnsMoved, &m_bar, rename);
+    QObject::connect(table, &QAbstractItemModel::modelReset, &m_bar, rename);
 }
 
 void TFilterCommands::Show()
 {
-    const grid::TGridTable& table = m_grid.Table();
-    QStringList names;
-    for (int col = 0; col < table.ColCount(); ++col) {
-        const std::string_view header = table.FixedRows() > 0 ? table.Cells(col, 0) : std::string_view();
-        names << (header.empty() ? Messages::ColumnName(col)
-                                 : QString::fromUtf8(header.data(), static_cast<qsizetype>(header.size())));
-    }
-    m_bar.SetColumns(names);
+    m_bar.SetColumns(ColumnNames(m_grid.Table()));
     m_bar.show();
     m_bar.FocusText();
     ShowCount();
@@ -37,11 +45,20 @@ void TFilterCommands::Show()
 void TFilterCommands::Apply()
 {
     view::TRowFilterModel& filter = m_grid.Filter();
-    const QByteArray text = m_bar.Text().toUtf8();
-    if (text.isEmpty())
+    const std::string text = m_bar.Text().toStdString();
+    if (text.empty()) {
         filter.SetRowFilter(std::nullopt);
-    else
-        filter.SetRowFilter(grid::TRowFilter{text.toStdString(), m_bar.Column()});
+    } else {
+        const bool regex = m_bar.RegularExpression();
+        // Typing an expression passes through texts that are none: the bar says so and the
+        // rows shown stay.
+        if (const std::string problem = regex ? grid::RegexProblem(text) : std::string(); !problem.empty()) {
+            m_bar.SetCountText(QString::fromStdString(problem));
+            return;
+        }
+        const auto progress = m_dialogs.StartProgress(Messages::FilteringProgress);
+        filter.SetRowFilter(grid::TRowFilter{text, m_bar.Column(), regex}, *progress);
+    }
     ShowCount();
     m_filteredChanged(filter.IsFiltered());
 }

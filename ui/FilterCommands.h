@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "ui/Dialogs.h"
 #include "ui/FilterBar.h"
 #include "view/StringGrid.h"
 
@@ -10,9 +11,12 @@ namespace quillon::ui {
 // Search > Filter: shows the filter bar and filters the grid's rows by what it holds. An
 // empty text, Escape or Close shows every row again. `filteredChanged` hears whether a
 // filter is on, so that the commands that cannot work on some rows only are switched off.
+// Filtering a big table, or by a regular expression, shows a progress dialog with Cancel; a
+// cancel, or an expression that is not valid (named in the bar), keeps the rows shown.
 class TFilterCommands {
 public:
-    TFilterCommands(view::TStringGrid& grid, TFilterBar& bar, std::function<void(bool)> filteredChanged);
+    TFilterCommands(view::TStringGrid& grid, TFilterBar& bar, IDialogs& dialogs,
+                    std::function<void(bool)> filteredChanged);
 
     void Show();
     // Filters by the bar's text and column now.
@@ -24,6 +28,7 @@ private:
 
     view::TStringGrid& m_grid;
     TFilterBar& m_bar;
+    IDialogs& m_dialogs;
     std::function<void(bool)> m_filteredChanged;
 };
 

@@ -44,6 +44,7 @@ TFormMain::TFormMain(IDialogs& dialogs, const QString& settingsPath, IUrlOpener&
       m_fileCommands(*m_grid, m_state, dialogs, *m_statusBar, m_recentFiles),
       m_lineCommands(*m_grid, dialogs),
       m_sortCommands(*m_grid, dialogs),
+      m_duplicateRowsCommands(*m_grid, dialogs, *m_statusBar),
       m_clipboardCommands(*m_grid),
       m_findCommands(*m_grid, m_state, dialogs),
       m_replaceCommands(*m_grid, m_state, dialogs),
@@ -67,12 +68,13 @@ TFormMain::TFormMain(IDialogs& dialogs, const QString& settingsPath, IUrlOpener&
     setStatusBar(m_statusBar);
     BuildActions();
     BuildMenus();
+    BuildMenuKeys();
     BuildToolBar();
     m_filterBar = new TFilterBar(this);
     addToolBarBreak();
     addToolBar(m_filterBar);
     m_filterBar->hide();
-    m_filterCommands = std::make_unique<TFilterCommands>(*m_grid, *m_filterBar, [this](bool on) { FilterSwitched(on); });
+    m_filterCommands = std::make_unique<TFilterCommands>(*m_grid, *m_filterBar, m_dialogs, [this](bool on) { FilterSwitched(on); });
     connect(m_filterBar, &TFilterBar::Changed, this, [this] { RunCommand([this] { m_filterCommands->Apply(); }); });
     connect(m_filterBar, &TFilterBar::CloseRequested, this, [this] { RunCommand([this] { m_filterCommands->Close(); }); });
     // A table read or made anew starts unfiltered.
@@ -130,12 +132,27 @@ void TFormMain::MenuItemKeepLineEndingsClick()
     m_state.KeepLineEndings = Action(QStringLiteral("MenuItemKeepLineEndings"))->isChecked();
 }
 
+void TFormMain::MenuItemRowNumbersClick()
+{
+    m_grid->SetRowNumbers(Action(QStringLiteral("MenuItemRowNumbers"))->isChecked());
+}
+
+void TFormMain::MenuItemSaveWithEncodingClick()
+{
+    RunCommand([this] { m_fileCommands.SaveWithEncoding(); });
+}
+
 void TFormMain::MenuItemReplaceClick()
 {
     RunCommand([this] {
-        m_dialogs.ShowReplaceDialog([this](TReplaceAction action, const TReplaceRequest& request) {
-            RunCommand([&] { m_replaceCommands.Act(action, request); });
-        });
+        m_dialogs.ShowReplaceDialog(
+            [this](TReplaceAction action, const TReplaceRequest& request) {
+                RunCommand([&] { m_replaceCommands.Act(action, request); });
+            },
+            [this] {
+                const grid::TCellRange selection = m_grid->Selection();
+                return selection.Left != selection.Right || selection.Top != selection.Bottom;
+            });
     });
 }
 
@@ -150,6 +167,7 @@ void TFormMain::FilterSwitched(bool on)
         "MenuItemAddRow",        "MenuItemDuplicateRow",   "MenuItemMoveTopRow",     "MenuItemMoveUpRow",
         "MenuItemMoveDownRow",   "MenuItemMoveBottomRow",  "MenuItemTopToBottomRow", "MenuItemBottomToTopRow",
         "MenuItemSwapRows",      "MenuItemSortColumn",     "MenuItemSortColumnDec",  "MenuItemPasteCells",
+        "MenuItemSortDialog",
     };
     for (const char* name : RowCommands)
         Action(QString::fromLatin1(name))->setEnabled(!on);

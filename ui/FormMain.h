@@ -9,6 +9,7 @@
 #include "view/StringGrid.h"
 #include "ui/Dialogs.h"
 #include "ui/ClipboardCommands.h"
+#include "ui/DuplicateRowsCommands.h"
 #include "ui/ExportCommands.h"
 #include "ui/FileCommands.h"
 #include "ui/FilterBar.h"
@@ -58,6 +59,7 @@ public:
     [[nodiscard]] TLookCommands& Look() { return *m_look; }
     [[nodiscard]] TLineCommands& Lines() { return m_lineCommands; }
     [[nodiscard]] TSortCommands& Sorting() { return m_sortCommands; }
+    [[nodiscard]] TDuplicateRowsCommands& Duplicates() { return m_duplicateRowsCommands; }
     [[nodiscard]] TClipboardCommands& Clipboard() { return m_clipboardCommands; }
     [[nodiscard]] TExportCommands& Exports() { return m_exportCommands; }
     [[nodiscard]] TSnapshotCommands& Snapshots() { return m_snapshotCommands; }
@@ -86,6 +88,8 @@ public:
     void FilterSwitched(bool on);
     void MenuItemAboutClick();
     void MenuItemKeepLineEndingsClick();
+    void MenuItemRowNumbersClick();
+    void MenuItemSaveWithEncodingClick();
     void FindDialog1Find(const TFindRequest& request);
     void StringGrid1DrawCell(view::TCellDrawing& cell);
     void StringGrid1Click();
@@ -102,6 +106,7 @@ private:
     void BuildMenus();
     void BuildEncodingMenu(QMenu& menu);
     void BuildRecentMenu(QMenu& menu);
+    void BuildMenuKeys();
     void BuildToolBar();
     void FormCreate();
     void FormDestroy();
@@ -118,6 +123,7 @@ private:
     TFileCommands m_fileCommands;
     TLineCommands m_lineCommands;
     TSortCommands m_sortCommands;
+    TDuplicateRowsCommands m_duplicateRowsCommands;
     TClipboardCommands m_clipboardCommands;
     TFindCommands m_findCommands;
     TReplaceCommands m_replaceCommands;

@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QToolBar>
@@ -63,6 +64,7 @@ const TActionEntry ActionEntries[] = {
     {"MenuItemOpenCSV", "Open...", "Ctrl+O", "document-open", "Open", &Window<&TFormMain::MenuItemOpenCSVClick>},
     {"MenuItemSave", "Save", "Ctrl+S", "document-save", "Save", &Window<&TFormMain::MenuItemSaveClick>},
     {"MenuItemSaveAs", "Save as...", nullptr, "document-save-as", "Save as", &Window<&TFormMain::MenuItemSaveAsClick>},
+    {"MenuItemSaveWithEncoding", "Save with encoding...", nullptr, nullptr, nullptr, &Window<&TFormMain::MenuItemSaveWithEncodingClick>},
     {"MenuItemExport", "Export...", "Ctrl+E", "mail-forward", "Export", &Run<&TFormMain::Exports, &TExportCommands::Export>},
     {"MenuItemTakeSnapshot", "Snapshot", "F9", "camera-photo", "Take a snapshot", &Run<&TFormMain::Snapshots, &TSnapshotCommands::TakeSnapshot>},
     {"MenuItemPrint", "Print", "Ctrl+P", "document-print", "Print", &Run<&TFormMain::Printing, &TPrintCommands::Print>},
@@ -95,6 +97,9 @@ const TActionEntry ActionEntries[] = {
     {"MenuItemSwapRows", "Swap", "Ctrl+F7", "view-refresh", "Swap rows", &Lines<&TLineCommands::SwapEnds, Rows>},
     {"MenuItemSortColumn", "Sort by selected column (inc)", nullptr, "view-sort-ascending|go-up", "Order (inc)", &Run<&TFormMain::Sorting, &TSortCommands::SortAscending>},
     {"MenuItemSortColumnDec", "Sort by selected column (dec)", nullptr, "view-sort-descending|go-down", "Order (dec)", &Run<&TFormMain::Sorting, &TSortCommands::SortDescending>},
+    {"MenuItemSortDialog", "Sort...", "Ctrl+Shift+O", nullptr, nullptr, &Run<&TFormMain::Sorting, &TSortCommands::SortWithKeys>},
+    {"MenuItemRemoveDuplicateRows", "Remove duplicate rows", nullptr, nullptr, nullptr,
+     &Run<&TFormMain::Duplicates, &TDuplicateRowsCommands::RemoveDuplicateRows>},
     {"MenuItemSearch", "Find", "Ctrl+F", "edit-find", "Search", &Window<&TFormMain::MenuItemSearchClick>},
     {"MenuItemFilter", "Filter...", "Ctrl+Shift+L", nullptr, nullptr, &Window<&TFormMain::MenuItemFilterClick>},
     {"MenuItemReplace", "Replace...", "Ctrl+H", "edit-find-replace", nullptr, &Window<&TFormMain::MenuItemReplaceClick>},
@@ -104,6 +109,7 @@ const TActionEntry ActionEntries[] = {
     {"MenuItemAutoresize", "Autoresize", "Ctrl+R", nullptr, nullptr, &Look<&TLookCommands::ToggleAutoresize>, true},
     {"MenuItemToggleLabel", "Toggle label", "Ctrl+L", nullptr, nullptr, &Look<&TLookCommands::ToggleLabel>, true},
     {"MenuItemKeepLineEndings", "Keep line endings", nullptr, nullptr, nullptr, &Window<&TFormMain::MenuItemKeepLineEndingsClick>, true},
+    {"MenuItemRowNumbers", "Row numbers", nullptr, nullptr, nullptr, &Window<&TFormMain::MenuItemRowNumbersClick>, true},
     {"MenuItemFont", "Font", nullptr, "preferences-desktop-font", nullptr, &Look<&TLookCommands::ChooseFont>},
     {"MenuItemColorLine1", "Line 1", nullptr, nullptr, nullptr, &Look<&TLookCommands::ChooseLine1Color>},
     {"MenuItemColorLine2", "Line 2", nullptr, nullptr, nullptr, &Look<&TLookCommands::ChooseLine2Color>},
@@ -119,7 +125,7 @@ const TActionEntry ActionEntries[] = {
 // A menu laid out as item names; "-" is a separator, ">Caption" opens a submenu and "<"
 // closes it. A submenu that is already built is reused (the pop-up menu repeats two).
 const char* const MainMenuLayout[] = {
-    ">File", "MenuItemNew", "MenuItemOpenCSV", ">Reopen with encoding", "<", ">Open recent", "<", "-", "MenuItemSave", "MenuItemSaveAs", "MenuItemExport",
+    ">File", "MenuItemNew", "MenuItemOpenCSV", ">Reopen with encoding", "<", ">Open recent", "<", "-", "MenuItemSave", "MenuItemSaveAs", "MenuItemSaveWithEncoding", "MenuItemExport",
     "MenuItemTakeSnapshot", "-", "MenuItemPrint", "-", "MenuItemQuit", "<",
     ">Edit", "MenuItemUndo", "MenuItemRedo", "-", "MenuItemCopyCell", "MenuItemPasteCell", "-",
     ">Columns", "MenuItemAddCol", "MenuItemDuplicateCol", "MenuItemRemoveCols",
@@ -128,10 +134,11 @@ const char* const MainMenuLayout[] = {
     ">Rows", "MenuItemAddRow", "MenuItemDuplicateRow", "MenuItemRemoveRows",
     ">Move", "MenuItemMoveTopRow", "MenuItemMoveUpRow", "MenuItemMoveDownRow", "MenuItemMoveBottomRow", "-",
     "MenuItemTopToBottomRow", "MenuItemBottomToTopRow", "<", "MenuItemSwapRows", "<",
-    "-", "MenuItemSortColumn", "MenuItemSortColumnDec", "-", "MenuItemCopySelection", "MenuItemPasteCells", "<",
+    "-", "MenuItemSortColumn", "MenuItemSortColumnDec", "MenuItemSortDialog", "MenuItemRemoveDuplicateRows", "-",
+    "MenuItemCopySelection", "MenuItemPasteCells", "<",
     ">Search", "MenuItemSearch", "MenuItemReplace", "MenuItemFilter", "MenuItemSearchOnline", "<",
     ">View", "MenuItemToggleToolBar", "MenuItemToggleStatusBar", "<",
-    ">Settings", "MenuItemAutoresize", "MenuItemToggleLabel", "MenuItemKeepLineEndings", "MenuItemFont",
+    ">Settings", "MenuItemAutoresize", "MenuItemToggleLabel", "MenuItemKeepLineEndings", "MenuItemRowNumbers", "MenuItemFont",
     ">Colors", "MenuItemColorLine1", "MenuItemColorLine2", "MenuItemColorLabel", "<",
     "MenuItemSaveOnExit", "MenuItemRestoreDefaults", "<",
     ">Help", "MenuItemAbout", "-", "MenuItemWebpage", ">Donate", "MenuItemDonate", "MenuItemDonate2", "<", "<",
@@ -294,6 +301,34 @@ void TFormMain::BuildMenus()
             [this](const QPoint& at) { m_popupMenu->popup(m_grid->viewport()->mapToGlobal(at)); });
 }
 
+void TFormMain::BuildMenuKeys()
+{
+    // Alt and a letter open a menu, F10 the first one, as menus with mnemonics would; the
+    // captions keep their text, so no '&' marks the letters.
+    static const std::pair<const char*, const char*> MenuKeys[] = {
+        {"File", "Alt+F"}, {"Edit", "Alt+E"}, {"Search", "Alt+S"}, {"View", "Alt+V"}, {"Settings", "Alt+T"}, {"Help", "Alt+H"},
+    };
+    const QList<QAction*> menus = menuBar()->actions();
+    const auto open = [this](QAction* menu) {
+        return [this, menu] {
+            if (menuBar()->isVisible() && menu->isEnabled())
+                menuBar()->setActiveAction(menu);
+        };
+    };
+    for (QAction* menu : menus) {
+        for (const auto& [caption, key] : MenuKeys) {
+            if (menu->text() == QLatin1String(caption)) {
+                auto* shortcut = new QShortcut(QKeySequence(QString::fromLatin1(key)), this);
+                connect(shortcut, &QShortcut::activated, this, open(menu));
+            }
+        }
+    }
+    if (!menus.isEmpty()) {
+        auto* shortcut = new QShortcut(QKeySequence(Qt::Key_F10), this);
+        connect(shortcut, &QShortcut::activated, this, open(menus.first()));
+    }
+}
+
 void TFormMain::BuildToolBar()
 {
     m_toolBar = addToolBar(QStringLiteral("ToolBar1"));
@@ -302,6 +337,15 @@ void TFormMain::BuildToolBar()
     m_toolBar->setFloatable(false);
     m_toolBar->setIconSize(QSize(16, 16));
     m_toolBar->setContentsMargins(0, 5, 0, 0);
+    // Buttons hardly larger than their pictures, so that the whole bar fits the window's first
+    // width (38 buttons in 703 pixels); a button under the mouse or pressed is shaded.
+    m_toolBar->setStyleSheet(QStringLiteral(
+        "QToolBar#ToolBar1 { spacing: 2px; }"
+        "QToolBar#ToolBar1::separator { width: 5px; }"
+        "QToolBar#ToolBar1 QToolButton { border: none; padding: 0px; margin: 0px; min-width: 16px; max-width: 16px; }"
+        "QToolBar#ToolBar1 QToolButton:hover { background: palette(midlight); }"
+        "QToolBar#ToolBar1 QToolButton:pressed { background: palette(mid); }"
+        "QToolBar#ToolBar1 QToolButton:disabled { background: transparent; }"));
     for (const char* item : ToolBarLayout) {
         const QString entry = QString::fromLatin1(item);
         if (entry == QLatin1String("-"))

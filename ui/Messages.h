@@ -31,6 +31,8 @@ inline QString RecentFileGone(const QString& fileName)
 inline const QString OpenRecentCaption = QStringLiteral("Open recent");
 inline const QString OpenDialogTitle = QStringLiteral("Open existing file");
 inline const QString SaveDialogTitle = QStringLiteral("Save file as");
+inline const QString SaveWithEncodingTitle = QStringLiteral("Save with encoding");
+inline const QString SaveWithEncodingLabel = QStringLiteral("Encoding:");
 inline const QString ExportDialogTitle = QStringLiteral("Export");
 inline const QString SnapshotDialogTitle = QStringLiteral("Screenshot");
 inline const QString SnapshotFilter = QStringLiteral("Jpeg format (*.jpg)|*.jpg|Bitmap format (*.bmp)|*.bmp");
@@ -74,6 +76,13 @@ inline QString RemoveLinesStep(grid::TAxis axis) { return LineWord(axis, "Remove
 inline QString MoveLineStep(grid::TAxis axis) { return LineWord(axis, "Move column", "Move row"); }
 inline QString SwapLinesStep(grid::TAxis axis) { return LineWord(axis, "Swap columns", "Swap rows"); }
 inline const QString SortStep = QStringLiteral("Sort");
+inline const QString RemoveDuplicatesStep = QStringLiteral("Remove duplicate rows");
+inline const QString FindingDuplicatesProgress = QStringLiteral("Finding duplicate rows");
+// `count` as the user reads it ("1,204"), `number` for the plural.
+inline QString DuplicateRowsRemoved(const QString& count, std::size_t number)
+{
+    return number == 1 ? QStringLiteral("1 duplicate row removed.") : QStringLiteral("%1 duplicate rows removed.").arg(count);
+}
 inline const QString PasteStep = QStringLiteral("Paste");
 inline const QString PasteCellsStep = QStringLiteral("Paste cells");
 inline const QString UnknownError = QStringLiteral("An unknown error occurred.");
@@ -85,6 +94,7 @@ inline QString SavingProgress(const QString& name) { return QStringLiteral("Savi
 inline QString ExportingProgress(const QString& name) { return QStringLiteral("Exporting %1").arg(name); }
 inline const QString SortingProgress = QStringLiteral("Sorting");
 inline const QString FindingProgress = QStringLiteral("Finding");
+inline const QString FilteringProgress = QStringLiteral("Filtering");
 inline QString FilterCount(const QString& shown, const QString& all)
 {
     return QStringLiteral("%1 of %2 rows").arg(shown, all);

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QFontInfo>
 #include <QFileSystemModel>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
 
@@ -14,6 +15,7 @@
 #include "ui/Messages.h"
 #include "ui/ProgressDialog.h"
 #include "ui/ReplaceDialog.h"
+#include "ui/SortDialog.h"
 
 namespace quillon::ui {
 
@@ -94,7 +96,8 @@ void TQtDialogs::ShowFindDialog(std::function<void(const TFindRequest&)> find)
     m_findDialog->activateWindow();
 }
 
-void TQtDialogs::ShowReplaceDialog(std::function<void(TReplaceAction, const TReplaceRequest&)> act)
+void TQtDialogs::ShowReplaceDialog(std::function<void(TReplaceAction, const TReplaceRequest&)> act,
+                                   std::function<bool()> severalCellsSelected)
 {
     m_replace = std::move(act);
     if (m_replaceDialog == nullptr) {
@@ -104,9 +107,28 @@ void TQtDialogs::ShowReplaceDialog(std::function<void(TReplaceAction, const TRep
                 m_replace(action, m_replaceDialog->Request());
         });
     }
+    m_replaceDialog->SetSelectionQuery(std::move(severalCellsSelected));
     m_replaceDialog->show();
     m_replaceDialog->raise();
     m_replaceDialog->activateWindow();
+}
+
+std::optional<grid::TSortKeys> TQtDialogs::ChooseSortKeys(const QStringList& columns, const grid::TSortKeys& initial)
+{
+    TSortDialog dialog(columns, initial, m_owner);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.Keys();
+}
+
+std::optional<int> TQtDialogs::ChooseFromList(const QString& title, const QString& label, const QStringList& names,
+                                              int current)
+{
+    bool chosen = false;
+    const QString name = QInputDialog::getItem(m_owner, title, label, names, current, false, &chosen);
+    if (!chosen)
+        return std::nullopt;
+    return static_cast<int>(names.indexOf(name));
 }
 
 bool TQtDialogs::ChoosePrinter(QPrinter& printer)
@@ -191,11 +213,13 @@ std::optional<TFileChoice> TQtDialogs::OpenFile(const QString& filter, int filte
 }
 
 std::optional<TFileChoice> TQtDialogs::SaveFile(const QString& filter, int filterIndex, const QString&,
-                                                const QString& title)
+                                                const QString& title, const QString& initialPath)
 {
     // The chosen type's own extension is what a name without one gets (see CreateFileDialog).
     const auto dialog = CreateFileDialog(m_owner, filter, filterIndex, QFileDialog::AcceptSave);
     dialog->setWindowTitle(title);
+    if (!initialPath.isEmpty())
+        dialog->selectFile(initialPath);
     return RunFileDialog(*dialog);
 }
 

@@ -21,11 +21,17 @@ public:
     void ShowError(const QString& text) override;
     [[nodiscard]] std::optional<TFileChoice> OpenFile(const QString& filter, int filterIndex) override;
     [[nodiscard]] std::optional<TFileChoice> SaveFile(const QString& filter, int filterIndex,
-                                                      const QString& defaultExt, const QString& title) override;
+                                                      const QString& defaultExt, const QString& title,
+                                                      const QString& initialPath) override;
     [[nodiscard]] std::optional<QColor> ChooseColor(const QColor& initial) override;
     [[nodiscard]] std::optional<TFontChoice> ChooseFont(const TFontChoice& initial) override;
     void ShowFindDialog(std::function<void(const TFindRequest&)> find) override;
-    void ShowReplaceDialog(std::function<void(TReplaceAction, const TReplaceRequest&)> act) override;
+    void ShowReplaceDialog(std::function<void(TReplaceAction, const TReplaceRequest&)> act,
+                           std::function<bool()> severalCellsSelected) override;
+    [[nodiscard]] std::optional<grid::TSortKeys> ChooseSortKeys(const QStringList& columns,
+                                                                const grid::TSortKeys& initial) override;
+    [[nodiscard]] std::optional<int> ChooseFromList(const QString& title, const QString& label,
+                                                    const QStringList& names, int current) override;
     [[nodiscard]] bool ChoosePrinter(QPrinter& printer) override;
     void ShowAboutBox() override;
     [[nodiscard]] std::unique_ptr<csv::IProgress> StartProgress(const QString& label) override;

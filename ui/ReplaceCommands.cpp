@@ -15,7 +15,7 @@ grid::TCellReplacer ReplacerOf(const TReplaceRequest& request)
     const QByteArray replacement = request.Replacement.toUtf8();
     return grid::TCellReplacer(std::string_view(text.constData(), static_cast<std::size_t>(text.size())),
                                std::string_view(replacement.constData(), static_cast<std::size_t>(replacement.size())),
-                               request.MatchCase, request.WholeCell);
+                               request.MatchCase, request.WholeCell, request.RegularExpression);
 }
 
 } // namespace
@@ -83,10 +83,8 @@ void TReplaceCommands::ReplaceAll(const TReplaceRequest& request)
     grid::TGridTable& table = m_grid.Table();
     if (table.ColCount() == 0 || table.RowCount() == 0)
         return;
-    const grid::TCellRange selection = m_grid.Selection();
-    const bool inSelection = selection.Left != selection.Right || selection.Top != selection.Bottom;
-    const grid::TCellRange range =
-        inSelection ? selection : grid::TCellRange{0, 0, table.ColCount() - 1, table.RowCount() - 1};
+    const grid::TCellRange range = request.InSelection ? m_grid.Selection()
+                                                       : grid::TCellRange{0, 0, table.ColCount() - 1, table.RowCount() - 1};
     int replacements = 0;
     {
         const auto progress = m_dialogs.StartProgress(Messages::ReplacingProgress);

@@ -9,8 +9,8 @@ namespace quillon::ui {
 // The replace dialog's buttons. Find next and Replace search as Find does, from the cell after
 // the selection's top left corner row by row, and once past the end go on from the top, saying
 // so; Replace first replaces in the current cell when it matches. Replace all replaces every
-// match in the selection when it holds more than one cell, else in the whole table, as one
-// step, and tells how many.
+// match in the selection or in the whole table, as the dialog says, as one step, and tells
+// how many. A regular expression that is not valid fails with its problem named.
 class TReplaceCommands {
 public:
     TReplaceCommands(view::TStringGrid& grid, TMainState& state, IDialogs& dialogs)

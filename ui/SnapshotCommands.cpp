@@ -40,7 +40,7 @@ void TSnapshotCommands::TakeSnapshot()
     // Taken before the dialog opens, so that it is never in the picture.
     const QImage picture = Picture();
     const std::optional<TFileChoice> choice = m_dialogs.SaveFile(Messages::SnapshotFilter, 0, Messages::SnapshotDefaultExt,
-                                                                 Messages::SnapshotDialogTitle);
+                                                                 Messages::SnapshotDialogTitle, QString());
     if (!choice)
         return;
     if (QFileInfo::exists(choice->FileName)

@@ -17,6 +17,9 @@ public:
 
     [[nodiscard]] QString PanelText(int panel) const { return m_panels.at(panel)->text(); }
     void SetPanelText(int panel, const QString& text) { m_panels.at(panel)->setText(text); }
+    // A command's outcome, shown over the panels for a few seconds.
+    void ShowNote(const QString& text) { showMessage(text, NoteMs); }
+    static constexpr int NoteMs = 8000;
 
     static constexpr int CellPanel = 0;
     static constexpr int DelimiterPanel = 1;

@@ -274,6 +274,18 @@ void TStringGrid::SetSelection(TCellRange range)
     selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
 }
 
+void TStringGrid::SelectCurrentRow()
+{
+    if (currentIndex().isValid())
+        SetSelection({0, CurrentRow(), m_table.ColCount() - 1, CurrentRow()});
+}
+
+void TStringGrid::SelectCurrentColumn()
+{
+    if (currentIndex().isValid())
+        SetSelection({CurrentCol(), m_table.FixedRows(), CurrentCol(), m_table.RowCount() - 1});
+}
+
 void TStringGrid::SetDefaultColWidth(int width)
 {
     m_defaultColWidth = width;
@@ -447,6 +459,17 @@ void TStringGrid::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Enter:
         if (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier) {
             MoveCurrentDown(modifiers == Qt::ShiftModifier ? -1 : 1);
+            return;
+        }
+        break;
+    case Qt::Key_Space:
+        // As in a spreadsheet; plain Space still types into the cell.
+        if (modifiers == Qt::ShiftModifier) {
+            SelectCurrentRow();
+            return;
+        }
+        if (modifiers == Qt::ControlModifier) {
+            SelectCurrentColumn();
             return;
         }
         break;

@@ -26,7 +26,8 @@ namespace quillon::view {
 // row, and any key that moves goes back among the cells below. Keys as in a spreadsheet:
 // Delete and Backspace clear the selected cells, Enter and Shift+Enter move down and up, F2
 // edits, typing replaces the cell's text, Ctrl+Shift+Home and Ctrl+Shift+End extend the
-// selection to the first and the last cell.
+// selection to the first and the last cell, Shift+Space selects the current row and
+// Ctrl+Space the current column.
 // What a draw handler learns of a cell about to be painted, and the background it may give it.
 struct TCellDrawing {
     int Col = 0;
@@ -55,6 +56,13 @@ public:
     void SetCurrentRow(int row);
     [[nodiscard]] grid::TCellRange Selection() const;
     void SetSelection(grid::TCellRange range);
+    // The whole row or column of the current cell, below the header; the current cell stays.
+    void SelectCurrentRow();
+    void SelectCurrentColumn();
+    // Row numbers (the table's, as the status bar counts them) down the left side; a click on
+    // one selects its row.
+    [[nodiscard]] bool RowNumbers() const { return !verticalHeader()->isHidden(); }
+    void SetRowNumbers(bool on) { verticalHeader()->setVisible(on); }
 
     [[nodiscard]] int ColWidths(int col) const { return columnWidth(col); }
     void SetColWidths(int col, int width) { setColumnWidth(col, width); }

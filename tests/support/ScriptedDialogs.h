@@ -13,6 +13,7 @@
 #include <QFont>
 #include <QPrinter>
 #include <QString>
+#include <QStringList>
 
 #include "csv/Cancelled.h"
 #include "tests/support/RecordingProgress.h"
@@ -24,7 +25,7 @@ namespace quillon::testing {
 // test, and every text, caption and dialog request is recorded in order.
 class TScriptedDialogs final : public ui::IDialogs {
 public:
-    enum class TKind { Message, Question, Error, OpenFile, SaveFile, Color, Font, Find, Replace, About, Print };
+    enum class TKind { Message, Question, Error, OpenFile, SaveFile, Color, Font, Find, Replace, About, Print, Sort, List };
 
     struct TRecord {
         TKind Kind;
@@ -35,6 +36,9 @@ public:
         QFont InitialFont = QFont();   // what the font dialog started at
         QString Title = QString();     // the save dialog's
         QColor InitialColor = QColor(); // what the colour dialog, or the font dialog's colour, started at
+        QStringList Items = QStringList(); // the Sort dialog's columns, a list's names
+        grid::TSortKeys InitialKeys = {};  // what the Sort dialog started at
+        QString InitialPath = QString();   // where the save dialog started
     };
 
     // Planned answers, used in order. Running out of them fails the test loudly.
@@ -49,11 +53,16 @@ public:
         m_fonts.push_back(font ? std::optional<TPlannedFont>(TPlannedFont{*font, std::nullopt}) : std::nullopt);
     }
     void PlanFont(const QFont& font, const QColor& color) { m_fonts.push_back(TPlannedFont{font, color}); }
+    // The keys the user sets in the Sort dialog; none for a cancel.
+    void PlanSortKeys(std::optional<grid::TSortKeys> keys) { m_sortKeys.push_back(std::move(keys)); }
+    // The index the user picks in a list; none for a cancel.
+    void PlanListChoice(std::optional<int> index) { m_listChoices.push_back(index); }
 
     [[nodiscard]] const std::vector<TRecord>& Records() const { return m_records; }
     [[nodiscard]] bool AllAnswersUsed() const
     {
-        return m_answers.empty() && m_files.empty() && m_colors.empty() && m_fonts.empty() && m_progressPlans.empty();
+        return m_answers.empty() && m_files.empty() && m_colors.empty() && m_fonts.empty() && m_progressPlans.empty()
+               && m_sortKeys.empty() && m_listChoices.empty();
     }
     void ClearRecords() { m_records.clear(); }
 
@@ -81,9 +90,11 @@ public:
     }
 
     std::optional<ui::TFileChoice> SaveFile(const QString& filter, int filterIndex, const QString& defaultExt,
-                                            const QString& title) override
+                                            const QString& title, const QString& initialPath) override
     {
-        m_records.push_back({TKind::SaveFile, filter, defaultExt, filterIndex, false, QFont(), title});
+        TRecord record{TKind::SaveFile, filter, defaultExt, filterIndex, false, QFont(), title};
+        record.InitialPath = initialPath;
+        m_records.push_back(record);
         return Next(m_files, "file dialog");
     }
 
@@ -107,10 +118,35 @@ public:
         m_records.push_back({TKind::Find, QString(), QString()});
         m_find = std::move(find);
     }
-    void ShowReplaceDialog(std::function<void(ui::TReplaceAction, const ui::TReplaceRequest&)> act) override
+    void ShowReplaceDialog(std::function<void(ui::TReplaceAction, const ui::TReplaceRequest&)> act,
+                           std::function<bool()> severalCellsSelected) override
     {
         m_records.push_back({TKind::Replace, QString(), QString()});
         m_replace = std::move(act);
+        m_severalCellsSelected = std::move(severalCellsSelected);
+    }
+    // What the replace dialog would show as its scope now: whether several cells are selected.
+    [[nodiscard]] bool ReplaceScopeIsSelection() const
+    {
+        if (!m_severalCellsSelected)
+            throw std::logic_error("replace dialog not shown");
+        return m_severalCellsSelected();
+    }
+    std::optional<grid::TSortKeys> ChooseSortKeys(const QStringList& columns, const grid::TSortKeys& initial) override
+    {
+        TRecord record{TKind::Sort, QString(), QString()};
+        record.Items = columns;
+        record.InitialKeys = initial;
+        m_records.push_back(record);
+        return Next(m_sortKeys, "Sort dialog");
+    }
+    std::optional<int> ChooseFromList(const QString& title, const QString& label, const QStringList& names,
+                                      int current) override
+    {
+        TRecord record{TKind::List, label, title, current};
+        record.Items = names;
+        m_records.push_back(record);
+        return Next(m_listChoices, "list");
     }
     // The print dialog: the printer the test planned prints to a PDF file; a planned cancel
     // (an empty file name) ends the command.
@@ -229,6 +265,9 @@ private:
     std::deque<std::optional<TPlannedFont>> m_fonts;
     std::function<void(const ui::TFindRequest&)> m_find;
     std::function<void(ui::TReplaceAction, const ui::TReplaceRequest&)> m_replace;
+    std::function<bool()> m_severalCellsSelected;
+    std::deque<std::optional<grid::TSortKeys>> m_sortKeys;
+    std::deque<std::optional<int>> m_listChoices;
     std::deque<QString> m_printFiles;
     std::vector<TRecord> m_records;
     std::deque<TProgressPlan> m_progressPlans;

@@ -147,6 +147,61 @@ TEST_F(EncodingCommands, KeepLineEndingsSavesLfFilesWithLf)
     EXPECT_EQ(Visible(ReadBytes(crlf)), Visible("x,y\r\n"));
 }
 
+// With the switch on when a file is read, the line breaks in its cells are written back as
+// they were, whatever the rows end in; off, every break is CR LF.
+TEST_F(EncodingCommands, KeepLineEndingsKeepsTheLineBreaksInCellsAsRead)
+{
+    const std::string mixed = "a,\"one\r\ntwo\nthree\rfour\"\nb,c\n";
+    const QString path = MakeFile("mixed.csv", mixed);
+    Trigger("MenuItemKeepLineEndings");
+    Load(path);
+    EXPECT_EQ(Table().Cells(1, 0), "one\r\ntwo\nthree\rfour");
+    m_form.MenuItemSaveClick();
+    EXPECT_EQ(Visible(ReadBytes(path)), Visible(mixed));
+
+    Trigger("MenuItemKeepLineEndings");
+    m_form.MenuItemSaveClick();
+    EXPECT_EQ(Visible(ReadBytes(path)), Visible("a,\"one\r\ntwo\r\nthree\r\nfour\"\r\nb,c\r\n"));
+}
+
+// Save with encoding: the table written in the encoding picked from the list (those of
+// Reopen with encoding, the Unicode ones also with a byte-order mark), and in it from then on.
+TEST_F(EncodingCommands, SaveWithEncodingWritesTheTableInTheOneChosen)
+{
+    const QString path = MakeFile("cities.csv", "Stadt\r\nM\xC3\xBCnchen\r\n");
+    Load(path);
+    m_dialogs.PlanListChoice(std::nullopt);
+    Trigger("MenuItemSaveWithEncoding");
+    ASSERT_THAT(Log(m_dialogs), ElementsAre("list \"Save with encoding\" at 0"));
+    const QStringList names = m_dialogs.Records().front().Items;
+    EXPECT_EQ(names.mid(0, 6), (QStringList{"UTF-8", "UTF-8 BOM", "UTF-16 LE", "UTF-16 LE BOM", "UTF-16 BE", "UTF-16 BE BOM"}));
+    EXPECT_EQ(ReadBytes(path), "Stadt\r\nM\xC3\xBCnchen\r\n");
+
+    m_dialogs.ClearRecords();
+    m_dialogs.PlanListChoice(static_cast<int>(names.indexOf(QStringLiteral("Windows-1252"))));
+    Trigger("MenuItemSaveWithEncoding");
+    EXPECT_THAT(Log(m_dialogs), ElementsAre("list \"Save with encoding\" at 0", Message(Saved(path), "Save")));
+    EXPECT_EQ(Visible(ReadBytes(path)), Visible("Stadt\r\nM\xFCnchen\r\n"));
+    EXPECT_EQ(EncodingPanel(), "Windows-1252");
+
+    m_dialogs.ClearRecords();
+    m_dialogs.PlanListChoice(1);
+    Trigger("MenuItemSaveWithEncoding");
+    EXPECT_EQ(m_dialogs.Records().front().FilterIndex, names.indexOf(QStringLiteral("Windows-1252")));
+    EXPECT_EQ(Visible(ReadBytes(path)), Visible("\xEF\xBB\xBFStadt\r\nM\xC3\xBCnchen\r\n"));
+    EXPECT_EQ(EncodingPanel(), "UTF-8 BOM");
+
+    // A character the encoding cannot carry asks first, as Save does.
+    Table().SetCells(0, 1, "\xD0\x96");
+    m_dialogs.ClearRecords();
+    m_dialogs.PlanListChoice(static_cast<int>(names.indexOf(QStringLiteral("Windows-1252"))));
+    m_dialogs.PlanAnswer(TAnswer::No);
+    Trigger("MenuItemSaveWithEncoding");
+    ASSERT_EQ(Log(m_dialogs).size(), 2U);
+    EXPECT_THAT(Log(m_dialogs)[1], ::testing::HasSubstr("Save the file as UTF-8 instead?"));
+    EXPECT_EQ(Visible(ReadBytes(path)), Visible("\xEF\xBB\xBFStadt\r\nM\xC3\xBCnchen\r\n"));
+}
+
 // Kept like the look: written at exit only while "Save Settings when Exit" is ticked, read at
 // every start.
 TEST(KeepLineEndingsSetting, IsKeptOnlyWithSaveSettingsWhenExit)

@@ -52,6 +52,25 @@ TEST_F(ExportCommand, TheTypeChosenDecidesTheFormatWhateverTheName)
     EXPECT_EQ(records[3].FilterIndex, 3); // the type chosen the time before
 }
 
+// The dialog starts in the table's folder with its name and the extension of the type chosen
+// last (the first type's before any).
+TEST_F(ExportCommand, StartsAtTheTablesNameWithTheTypesExtension)
+{
+    m_dialogs.PlanFileCancel();
+    Export();
+    ASSERT_EQ(m_dialogs.Records().size(), 1U);
+    EXPECT_EQ(m_dialogs.Records()[0].InitialPath, "");
+    Load(MakeFile(QStringLiteral("stock.csv"), "Name,Qty\r\n"));
+    m_dialogs.PlanFile(PathOf(QStringLiteral("stock.ods")), 2);
+    Export();
+    m_dialogs.PlanFileCancel();
+    Export();
+    const auto& records = m_dialogs.Records();
+    ASSERT_EQ(records.size(), 2U);
+    EXPECT_EQ(records[0].InitialPath, PathOf(QStringLiteral("stock.html")));
+    EXPECT_EQ(records[1].InitialPath, PathOf(QStringLiteral("stock.ods")));
+}
+
 TEST_F(ExportCommand, AnExistingFileIsReplacedOnlyAfterYes)
 {
     const QString path = MakeFile(QStringLiteral("out.xml"), "old");

@@ -67,6 +67,25 @@ TEST_F(FileDialogs, SaveAsGetsTheSaveFilterTheRememberedIndexAndTheDefaultExtens
     EXPECT_EQ(m_form.State().OpenFilterIndex, 0);
 }
 
+// A table with a file starts the dialog in its folder with its name, the extension of the
+// type chosen last; a new table leaves the dialog where it starts.
+TEST_F(FileDialogs, SaveAsStartsAtTheFilesNameInItsFolder)
+{
+    m_dialogs.PlanFileCancel();
+    m_form.MenuItemSaveAsClick();
+    ASSERT_EQ(m_dialogs.Records().size(), 1U);
+    EXPECT_EQ(m_dialogs.Records()[0].InitialPath, "");
+    Load(MakeFile("orders.csv", "a,b\r\n"));
+    m_dialogs.PlanFile(PathOf("orders.tsv"), 8);
+    m_form.MenuItemSaveAsClick();
+    m_dialogs.PlanFileCancel();
+    m_form.MenuItemSaveAsClick();
+    const auto& records = m_dialogs.Records();
+    ASSERT_EQ(records.size(), 2U);
+    EXPECT_EQ(records[0].InitialPath, PathOf("orders.csv"));
+    EXPECT_EQ(records[1].InitialPath, PathOf("orders.tsv"));
+}
+
 TEST_F(FileDialogs, CancelledOpenChangesNothing)
 {
     Load(MakeFile("start.csv", "a;b\r\n"));

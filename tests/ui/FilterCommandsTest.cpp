@@ -3,6 +3,7 @@
 // Save writing every row, and Escape or a new file showing all rows again.
 
 #include <QClipboard>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -29,9 +30,10 @@ protected:
         ASSERT_EQ(Table().FixedRows(), 1);
         Trigger("MenuItemFilter");
     }
-    void Filter(const char* text, int column = -1)
+    void Filter(const char* text, int column = -1, bool regularExpression = false)
     {
         m_form.FilterBar1().SetColumn(column);
+        m_form.FilterBar1().SetRegularExpression(regularExpression);
         m_form.FilterBar1().SetText(QString::fromUtf8(text));
         emit m_form.FilterBar1().Changed();
     }
@@ -70,6 +72,70 @@ TEST_F(FilterCommands, ShowsMatchingRowsAndTheirCount)
     Filter("");
     EXPECT_EQ(ShownIds().size(), 5U);
     EXPECT_TRUE(m_form.Action(QStringLiteral("MenuItemSortColumn"))->isEnabled());
+}
+
+// A regular expression, case ignored; one that is none yet (typed half way) is named in the
+// bar and the rows shown stay. The rows are filtered under a progress with Cancel.
+TEST_F(FilterCommands, FiltersByARegularExpression)
+{
+    Filter("^k.ln$|^bonn$", 1, true);
+    EXPECT_EQ(ShownIds(), (std::vector<std::string>{"1", "3", "4", "5"}));
+    EXPECT_EQ(m_form.FilterBar1().CountText(), "4 of 5 rows");
+    ASSERT_FALSE(m_dialogs.Progresses().empty());
+    EXPECT_EQ(m_dialogs.Progresses().back().Label, "Filtering");
+
+    Filter("^(open", 1, true);
+    EXPECT_EQ(ShownIds(), (std::vector<std::string>{"1", "3", "4", "5"}));
+    EXPECT_EQ(m_form.FilterBar1().CountText(),
+              "The regular expression is not valid: missing closing parenthesis at character 7.");
+    EXPECT_THAT(Log(m_dialogs), ::testing::IsEmpty());
+
+    Filter("^(open)$", 2, true);
+    EXPECT_EQ(ShownIds(), (std::vector<std::string>{"2", "3", "5"}));
+    // The same text as plain text finds nothing.
+    Filter("^(open)$", 2, false);
+    EXPECT_EQ(ShownIds().size(), 0U);
+}
+
+// The column list names the columns by the header row's texts, and follows it while shown.
+TEST_F(FilterCommands, TheColumnListFollowsTheHeaderRow)
+{
+    auto* columns = m_form.FilterBar1().findChild<QComboBox*>(QStringLiteral("FilterColumn"));
+    ASSERT_NE(columns, nullptr);
+    const auto names = [columns] {
+        QStringList list;
+        for (int i = 0; i < columns->count(); ++i)
+            list << columns->itemText(i);
+        return list;
+    };
+    EXPECT_EQ(names(), (QStringList{"All columns", "id", "city", "status"}));
+    Table().SetCells(1, 0, "town");
+    EXPECT_EQ(names(), (QStringList{"All columns", "id", "town", "status"}));
+    Trigger("MenuItemToggleLabel");
+    EXPECT_EQ(names(), (QStringList{"All columns", "Column 1", "Column 2", "Column 3"}));
+}
+
+TEST_F(FilterCommands, ACancelledFilterKeepsTheRowsShown)
+{
+    Filter("paid");
+    ASSERT_EQ(ShownIds(), (std::vector<std::string>{"1", "4"}));
+    m_dialogs.PlanProgress(1);
+    Filter("open");
+    EXPECT_EQ(ShownIds(), (std::vector<std::string>{"1", "4"}));
+    EXPECT_EQ(m_form.FilterBar1().CountText(), "2 of 5 rows");
+}
+
+// Remove duplicate rows under a filter compares the rows shown only.
+TEST_F(FilterCommands, RemoveDuplicateRowsTakesOnlyShownRows)
+{
+    Table().SetRectTexts({1, 1, 2, 5}, {"X", "p", "X", "p", "X", "p", "Y", "p", "X", "p"});
+    Table().SetRectTexts({0, 1, 0, 5}, {"", "", "", "", ""});
+    Filter("x", 1);
+    ASSERT_EQ(ShownIds(), (std::vector<std::string>{"", "", "", ""}));
+    Trigger("MenuItemRemoveDuplicateRows");
+    EXPECT_EQ(m_form.StatusBar1().currentMessage(), "3 duplicate rows removed.");
+    // Rows 1, 2, 3 and 5 were shown and alike; row 4 (Y) was hidden and stays.
+    EXPECT_EQ(Cells(), (TCells{{"id", "city", "status"}, {"", "X", "p"}, {"", "Y", "p"}}));
 }
 
 TEST_F(FilterCommands, AHeaderThatIsNoLabelStaysOnShowAboveTheRowsThatPass)

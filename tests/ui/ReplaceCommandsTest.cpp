@@ -21,9 +21,14 @@ protected:
         m_dialogs.ClearRecords();
     }
     void Press(TReplaceAction action, const char* text, const char* replacement, bool matchCase = false,
-               bool wholeCell = false)
+               bool wholeCell = false, bool inSelection = false, bool regularExpression = false)
     {
-        m_dialogs.PressReplace(action, {QString::fromUtf8(text), QString::fromUtf8(replacement), matchCase, wholeCell});
+        m_dialogs.PressReplace(action, {QString::fromUtf8(text), QString::fromUtf8(replacement), matchCase, wholeCell,
+                                        regularExpression, inSelection});
+    }
+    void PressRegex(TReplaceAction action, const char* text, const char* replacement, bool wholeCell = false)
+    {
+        Press(action, text, replacement, false, wholeCell, false, true);
     }
     [[nodiscard]] std::pair<int, int> Current() { return {m_form.StringGrid1().CurrentCol(), m_form.StringGrid1().CurrentRow()}; }
 };
@@ -71,17 +76,50 @@ TEST_F(ReplaceCommands, ReplaceAllIsOneStepAndTellsTheCount)
     m_form.MenuItemUndoClick();
     EXPECT_EQ(Cells(), (TCells{{"name", "kind"}, {"apple", "Fruit"}, {"leek", "vegetable"}, {"fig", "fruit"}}));
 
-    // In a selection of more than one cell, only there.
+    // In a selection of more than one cell, only there, when the dialog says so.
     m_form.StringGrid1().SetSelection({0, 2, 1, 3});
+    EXPECT_TRUE(m_dialogs.ReplaceScopeIsSelection());
     m_dialogs.ClearRecords();
-    Press(TReplaceAction::ReplaceAll, "e", "E", true);
+    Press(TReplaceAction::ReplaceAll, "e", "E", true, false, true);
     EXPECT_THAT(Log(m_dialogs), ElementsAre(Message("5 replacements made.", "Replace")));
     EXPECT_EQ(Cells(), (TCells{{"name", "kind"}, {"apple", "Fruit"}, {"lEEk", "vEgEtablE"}, {"fig", "fruit"}}));
+    // The whole table when the user chose it over the selection.
+    m_dialogs.ClearRecords();
+    Press(TReplaceAction::ReplaceAll, "a", "A", true, false, false);
+    EXPECT_THAT(Log(m_dialogs), ElementsAre(Message("3 replacements made.", "Replace")));
+    EXPECT_EQ(Cells(), (TCells{{"nAme", "kind"}, {"Apple", "Fruit"}, {"lEEk", "vEgEtAblE"}, {"fig", "fruit"}}));
 
     m_form.StringGrid1().SetSelection({0, 1, 0, 1});
+    EXPECT_FALSE(m_dialogs.ReplaceScopeIsSelection());
     m_dialogs.ClearRecords();
     Press(TReplaceAction::ReplaceAll, "FRUIT", "x", false, true);
     EXPECT_THAT(Log(m_dialogs), ElementsAre(Message("2 replacements made.", "Replace")));
+}
+
+// Regular expressions: groups in the replacement, case ignored unless asked for, the whole
+// cell when asked; a pattern that is no expression named at once, nothing changed.
+TEST_F(ReplaceCommands, RegularExpressionsReplaceWithTheirGroups)
+{
+    PressRegex(TReplaceAction::ReplaceAll, "^(\\w)(\\w*)e$", "\\2\\1");
+    EXPECT_THAT(Log(m_dialogs), ElementsAre(Message("3 replacements made.", "Replace")));
+    EXPECT_EQ(Cells(), (TCells{{"amn", "kind"}, {"ppla", "Fruit"}, {"leek", "egetablv"}, {"fig", "fruit"}}));
+
+    m_dialogs.ClearRecords();
+    PressRegex(TReplaceAction::ReplaceAll, "F(RUIT)?", "[\\1]", true);
+    EXPECT_THAT(Log(m_dialogs), ElementsAre(Message("2 replacements made.", "Replace")));
+    EXPECT_EQ(Table().Cells(1, 1), "[ruit]");
+    EXPECT_EQ(Table().Cells(1, 3), "[ruit]");
+    EXPECT_EQ(Table().Cells(0, 3), "fig"); // "f" alone is a match, not the whole cell
+
+    m_dialogs.ClearRecords();
+    PressRegex(TReplaceAction::FindNext, "^l.*k$", "");
+    EXPECT_EQ(Current(), std::make_pair(0, 2));
+
+    const TCells before = Cells();
+    m_dialogs.ClearRecords();
+    PressRegex(TReplaceAction::ReplaceAll, "(fig", "x");
+    EXPECT_THAT(Log(m_dialogs), ElementsAre(Error("The regular expression is not valid: missing closing parenthesis at character 5.")));
+    EXPECT_EQ(Cells(), before);
 }
 
 } // namespace

@@ -108,6 +108,12 @@ inline std::vector<std::string> Log(const TScriptedDialogs& dialogs)
         case TKind::Print:
             lines.push_back("print dialog");
             break;
+        case TKind::Sort:
+            lines.push_back("sort dialog");
+            break;
+        case TKind::List:
+            lines.push_back("list \"" + record.Caption.toStdString() + "\" at " + std::to_string(record.FilterIndex));
+            break;
         case TKind::Font:
             lines.push_back("font dialog at " + record.InitialFont.family().toStdString() + " "
                             + std::to_string(record.InitialFont.pointSize()));

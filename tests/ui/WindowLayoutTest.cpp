@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -111,6 +112,7 @@ std::vector<std::string> ExpectedMenuBar()
         "  -",
         "  Save  Ctrl+S",
         "  Save as...",
+        "  Save with encoding...",
         "  Export...  Ctrl+E",
         "  Snapshot  F9",
         "  -",
@@ -131,6 +133,8 @@ std::vector<std::string> ExpectedMenuBar()
         "  -",
         "  Sort by selected column (inc)",
         "  Sort by selected column (dec)",
+        "  Sort...  Ctrl+Shift+O",
+        "  Remove duplicate rows",
         "  -",
         "  Copy selection  Ctrl+Shift+C",
         "  Paste cells  Ctrl+Shift+V",
@@ -146,6 +150,7 @@ std::vector<std::string> ExpectedMenuBar()
         "  Autoresize  Ctrl+R  [ ]",
         "  Toggle label  Ctrl+L  [ ]",
         "  Keep line endings  [ ]",
+        "  Row numbers  [ ]",
         "  Font",
         "  Colors >",
         "    Line 1",
@@ -228,6 +233,47 @@ TEST_F(MainWindow, ActionsAreFoundByTheirItemNames)
         EXPECT_EQ(action->text(), item.Caption);
     }
     EXPECT_EQ(m_form.Action("MenuItemNoSuchThing"), nullptr);
+}
+
+// Alt and a letter open each menu, F10 the first; the captions keep their text.
+TEST_F(MainWindow, AltAndALetterOpenTheMenus)
+{
+    m_form.show();
+    QApplication::setActiveWindow(&m_form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_form));
+    const std::pair<QKeyCombination, const char*> keys[] = {
+        {Qt::ALT | Qt::Key_F, "File"},     {Qt::ALT | Qt::Key_E, "Edit"},     {Qt::ALT | Qt::Key_S, "Search"},
+        {Qt::ALT | Qt::Key_V, "View"},     {Qt::ALT | Qt::Key_T, "Settings"}, {Qt::ALT | Qt::Key_H, "Help"},
+        {QKeyCombination(Qt::Key_F10), "File"},
+    };
+    for (const auto& [key, caption] : keys) {
+        // The offscreen platform gives the window back its activation only when asked.
+        QApplication::setActiveWindow(&m_form);
+        QTest::keyClick(&m_form.StringGrid1(), key.key(), key.keyboardModifiers());
+        QMenu* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(open, nullptr) << caption;
+        EXPECT_EQ(open->title(), caption);
+        open->close();
+        QApplication::processEvents();
+    }
+}
+
+// Row numbers down the left, as the status bar counts rows; a click on one selects its row.
+TEST_F(MainWindow, RowNumbersSelectTheirRow)
+{
+    view::TStringGrid& grid = m_form.StringGrid1();
+    m_form.show();
+    EXPECT_FALSE(grid.verticalHeader()->isVisible());
+    Trigger("MenuItemRowNumbers");
+    EXPECT_TRUE(grid.verticalHeader()->isVisible());
+    Trigger("MenuItemToggleLabel");
+    ASSERT_EQ(Table().FixedRows(), 1);
+    EXPECT_EQ(grid.model()->headerData(0, Qt::Vertical).toInt(), 2);
+    QHeaderView* numbers = grid.verticalHeader();
+    QTest::mouseClick(numbers->viewport(), Qt::LeftButton, {}, QPoint(5, numbers->sectionViewportPosition(2) + 5));
+    EXPECT_EQ(grid.Selection(), (grid::TCellRange{0, 3, Table().ColCount() - 1, 3}));
+    Trigger("MenuItemRowNumbers");
+    EXPECT_FALSE(grid.verticalHeader()->isVisible());
 }
 
 // The menu's own items first, in their order (Copy, Paste, a separator, the Columns and
@@ -337,6 +383,26 @@ TEST_F(MainWindow, ToolBarHintsInOrderWithDividers)
         }
     }
     EXPECT_FALSE(bar->isMovable());
+}
+
+// At the window's first size every button is on show: none is pushed into the bar's
+// extension menu.
+TEST_F(MainWindow, ToolBarShowsEveryButtonAtTheFirstSize)
+{
+    m_form.show();
+    QApplication::processEvents();
+    ASSERT_EQ(m_form.width(), 703);
+    QToolBar* bar = m_form.ToolBar1();
+    for (QAction* action : bar->actions()) {
+        QWidget* button = bar->widgetForAction(action);
+        ASSERT_NE(button, nullptr);
+        EXPECT_TRUE(button->isVisible()) << action->toolTip().toStdString() << " at " << button->x() << ", "
+                                         << button->width() << " wide";
+        EXPECT_LE(button->geometry().right(), bar->width()) << action->toolTip().toStdString();
+    }
+    const auto* extension = bar->findChild<QWidget*>(QStringLiteral("qt_toolbar_ext_button"));
+    ASSERT_NE(extension, nullptr);
+    EXPECT_FALSE(extension->isVisible());
 }
 
 // The panels are found by the text put into them, not by their order among the bar's children.

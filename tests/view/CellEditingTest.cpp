@@ -263,5 +263,23 @@ TEST_F(CellEditing, CtrlShiftHomeAndEndExtendTheSelection)
     EXPECT_EQ(Describe(grid.Selection()), Describe({3, 5, 3, 5}));
 }
 
+// Shift+Space takes the current row, Ctrl+Space its column below the header; the current
+// cell stays and nothing is typed. Space alone still types.
+TEST_F(CellEditing, ShiftAndCtrlSpaceSelectTheRowAndTheColumn)
+{
+    grid.Table().SetFixedRows(1);
+    GoTo(2, 3);
+    Key(Qt::Key_Space, Qt::ShiftModifier);
+    EXPECT_EQ(Describe(grid.Selection()), Describe({0, 3, 3, 3}));
+    Key(Qt::Key_Space, Qt::ControlModifier);
+    EXPECT_EQ(Describe(grid.Selection()), Describe({2, 1, 2, 5}));
+    EXPECT_EQ(grid.CurrentCol(), 2);
+    EXPECT_EQ(grid.CurrentRow(), 3);
+    EXPECT_FALSE(grid.IsEditing());
+    EXPECT_EQ(Cell(2, 3), "r3c2");
+    Key(Qt::Key_Space);
+    EXPECT_TRUE(grid.IsEditing());
+}
+
 } // namespace
 } // namespace quillon::view
