@@ -5,6 +5,7 @@
 
 #include "csv/FileStream.h"
 #include "csv/RowCollector.h"
+#include "csv/RowReader.h"
 
 namespace quillon::csv {
 
@@ -61,10 +62,9 @@ void TCSVDocument::ReadFromStream(TStream& stream)
         m_reader = std::make_unique<TCSVParser>();
     m_reader->TakeSettings(*this);
     m_reader->OpenInput(stream);
-    // The parser gives the cells in order, row by row, column by column. Each row is built
-    // in `pending`, whose room is kept from row to row, and copied into the table when it is
-    // complete: one block of the exact size per row, and no regrowing.
-    // Most rows lie whole in the read buffer: those the parser splits in one go.
+    // Each row is kept at its exact size, one block per row: most rows lie whole in the read
+    // buffer and the parser splits them in one go; the others are put together in the
+    // reader's own room and copied (TRowReader).
     TRowCollector rows(TTableLimits::InForce());
     // Once the first rows show how long a row is, room for all of them in one list.
     constexpr std::size_t SampleRows = 8192;
@@ -80,41 +80,11 @@ void TCSVDocument::ReadFromStream(TStream& stream)
         const auto more = static_cast<std::uint64_t>(static_cast<double>(ahead) * rowsPerByte * 1.1) + 1024;
         rows.Expect(SampleRows + static_cast<std::size_t>(std::min(more, ahead + 1)));
     };
-    TCSVRow pending;
-    TCSVRow whole;
-    int lastRow = -1;
-    bool rowOpen = false;
-    for (;;) {
-        if (rowOpen && m_reader->AtRowEnd()) {
-            rows.Append(pending);
-            counted();
-            pending.Truncate(0);
-            rowOpen = false;
-            while (m_reader->ReadWholeRow(whole)) {
-                rows.Append(std::move(whole));
-                counted();
-                lastRow = m_reader->RowNo();
-            }
-        }
-        if (!m_reader->StepToNextCell())
-            break;
-        const int row = m_reader->RowNo();
-        if (row != lastRow || !rowOpen) {
-            if (rowOpen) {
-                rows.Append(pending);
-                counted();
-                pending.Truncate(0);
-            }
-            // A text that starts with a line break has an empty first row.
-            rows.GrowTo(static_cast<std::size_t>(row));
-            lastRow = row;
-            rowOpen = true;
-        }
-        rows.CheckWidth(static_cast<std::uint64_t>(pending.Width()) + 1);
-        pending.AppendNewCell(m_reader->CellText());
+    TRowReader reader(*m_reader, TTableLimits::InForce().Columns);
+    while (reader.Next() != nullptr) {
+        rows.Append(reader.Take());
+        counted();
     }
-    if (rowOpen)
-        rows.Append(pending);
     const int widest = rows.WidestRow();
     rows.MoveInto(m_rowList);
     if (EvenRowWidths()) {

@@ -11,6 +11,7 @@
 #include "text/FileIntro.h"
 #include "grid/GridMessages.h"
 #include "grid/MemoryEstimate.h"
+#include "grid/RowWriter.h"
 #include "grid/search/RowWalk.h"
 #include "text/SeparatorGuess.h"
 #include "text/TextDecoding.h"
@@ -95,29 +96,17 @@ TOpenedFile OpenGridFile(TGridTable& table, const std::string& fileName, std::op
 void WriteGrid(const TGridTable& table, char separator, const text::TTextFormat& format, csv::TStream& out,
                csv::IProgress& progress)
 {
-    csv::TCSVBuilder builder;
-    builder.SetSeparatorChar(separator);
-    builder.SetQuoteMark('"');
-    // Line breaks inside cells follow the rows' ends, unless the format keeps them as read.
-    builder.SetRowTerminator(format.LineEnding == text::TLineEnding::Lf ? "\n" : "\r\n");
-    builder.SetKeepCellLineBreaks(format.CellLineBreaksAsRead);
-    out.WriteBuffer(format.Encoding.Mark());
-    std::optional<text::TEncodingStream> encoded;
-    if (!format.Encoding.IsUtf8())
-        encoded.emplace(out, format.Encoding);
-    csv::TStream& text = encoded ? static_cast<csv::TStream&>(*encoded) : out;
+    TRowWriter writer(separator, format, out);
     // A table without columns has nothing to write, not a line per row.
     const auto rowCount = static_cast<std::uint64_t>(table.RowCount());
     if (table.ColCount() > 0) {
-        builder.OpenOutput(text);
         WalkRows(table.Rows(), 0, [&](std::size_t done, const csv::TCSVRow& row) {
             progress.AdvanceAtRow(done, rowCount);
-            builder.WriteRow(row, table.ColCount() - 1, rowCount == 1);
+            writer.Write(row, table.ColCount() - 1, rowCount == 1);
             return true;
         });
     }
-    if (encoded)
-        encoded->Finish();
+    writer.Finish();
     progress.Advance(rowCount, rowCount);
 }
 

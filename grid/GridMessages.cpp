@@ -12,6 +12,11 @@ std::string HistoryCleared(const std::string& reason)
     return reason + "\nThe table was left partly changed, so the undo history was cleared.";
 }
 
+std::string FileChangedWhileRead(const std::string& fileName)
+{
+    return "The file \"" + fileName + "\" changed while it was being read.";
+}
+
 std::string RegexNotValid(const std::string& problem, int offset)
 {
     return "The regular expression is not valid: " + problem + " at character " + std::to_string(offset + 1) + ".";

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+
+#include "csv/CSVParser.h"
+#include "csv/CSVRow.h"
+
+namespace quillon::csv {
+
+// Reads a parser's input a row at a time, as a whole table is read: most rows the parser
+// splits in one go at their exact size, the others are put together cell by cell; a row the
+// text skips (a line break at its very start) comes as a row of no cells. The rows come in
+// order, whatever their number, so that a file of any size can pass through it.
+class TRowReader {
+public:
+    // A row of more than `maxCells` cells is refused with ETableLimitPassed before it grows
+    // past them.
+    TRowReader(TCSVParser& parser, std::uint64_t maxCells) : m_parser(parser), m_maxCells(maxCells) {}
+
+    // The next row, or null after the last; valid until the next call.
+    [[nodiscard]] const TCSVRow* Next();
+    // The row Next gave, for keeping: itself when the parser made it at its exact size, else a
+    // copy at its exact size (the reader keeps its own room for the next row).
+    [[nodiscard]] TCSVRow Take();
+
+private:
+    void CheckWidth(std::uint64_t cells) const;
+
+    TCSVParser& m_parser;
+    std::uint64_t m_maxCells;
+    TCSVRow m_whole;
+    TCSVRow m_built;
+    bool m_gaveWhole = false;
+    // The parser has read the first cell of the next row already.
+    bool m_cellWaiting = false;
+    bool m_ended = false;
+    // The parser's number of the next row, wrapping as its own does.
+    std::uint32_t m_nextRowNo = 0;
+};
+
+} // namespace quillon::csv

@@ -1,0 +1,100 @@
+#include "grid/FileRows.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+
+#include "csv/TableLimits.h"
+#include "grid/GridMessages.h"
+#include "text/SeparatorGuess.h"
+
+namespace quillon::grid {
+
+TFileRows::TFileRows(const std::string& fileName, std::optional<char> delimiter,
+                     const std::optional<text::TTextEncoding>& encoding)
+    : m_fileName(fileName)
+{
+    m_file = text::OpenForLoading(fileName);
+    m_identity = Identity();
+    m_intro = text::IntroOf(*m_file, encoding);
+    m_delimiter = delimiter ? *delimiter : text::GuessSeparator(m_intro.FirstLine);
+    m_format = {m_intro.Encoding, m_intro.LineEnding};
+    Open();
+}
+
+TFileRows::~TFileRows() = default;
+
+std::uint64_t TFileRows::Identity() const
+{
+    struct stat status {};
+    if (::stat(m_fileName.c_str(), &status) != 0)
+        return 0;
+    return static_cast<std::uint64_t>(status.st_size) * 1000003U
+        ^ static_cast<std::uint64_t>(status.st_mtim.tv_sec) * 1000000007U ^ static_cast<std::uint64_t>(status.st_mtim.tv_nsec);
+}
+
+void TFileRows::Open()
+{
+    m_reader.reset();
+    m_decoded.reset();
+    m_file->SetOrigin(m_format.Encoding.Mark().size());
+    m_file->SeekToStart();
+    csv::TStream* text = m_file.get();
+    if (!m_format.Encoding.IsUtf8()) {
+        m_decoded = std::make_unique<text::TDecodingStream>(*m_file, m_format.Encoding);
+        text = m_decoded.get();
+    }
+    m_parser.SetSeparatorChar(m_delimiter);
+    m_parser.OpenInput(*text);
+    m_reader = std::make_unique<csv::TRowReader>(m_parser, csv::TTableLimits::InForce().Columns);
+    m_fresh = true;
+}
+
+void TFileRows::Restart()
+{
+    if (m_fresh)
+        return;
+    m_reader.reset();
+    m_decoded.reset();
+    m_file = text::OpenForLoading(m_fileName);
+    if (Identity() != m_identity)
+        throw EGridError(GridMessages::FileChangedWhileRead(m_fileName));
+    Open();
+}
+
+const csv::TCSVRow* TFileRows::Next()
+{
+    m_fresh = false;
+    try {
+        return m_reader->Next();
+    } catch (const csv::ETableLimitPassed& error) {
+        throw EGridError(GridMessages::TooManyColumns(m_fileName, error.Limit()));
+    }
+}
+
+TRowsMeasure TFileRows::Measure()
+{
+    for (;;) {
+        Restart();
+        TRowsMeasure measure;
+        try {
+            while (const csv::TCSVRow* row = Next()) {
+                ++measure.Rows;
+                measure.Widest = std::max(measure.Widest, row->Width());
+            }
+            Restart();
+            m_measured = measure;
+            return measure;
+        } catch (const text::EUndecodableText& error) {
+            if (m_intro.EncodingGiven)
+                throw EGridError(GridMessages::FileNotInEncoding(m_fileName, m_format.Encoding.Name,
+                                                                 error.Offset() + m_format.Encoding.Mark().size()));
+            // Recognised from its start, the file is something else further on: its bytes as
+            // they are.
+            m_format.Encoding = text::TTextEncoding::Utf8();
+            m_fresh = false;
+        }
+    }
+}
+
+} // namespace quillon::grid
