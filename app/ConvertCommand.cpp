@@ -1,6 +1,7 @@
 #include "app/Commands.h"
 #include "export/OdsWriter.h"
 #include "export/XlsWriter.h"
+#include "export/XlsxWriter.h"
 #include "export/XmlExport.h"
 #include "grid/GridFile.h"
 #include "grid/GridMessages.h"
@@ -34,6 +35,9 @@ void RunConvert(const TCommandLine& command, const exports::THtmlLook& htmlLook)
         break;
     case TCommandLine::TFormat::Xls:
         exports::ExportXls(table, out);
+        break;
+    case TCommandLine::TFormat::Xlsx:
+        exports::ExportXlsx(table, out);
         break;
     }
 }
