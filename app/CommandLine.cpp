@@ -52,24 +52,28 @@ std::optional<char> DelimiterFromName(const std::string& name)
 std::optional<TCommandLine::TFormat> FormatFromName(const std::string& name)
 {
     using F = TCommandLine::TFormat;
-    static const std::pair<const char*, F> Names[] = {
-        {"csv", F::Csv}, {"html", F::Html}, {"htm", F::Html}, {"xml", F::Xml}, {"ods", F::Ods}, {"xls", F::Xls}};
+    static const std::pair<const char*, F> Names[] = {{"csv", F::Csv}, {"html", F::Html}, {"htm", F::Html},
+                                                       {"xml", F::Xml}, {"ods", F::Ods},   {"xls", F::Xls},
+                                                       {"xlsx", F::Xlsx}};
     for (const auto& [text, format] : Names)
         if (name == text)
             return format;
     return std::nullopt;
 }
 
-TCommandLine::TFormat FormatOfFile(const std::string& fileName)
+std::optional<TCommandLine::TFormat> FormatOfFile(const std::string& fileName)
 {
-    const std::size_t dot = fileName.find_last_of('.');
     const std::size_t slash = fileName.find_last_of('/');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+    const std::string name = slash == std::string::npos ? fileName : fileName.substr(slash + 1);
+    const std::size_t dot = name.find_last_of('.');
+    if (dot == std::string::npos || dot == 0)
         return TCommandLine::TFormat::Csv;
-    std::string extension = fileName.substr(dot + 1);
+    std::string extension = name.substr(dot + 1);
     for (char& c : extension)
         c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    return FormatFromName(extension).value_or(TCommandLine::TFormat::Csv);
+    if (extension == "tab" || extension == "tsv" || extension == "txt")
+        return TCommandLine::TFormat::Csv;
+    return FormatFromName(extension);
 }
 
 TCommandLine ParseCommandLine(const std::vector<std::string>& arguments)
@@ -110,7 +114,8 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments)
         } else if (argument == "--to") {
             command.Format = FormatFromName(ValueOf(arguments, i));
             if (!command.Format)
-                throw ECommandLineError("unknown format \"" + Printable(arguments[i]) + "\" (use html, xml, ods, xls or csv)");
+                throw ECommandLineError("unknown format \"" + Printable(arguments[i])
+                                        + "\" (use html, xml, ods, xls, xlsx or csv)");
         } else if (argument.size() > 1 && argument[0] == '-' && argument != "--") {
             throw ECommandLineError("unknown option \"" + Printable(argument) + "\" (see --help)");
         } else {
@@ -131,8 +136,14 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments)
         throw ECommandLineError("--to goes with --convert");
     if (command.Mode != TCommandLine::TMode::Convert && !convertOnly.empty())
         throw ECommandLineError(convertOnly.front() + " goes with --convert");
-    if (command.Mode == TCommandLine::TMode::Convert && !command.Format)
+    if (command.Mode == TCommandLine::TMode::Convert && !command.Format) {
+        // Never a CSV file under a name that says something else.
         command.Format = FormatOfFile(command.Files[1]);
+        if (!command.Format)
+            throw ECommandLineError("no format is known for the extension of \"" + Printable(command.Files[1])
+                                    + "\" (use --to html, xml, ods, xls, xlsx or csv, or an OUT ending in .csv, .tab,"
+                                      " .tsv, .txt, .html, .htm, .xml, .ods, .xls or .xlsx)");
+    }
     return command;
 }
 
@@ -150,8 +161,10 @@ const char* HelpText()
            "                       (delimiter: --delimiter, default comma; no byte-order mark handling)\n"
            "  --convert IN OUT     load IN as the editor does (delimiter and encoding recognised) and save\n"
            "                       it as OUT with --delimiter D (default: the delimiter IN was read with),\n"
-           "                       or exported as FORMAT: html, xml, ods, xls or csv (default: by OUT's\n"
-           "                       extension; the page's look comes from settings.ini beside quillon)\n"
+           "                       or exported as FORMAT: html, xml, ods, xls, xlsx or csv (default: by\n"
+           "                       OUT's extension, the format's name, .htm for html, and .tab, .tsv, .txt\n"
+           "                       or none for csv; any other is refused; the page's look comes from\n"
+           "                       settings.ini beside quillon)\n"
            "  --delimiter D        comma, semicolon, pipe, asterisk, colon, dollar, tab, or one character\n"
            "  --encoding NAME      the encoding of a CSV OUT (default: IN's), such as UTF-8, UTF-16 LE,\n"
            "                       Windows-1252, ISO-8859-15, Shift_JIS, GB18030, Big5, KOI8-R or any\n"

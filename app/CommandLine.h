@@ -12,7 +12,7 @@ namespace quillon::app {
 // What the command line asks for.
 struct TCommandLine {
     enum class TMode { Editor, Help, Dump, Convert };
-    enum class TFormat { Csv, Html, Xml, Ods, Xls };
+    enum class TFormat { Csv, Html, Xml, Ods, Xls, Xlsx };
     TMode Mode = TMode::Editor;
     std::vector<std::string> Files; // Editor: at most one; Dump: one; Convert: two
     std::optional<char> Delimiter;
@@ -36,10 +36,12 @@ public:
 // comma, semicolon, pipe, asterisk, colon, dollar, tab, or the one character itself.
 [[nodiscard]] std::optional<char> DelimiterFromName(const std::string& name);
 
-// html, xml, ods, xls or csv.
+// html, xml, ods, xls, xlsx or csv.
 [[nodiscard]] std::optional<TCommandLine::TFormat> FormatFromName(const std::string& name);
-// The format a file's extension names (.html, .htm, .xml, .ods, .xls, any letter case); CSV else.
-[[nodiscard]] TCommandLine::TFormat FormatOfFile(const std::string& fileName);
+// The format a file's extension names, in any letter case: .csv, .tab, .tsv and .txt a CSV
+// file, .html, .htm, .xml, .ods, .xls and .xlsx an export. A name without an extension (no dot
+// but a leading one) is a CSV file; any other extension names no format.
+[[nodiscard]] std::optional<TCommandLine::TFormat> FormatOfFile(const std::string& fileName);
 
 [[nodiscard]] const char* HelpText();
 

@@ -4,6 +4,7 @@
 #include "app/Commands.h"
 #include "export/OdsWriter.h"
 #include "export/XlsWriter.h"
+#include "export/XlsxWriter.h"
 #include "export/XmlExport.h"
 #include "grid/FileRows.h"
 #include "grid/GridFile.h"
@@ -34,6 +35,9 @@ void Export(TCommandLine::TFormat format, const grid::IReadOnlyTable& table, con
         break;
     case TCommandLine::TFormat::Xls:
         exports::ExportXls(table, out);
+        break;
+    case TCommandLine::TFormat::Xlsx:
+        exports::ExportXlsx(table, out);
         break;
     }
 }

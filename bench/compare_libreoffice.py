@@ -3,13 +3,13 @@
 LibreOffice does (`soffice --headless --convert-to`), in the same run, and prints the
 wall-clock times, the peak resident sizes and the ratios.
 
-The 100 MB file goes to ODS, HTML and XML; its first 65,536 rows (an Excel 97-2003 sheet's
-limit) go to XLS. LibreOffice has no HTML or XML export of the same kind, so those two are
-timed for Quillon alone. LibreOffice takes a minute or more for the big file: each
+The 100 MB file goes to ODS, XLSX, HTML and XML; its first 65,536 rows (an Excel 97-2003
+sheet's limit) go to XLS. LibreOffice has no HTML or XML export of the same kind, so those two
+are timed for Quillon alone. LibreOffice takes a minute or more for the big file: each
 conversion runs once. Run bench/make-data first; LibreOffice is Debian's
 libreoffice-calc-nogui.
 
-    bench/compare_libreoffice.py [--data FILE] [--only ods,xls,html,xml] [--keep]
+    bench/compare_libreoffice.py [--data FILE] [--only ods,xls,xlsx,html,xml] [--keep]
 """
 
 import argparse
@@ -40,7 +40,7 @@ def first_lines(source, target, count):
 
 def soffice_convert(source, fmt, work_dir):
     profile = "file://" + os.path.join(work_dir, "lo-profile")
-    filter_name = {"ods": "ods", "xls": "xls:MS Excel 97"}[fmt]
+    filter_name = {"ods": "ods", "xls": "xls:MS Excel 97", "xlsx": "xlsx:Calc MS Excel 2007 XML"}[fmt]
     argv = [shutil.which("soffice"), f"-env:UserInstallation={profile}", "--headless", "--convert-to", filter_name,
             "--outdir", os.path.join(work_dir, "lo"), source]
     wall, code, rss, _ = run_timed(argv, capture=True)
@@ -50,7 +50,7 @@ def soffice_convert(source, fmt, work_dir):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--data", default=DEFAULT_DATA)
-    parser.add_argument("--only", default="ods,xls,html,xml")
+    parser.add_argument("--only", default="ods,xls,xlsx,html,xml")
     parser.add_argument("--keep", action="store_true")
     args = parser.parse_args()
     data = os.path.join(SOURCE_DIR, args.data)
@@ -75,7 +75,7 @@ def main():
                 return 1
             line = (f"{fmt:<6} {size_mb:>8.1f}MB {wall:>10.2f} {rss / 1024:>8.0f} "
                     f"{rss / 1024 / size_mb:>8.2f}")
-            if fmt in ("ods", "xls") and shutil.which("soffice"):
+            if fmt in ("ods", "xls", "xlsx") and shutil.which("soffice"):
                 lo_wall, lo_code, lo_rss = soffice_convert(source, fmt, work_dir)
                 if lo_code == 0:
                     line += f" {lo_wall:>10.2f} {lo_rss / 1024:>8.0f} {lo_wall / wall:>6.1f}x"

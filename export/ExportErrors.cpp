@@ -32,4 +32,14 @@ std::string CellTooLong(const char* format, long long limit, int col, int row, l
         .append(".");
 }
 
+std::string TemporaryFilesFailed(const std::string& folder)
+{
+    return std::string("Unable to write the workbook's temporary files in \"").append(folder).append("\"");
+}
+
+std::string WorkbookFailed(const std::string& reason)
+{
+    return std::string("The workbook could not be written: ").append(reason);
+}
+
 } // namespace quillon::exports

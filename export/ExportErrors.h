@@ -17,4 +17,10 @@ public:
 // "Excel format 8.0 holds at most 32,767 characters in a cell; the cell in row 3, column 2 has 40,000."
 [[nodiscard]] std::string CellTooLong(const char* format, long long limit, int col, int row, long long length);
 
+// "Unable to write the workbook's temporary files in "/tmp"": the folder a writer keeps its
+// intermediate files in is missing, full or refuses them.
+[[nodiscard]] std::string TemporaryFilesFailed(const std::string& folder);
+// "The workbook could not be written: <reason>", for a library's failure no other message names.
+[[nodiscard]] std::string WorkbookFailed(const std::string& reason);
+
 } // namespace quillon::exports

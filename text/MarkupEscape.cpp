@@ -2,7 +2,6 @@
 
 #include "text/Utf8Check.h"
 
-#include <algorithm>
 #include <array>
 
 namespace quillon::text {
@@ -10,8 +9,6 @@ namespace quillon::text {
 namespace {
 
 using TCharacters = TMarkupEscape::TCharacters;
-
-constexpr std::string_view Replacement = "\xEF\xBF\xBD";
 
 // How a byte is written; Plain bytes go out as they are, in runs.
 enum TKind : unsigned char { Plain, Ampersand, Less, Greater, Quote, Cr, Lf, Control, NonAscii, Stop };
@@ -49,22 +46,6 @@ constexpr std::array<std::array<TKinds, 4>, 3> Kinds = [] {
     return kinds;
 }();
 
-// Appends the character that starts with the byte at `at` (not ASCII) and returns how many
-// bytes it took: a well-formed sequence as it is, U+FFFE and U+FFFF (EF BF BE, EF BF BF) as
-// one U+FFFD each, and a byte that begins no well-formed sequence as one U+FFFD.
-std::size_t AppendCharacter(std::string& out, std::string_view text, std::size_t at)
-{
-    const std::size_t length = Utf8SequenceLength(text, at);
-    const bool nonCharacter = length == 3 && text.substr(at, 2) == "\xEF\xBF"
-                           && (text[at + 2] == '\xBE' || text[at + 2] == '\xBF');
-    if (length == 0 || nonCharacter) {
-        out += Replacement;
-        return std::max<std::size_t>(length, 1);
-    }
-    out.append(text.substr(at, length));
-    return length;
-}
-
 // Appends what the byte at `at`, of the kind `kind`, stands for, and returns where the text
 // goes on.
 std::size_t AppendSpecial(std::string& out, std::string_view text, std::size_t at, TKind kind, const TMarkupEscape& escape)
@@ -91,10 +72,10 @@ std::size_t AppendSpecial(std::string& out, std::string_view text, std::size_t a
         out += escape.LineBreak;
         break;
     case Control:
-        out += Replacement;
+        out += ReplacementCharacter;
         break;
     case NonAscii:
-        return at + AppendCharacter(out, text, at);
+        return at + AppendCharacterOrReplacement(out, text, at);
     case Plain:
     case Stop:
         out += text[at];

@@ -98,6 +98,19 @@ std::size_t Utf8SequenceLength(std::string_view text, std::size_t at)
     return static_cast<std::size_t>(std::max(SequenceAt(text, at), 0));
 }
 
+std::size_t AppendCharacterOrReplacement(std::string& out, std::string_view text, std::size_t at)
+{
+    const std::size_t length = Utf8SequenceLength(text, at);
+    const bool nonCharacter = length == 3 && text.substr(at, 2) == "\xEF\xBF"
+                           && (text[at + 2] == '\xBE' || text[at + 2] == '\xBF');
+    if (length == 0 || nonCharacter) {
+        out += ReplacementCharacter;
+        return std::max<std::size_t>(length, 1);
+    }
+    out.append(text.substr(at, length));
+    return length;
+}
+
 char32_t Utf8CodePoint(std::string_view text, std::size_t at, std::size_t length)
 {
     const auto byte = [&](std::size_t i) { return static_cast<char32_t>(static_cast<unsigned char>(text[at + i])); };

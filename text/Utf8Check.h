@@ -1,9 +1,13 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace quillon::text {
+
+// U+FFFD, what stands for bytes that are not UTF-8 and for characters a format cannot carry.
+inline constexpr std::string_view ReplacementCharacter = "\xEF\xBF\xBD";
 
 // Whether every byte of `text` is ASCII.
 [[nodiscard]] bool IsAscii(std::string_view text);
@@ -20,5 +24,11 @@ namespace quillon::text {
 // The code point of the well-formed sequence of `length` bytes (2 to 4) at `at`, as
 // Utf8SequenceLength measured it.
 [[nodiscard]] char32_t Utf8CodePoint(std::string_view text, std::size_t at, std::size_t length);
+
+// Appends the character that starts with the byte at `at` (not ASCII) and returns how many
+// bytes it took: a well-formed sequence as it is, U+FFFE and U+FFFF (EF BF BE, EF BF BF),
+// which XML cannot carry, as one U+FFFD each, and a byte that begins no well-formed sequence
+// as one U+FFFD.
+std::size_t AppendCharacterOrReplacement(std::string& out, std::string_view text, std::size_t at);
 
 } // namespace quillon::text

@@ -4,6 +4,7 @@
 
 #include "export/OdsWriter.h"
 #include "export/XlsWriter.h"
+#include "export/XlsxWriter.h"
 #include "export/XmlExport.h"
 #include "ui/FileFilters.h"
 #include "ui/LookCommands.h"
@@ -14,7 +15,7 @@ namespace quillon::ui {
 namespace {
 
 // The dialog's file types, by their 1-based index.
-enum TExportType { Html = 1, Ods = 2, Xls = 3, Xml = 4 };
+enum TExportType { Html = 1, Ods = 2, Xls = 3, Xml = 4, Xlsx = 5 };
 
 } // namespace
 
@@ -41,7 +42,7 @@ void TExportCommands::Export()
     if (!choice)
         return;
     const int type = choice->FilterIndex;
-    if (type >= Html && type <= Xml
+    if (type >= Html && type <= Xlsx
         && (!QFileInfo::exists(choice->FileName)
             || m_dialogs.Ask(Messages::OverwriteQuestion(choice->FileName), Messages::SaveAsCaption, false)
                    == TAnswer::Yes)) {
@@ -61,6 +62,9 @@ void TExportCommands::Export()
             break;
         case Xml:
             exports::ExportXml(table, exports::ShortDateToday(), fileName, *progress);
+            break;
+        case Xlsx:
+            exports::ExportXlsx(table, fileName, *progress);
             break;
         }
     }

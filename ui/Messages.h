@@ -39,8 +39,8 @@ inline const QString SnapshotFilter = QStringLiteral("Jpeg format (*.jpg)|*.jpg|
 inline const QString SnapshotDefaultExt = QStringLiteral(".*.jpg|.*.bmp");
 inline const QString ExportFilter = QStringLiteral(
     "Html documents (*.html)|*.html|Open document spreadsheet (*.ods)|*.ods|Excel format 8.0 (*.xls)|*.xls|"
-    "Xml format (*.xml)|*.xml");
-inline const QString ExportDefaultExt = QStringLiteral(".*.html|.*.ods|.*.xls|.*.xml");
+    "Xml format (*.xml)|*.xml|Excel 2007-365 workbook (*.xlsx)|*.xlsx");
+inline const QString ExportDefaultExt = QStringLiteral(".*.html|.*.ods|.*.xls|.*.xml|.*.xlsx");
 inline const QString ErrorCaption = QStringLiteral("Error");
 inline const QString NewStepName = QStringLiteral("New");
 inline const QString UndoCaption = QStringLiteral("Undo");

@@ -113,7 +113,13 @@ INSTANTIATE_TEST_SUITE_P(
                       RefuseCase{"EncodingWithoutValue", {"--convert", "a", "b", "--in-encoding"}},
                       RefuseCase{"UnknownLineEnding", {"--convert", "a", "b", "--line-ending", "cr"}},
                       RefuseCase{"InDelimiterForDump", {"--dump", "a", "--in-delimiter", "comma"}},
-                      RefuseCase{"EncodingForTheEditor", {"a.csv", "--encoding", "UTF-8"}}),
+                      RefuseCase{"EncodingForTheEditor", {"a.csv", "--encoding", "UTF-8"}},
+                      RefuseCase{"UnknownFormat", {"--convert", "a", "b", "--to", "pdf"}},
+                      RefuseCase{"FormatWithoutValue", {"--convert", "a", "b", "--to"}},
+                      RefuseCase{"FormatForDump", {"--dump", "a", "--to", "xml"}},
+                      // Never a CSV file under a name that says something else.
+                      RefuseCase{"UnknownOutputExtension", {"--convert", "in.csv", "out.pdf"}},
+                      RefuseCase{"EmptyOutputExtension", {"--convert", "in.csv", "out."}}),
     [](const ::testing::TestParamInfo<RefuseCase>& info) { return std::string(info.param.name); });
 
 TEST(CommandLineConvert, TakesEncodingsLineEndingAndHowToReadTheInput)
@@ -132,21 +138,48 @@ TEST(CommandLineConvert, TakesEncodingsLineEndingAndHowToReadTheInput)
     EXPECT_EQ(plain.LineEnding, text::TLineEnding::CrLf);
 }
 
-TEST(CommandLineFormat, ChosenByToOrElseByTheOutputsExtension)
+struct FormatCase {
+    const char* name;
+    Args arguments;
+    TCommandLine::TFormat format;
+};
+
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
+
+class CommandLineFormat : public ::testing::TestWithParam<FormatCase> {};
+
+TEST_P(CommandLineFormat, ChosenByToOrElseByTheOutputsExtension)
 {
-    using F = TCommandLine::TFormat;
-    const auto format = [](std::vector<std::string> arguments) { return ParseCommandLine(arguments).Format; };
-    EXPECT_EQ(format({"--convert", "in.csv", "out.XLS"}), F::Xls);
-    EXPECT_EQ(format({"--convert", "in.csv", "out.htm"}), F::Html);
-    EXPECT_EQ(format({"--convert", "in.csv", "out.ods"}), F::Ods);
-    EXPECT_EQ(format({"--convert", "in.csv", "a.b/out"}), F::Csv);
-    EXPECT_EQ(format({"--convert", "in.csv", "out.txt"}), F::Csv);
-    EXPECT_EQ(format({"--convert", "in.csv", "out.xls", "--to", "xml"}), F::Xml);
-    EXPECT_EQ(format({"--convert", "in.csv", "out.xml", "--to", "csv"}), F::Csv);
-    EXPECT_EQ(format({"--dump", "in.csv"}), std::nullopt);
-    EXPECT_THROW((void)ParseCommandLine({"--convert", "a", "b", "--to", "pdf"}), ECommandLineError);
-    EXPECT_THROW((void)ParseCommandLine({"--dump", "a", "--to", "xml"}), ECommandLineError);
-    EXPECT_THROW((void)ParseCommandLine({"--convert", "a", "b", "--to"}), ECommandLineError);
+    EXPECT_EQ(ParseCommandLine(GetParam().arguments).Format, GetParam().format);
+}
+
+using F = TCommandLine::TFormat;
+
+INSTANTIATE_TEST_SUITE_P(
+    App, CommandLineFormat,
+    ::testing::Values(FormatCase{"XlsInCapitals", {"--convert", "in.csv", "out.XLS"}, F::Xls},
+                      FormatCase{"Htm", {"--convert", "in.csv", "out.htm"}, F::Html},
+                      FormatCase{"Ods", {"--convert", "in.csv", "out.ods"}, F::Ods},
+                      FormatCase{"Xlsx", {"--convert", "in.csv", "out.xlsx"}, F::Xlsx},
+                      FormatCase{"XlsxInCapitals", {"--convert", "in.csv", "OUT.XLSX"}, F::Xlsx},
+                      FormatCase{"Txt", {"--convert", "in.csv", "out.txt"}, F::Csv},
+                      FormatCase{"Tab", {"--convert", "in.csv", "out.tab"}, F::Csv},
+                      FormatCase{"Tsv", {"--convert", "in.csv", "out.tsv"}, F::Csv},
+                      // A name without an extension is a CSV file, a dot in a folder's name
+                      // or a leading dot notwithstanding.
+                      FormatCase{"NoExtension", {"--convert", "in.csv", "out"}, F::Csv},
+                      FormatCase{"DotInTheFolderOnly", {"--convert", "in.csv", "a.b/out"}, F::Csv},
+                      FormatCase{"LeadingDotOnly", {"--convert", "in.csv", "a/.table"}, F::Csv},
+                      FormatCase{"ToBeforeTheExtension", {"--convert", "in.csv", "out.xls", "--to", "xml"}, F::Xml},
+                      FormatCase{"ToCsvOverXml", {"--convert", "in.csv", "out.xml", "--to", "csv"}, F::Csv},
+                      FormatCase{"ToXlsx", {"--convert", "in.csv", "out.bin", "--to", "xlsx"}, F::Xlsx},
+                      // --to decides where the extension names no format.
+                      FormatCase{"ToCsvOverAnUnknownExtension", {"--convert", "in.csv", "out.pdf", "--to", "csv"}, F::Csv}),
+    [](const ::testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
+
+TEST(CommandLineFormat, NoneWithoutConvert)
+{
+    EXPECT_EQ(ParseCommandLine({"--dump", "in.csv"}).Format, std::nullopt);
 }
 
 TEST(CommandLineMessages, NameTheOffendingArgument)
@@ -161,6 +194,7 @@ TEST(CommandLineMessages, NameTheOffendingArgument)
     };
     EXPECT_NE(message({"--frobnicate"}).find("--frobnicate"), std::string::npos);
     EXPECT_NE(message({"--dump", "f", "--delimiter", "space"}).find("space"), std::string::npos);
+    EXPECT_NE(message({"--convert", "in.csv", "report.json"}).find("\"report.json\""), std::string::npos);
 }
 
 } // namespace

@@ -48,7 +48,7 @@ TEST_P(ConvertOntoAReadOnlyFile, IsRefusedAndLeavesIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, ConvertOntoAReadOnlyFile,
-                         ::testing::Values("out.csv", "out.html", "out.xml", "out.ods", "out.xls"),
+                         ::testing::Values("out.csv", "out.html", "out.xml", "out.ods", "out.xls", "out.xlsx"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              std::string name = info.param;
                              return name.substr(name.find('.') + 1);

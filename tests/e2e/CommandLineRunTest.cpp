@@ -31,6 +31,7 @@ namespace quillon::e2e {
 namespace {
 
 using namespace std::string_literals;
+using quillon::testing::EnvironmentGuard;
 using quillon::testing::ReadWholeFile;
 using quillon::testing::TempFolder;
 using quillon::testing::Visible;
@@ -206,12 +207,13 @@ TEST(ConvertOutput, ExportsByTheOutputsExtensionWithoutADisplay)
 {
     TempFolder dir;
     WriteWholeFile(dir.File("in.csv"), "Name,Qty\r\nM\xC3\xBCller,007\r\n");
-    for (const char* out : {"out.xls", "out.ods", "out.xml", "out.html"}) {
+    for (const char* out : {"out.xls", "out.ods", "out.xlsx", "out.xml", "out.html"}) {
         const RunResult run = RunQuillon({"--convert", dir.File("in.csv"), dir.File(out)}, dir);
         EXPECT_EQ(run.status, 0) << out << ": " << run.err;
     }
     const std::string script = std::string(
         "import sys, xlrd, json\n"
+        "from openpyxl import load_workbook\n"
         "from odf.opendocument import load\n"
         "from odf.table import TableRow, TableCell\n"
         "from odf import teletype\n"
@@ -219,13 +221,16 @@ TEST(ConvertOutput, ExportsByTheOutputsExtensionWithoutADisplay)
         "xls = [[book.cell_value(r, c) for c in range(book.ncols)] for r in range(book.nrows)]\n"
         "doc = load(sys.argv[2])\n"
         "ods = [[teletype.extractText(c) for c in r.getElementsByType(TableCell)] for r in doc.spreadsheet.getElementsByType(TableRow)]\n"
-        "print(json.dumps([xls, ods]))\n");
+        "sheet = load_workbook(sys.argv[3], read_only=True).worksheets[0]\n"
+        "xlsx = [[c.value for c in r] for r in sheet.iter_rows()]\n"
+        "print(json.dumps([xls, ods, xlsx]))\n");
     WriteWholeFile(dir.File("read.py"), script);
     const std::string command = std::string("/usr/bin/python3 ") + dir.File("read.py") + " " + dir.File("out.xls") + " "
-        + dir.File("out.ods") + " > " + dir.File("read.txt") + " 2>&1";
+        + dir.File("out.ods") + " " + dir.File("out.xlsx") + " > " + dir.File("read.txt") + " 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << ReadWholeFile(dir.File("read.txt"));
     EXPECT_EQ(ReadWholeFile(dir.File("read.txt")),
-              "[[[\"Name\", \"Qty\"], [\"M\\u00fcller\", \"007\"]], [[\"Name\", \"Qty\"], [\"M\\u00fcller\", \"007\"]]]\n");
+              "[[[\"Name\", \"Qty\"], [\"M\\u00fcller\", \"007\"]], [[\"Name\", \"Qty\"], [\"M\\u00fcller\", \"007\"]], "
+              "[[\"Name\", \"Qty\"], [\"M\\u00fcller\", \"007\"]]]\n");
     EXPECT_EQ(std::system(std::string("xmllint --noout ").append(dir.File("out.xml")).c_str()), 0);
     EXPECT_NE(ReadWholeFile(dir.File("out.html")).find("<title>Quillon v1.0 export: in.csv</title>"), std::string::npos);
 }
@@ -334,7 +339,9 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"UnknownOptionWithConvert", {"--convert", "@/in.csv", "@/out.csv", "-q"}, "unknown option"},
         FailureCase{"UnknownDelimiter", {"--convert", "@/in.csv", "@/out.csv", "--delimiter", "space"}, "unknown delimiter"},
         FailureCase{"LineFeedDelimiter", {"--convert", "@/in.csv", "@/out.csv", "--delimiter", "\n"}, "unknown delimiter"},
-        FailureCase{"ConvertWithOneFile", {"--convert", "@/in.csv"}, "--convert"}),
+        FailureCase{"ConvertWithOneFile", {"--convert", "@/in.csv"}, "--convert"},
+        // Neither --to nor an extension says the format: no CSV file under that name.
+        FailureCase{"ConvertToAnUnknownExtension", {"--convert", "@/in.csv", "@/out.pdf"}, "no format is known"}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 // --- writes that fail --------------------------------------------------------------------------
@@ -359,27 +366,47 @@ std::string NoisyRows()
 
 constexpr rlim_t OutputLimit = 64 * 1024;
 
-class ConvertWriteFailure : public ::testing::TestWithParam<const char*> {};
+struct WriteFailureCase {
+    const char* Extension;
+    // The format's writer makes the file in the temporary folder first (XLSX), which then
+    // fills up before the output does.
+    bool InTheTemporaryFolder;
+};
+
+void PrintTo(const WriteFailureCase& c, std::ostream* os) { *os << c.Extension; }
+
+class ConvertWriteFailure : public ::testing::TestWithParam<WriteFailureCase> {};
 
 // The file size limit stands for a full disk: the write fails half way, the run says so in one
-// line, and the old output file is as it was, with no temporary file beside it.
+// line, and the old output file is as it was, with no temporary file beside it or in the
+// temporary folder.
 TEST_P(ConvertWriteFailure, KeepsTheOldOutputAndSaysSo)
 {
     TempFolder dir;
+    std::filesystem::create_directory(dir.Path() / "tmp");
+    const EnvironmentGuard tmpDir("TMPDIR", dir.File("tmp"));
     WriteWholeFile(dir.File("in.csv"), NoisyRows());
-    const std::string out = std::string("old.").append(GetParam());
+    const std::string out = std::string("old.").append(GetParam().Extension);
     WriteWholeFile(dir.File(out), "kept\r\n");
 
     const RunResult run = RunQuillon({"--convert", dir.File("in.csv"), dir.File(out)}, dir, {.fileSizeLimit = OutputLimit});
 
-    ExpectFailure(run, "Stream write error");
+    ExpectFailure(run, GetParam().InTheTemporaryFolder
+                           ? "Unable to write the workbook's temporary files in \"" + dir.File("tmp") + "\""
+                           : std::string("Stream write error"));
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(ReadWholeFile(dir.File(out)), "kept\r\n");
-    EXPECT_EQ(dir.Names(), (std::set<std::string>{"in.csv", out}));
+    EXPECT_EQ(dir.Names(), (std::set<std::string>{"in.csv", out, "tmp"}));
+    EXPECT_TRUE(dir.Names("tmp").empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(E2e, ConvertWriteFailure, ::testing::Values("csv", "html", "xml", "ods", "xls"),
-                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(E2e, ConvertWriteFailure,
+                         ::testing::Values(WriteFailureCase{"csv", false}, WriteFailureCase{"html", false},
+                                           WriteFailureCase{"xml", false}, WriteFailureCase{"ods", false},
+                                           WriteFailureCase{"xls", false}, WriteFailureCase{"xlsx", true}),
+                         [](const ::testing::TestParamInfo<WriteFailureCase>& info) {
+                             return std::string(info.param.Extension);
+                         });
 
 // A dump whose output cannot be written fails in one line instead of passing for a table.
 TEST(DumpWriteFailure, FullDeviceFileSizeLimitAndClosedPipeEachFailInOneLine)

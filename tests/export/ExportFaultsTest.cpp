@@ -2,7 +2,7 @@
 // UTF-8 or whose characters XML cannot carry. A full disk leaves the old file byte for byte
 // and no temporary file; bad bytes still give a file its independent reader takes (Python's
 // strict UTF-8 and html.parser for the page, xmllint for the XML document, python3-odf,
-// python3-xlrd).
+// python3-xlrd, python3-openpyxl).
 
 #include <QByteArray>
 #include <QJsonArray>
@@ -23,6 +23,7 @@
 #include "export/HtmlExport.h"
 #include "export/OdsWriter.h"
 #include "export/XlsWriter.h"
+#include "export/XlsxWriter.h"
 #include "export/XmlExport.h"
 #include "tests/support/TestFiles.h"
 
@@ -55,6 +56,10 @@ void Xls(const grid::IReadOnlyTable& table, const std::string& fileName)
 {
     ExportXls(table, fileName);
 }
+void Xlsx(const grid::IReadOnlyTable& table, const std::string& fileName)
+{
+    ExportXlsx(table, fileName);
+}
 
 struct TFormat {
     const char* Name;
@@ -67,6 +72,7 @@ const TFormat Formats[] = {
     {"Xml", ".xml", &Xml},
     {"Ods", ".ods", &Ods},
     {"Xls", ".xls", &Xls},
+    {"Xlsx", ".xlsx", &Xlsx},
 };
 
 // --- a disk that fills up --------------------------------------------------------------------
@@ -188,6 +194,15 @@ sheet = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)
 print(json.dumps([sheet.cell_value(r, c) for r in range(sheet.nrows) for c in range(sheet.ncols)]))
 )PY";
 
+// openpyxl leaves the format's "_xHHHH_" escapes in the texts; its unescape() reads them.
+constexpr const char* XlsxReader = R"PY(
+import json, sys
+from openpyxl import load_workbook
+from openpyxl.utils.escape import unescape
+sheet = load_workbook(sys.argv[1], read_only=True).worksheets[0]
+print(json.dumps([unescape(c.value) for row in sheet.iter_rows() for c in row]))
+)PY";
+
 std::vector<std::string> ReadWithPython(const char* script, const std::string& file)
 {
     QProcess python;
@@ -235,6 +250,8 @@ std::vector<std::string> ReadCellsBack(const TFormat& format, const std::string&
         return ReadXmlCells(file);
     if (format.Write == &Ods)
         return ReadWithPython(OdsReader, file);
+    if (format.Write == &Xlsx)
+        return ReadWithPython(XlsxReader, file);
     return ReadWithPython(XlsReader, file);
 }
 
@@ -264,7 +281,7 @@ INSTANTIATE_TEST_SUITE_P(Formats, ExportOfBadBytes, ::testing::ValuesIn(Formats)
 // --- characters XML cannot carry ---------------------------------------------------------------
 
 // U+FFFE and U+FFFF are whole characters of three bytes: where XML may not hold them (the
-// page, the XML document, the ODS sheet) each becomes one U+FFFD, not one per byte. The
+// page, the XML document, the ODS and XLSX sheets) each becomes one U+FFFD, not one per byte. The
 // workbook's UTF-16 holds them as they are. A byte that is not UTF-8 beside them stays one
 // U+FFFD of its own.
 const std::vector<std::string> NonCharacterCells = {"a\xEF\xBF\xBE" "b", "\xEF\xBF\xBF\xEF\xBF\xBF",

@@ -1,10 +1,12 @@
 #pragma once
 
-// The table the export tests hand to the writers: rows of texts read through the same
-// interface the writers read the grid with.
+// The tables the export tests hand to the writers, read through the same interface the
+// writers read the grid with: rows of texts, and a table of one text in every cell that holds
+// no rows, as large as a format's limits at no cost.
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "grid/model/ReadOnlyTable.h"
@@ -38,6 +40,24 @@ private:
     TRows m_rows;
     int m_colCount;
     int m_fixedRows;
+};
+
+class TUniformTable : public grid::IReadOnlyTable {
+public:
+    TUniformTable(int rowCount, int colCount, std::string text)
+        : m_rowCount(rowCount), m_colCount(colCount), m_text(std::move(text))
+    {
+    }
+
+    [[nodiscard]] int ColCount() const override { return m_colCount; }
+    [[nodiscard]] int RowCount() const override { return m_rowCount; }
+    [[nodiscard]] int FixedRows() const override { return 0; }
+    [[nodiscard]] std::string_view Cells(int /*col*/, int /*row*/) const override { return m_text; }
+
+private:
+    int m_rowCount;
+    int m_colCount;
+    std::string m_text;
 };
 
 } // namespace quillon::exports::testing_support

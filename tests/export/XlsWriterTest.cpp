@@ -19,7 +19,6 @@
 #include <set>
 #include <stdexcept>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -27,6 +26,7 @@
 
 #include "export/ExportErrors.h"
 #include "export/XlsWriter.h"
+#include "CellRows.h"
 #include "TextTable.h"
 #include "tests/support/TestFiles.h"
 
@@ -36,8 +36,9 @@ namespace {
 using quillon::testing::ErrorMessage;
 using quillon::testing::ReadWholeFile;
 using quillon::testing::TempFolder;
-using quillon::testing::Visible;
 using quillon::testing::WriteWholeFile;
+using testing_support::FirstDifference;
+using testing_support::Repeat;
 
 using Rows = std::vector<std::vector<std::string>>;
 
@@ -110,35 +111,6 @@ TReadBack ReadWithXlrd(const std::string& path)
     read.LongestRecord = dump["longest"].toInt();
     read.StringIndex = dump["index"].toString().toStdString();
     return read;
-}
-
-// "" when equal, else the first cell that differs (big tables would flood the output).
-std::string FirstDifference(const Rows& expected, const Rows& read)
-{
-    const auto count = [](std::size_t n) { return std::to_string(n); };
-    if (expected.size() != read.size())
-        return std::string("rows: expected ").append(count(expected.size())).append(", read ").append(count(read.size()));
-    for (std::size_t row = 0; row < expected.size(); ++row) {
-        if (expected[row].size() != read[row].size())
-            return std::string("row ").append(count(row)).append(": expected ").append(count(expected[row].size()))
-                .append(" cells, read ").append(count(read[row].size()));
-        for (std::size_t col = 0; col < expected[row].size(); ++col) {
-            if (expected[row][col] != read[row][col])
-                return std::string("row ").append(count(row)).append(", column ").append(count(col))
-                    .append(": expected ").append(Visible(expected[row][col]).substr(0, 200))
-                    .append(", read ").append(Visible(read[row][col]).substr(0, 200));
-        }
-    }
-    return "";
-}
-
-std::string Repeat(std::string_view text, int count)
-{
-    std::string out;
-    out.reserve(text.size() * static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i)
-        out.append(text);
-    return out;
 }
 
 const std::string Zhe = "\xD0\x96";             // U+0416, 16-bit in the file

@@ -3,7 +3,7 @@
 // File helpers shared by every test folder, free of Qt: a temporary folder that removes
 // itself, whole-file reads and writes, a readable form of byte strings for failure messages,
 // the message of an expected error, a guard that lowers the file size limit and one that
-// points the cache folder elsewhere.
+// sets an environment variable (the cache folder, the temporary folder).
 
 #include <gtest/gtest.h>
 
@@ -141,28 +141,34 @@ private:
     bool m_ok = false;
 };
 
-// Sets XDG_CACHE_HOME, where the program keeps the copy of a file it rewrites in place, for
-// the guard's lifetime and puts the old value back.
-class CacheHomeGuard {
+// Sets an environment variable for the guard's lifetime and puts the old value back.
+class EnvironmentGuard {
 public:
-    explicit CacheHomeGuard(const std::string& value)
+    EnvironmentGuard(const char* name, const std::string& value) : m_name(name)
     {
-        if (const char* old = std::getenv("XDG_CACHE_HOME"))
+        if (const char* old = std::getenv(name))
             m_old = old;
-        ::setenv("XDG_CACHE_HOME", value.c_str(), 1);
+        ::setenv(name, value.c_str(), 1);
     }
-    ~CacheHomeGuard()
+    ~EnvironmentGuard()
     {
         if (m_old)
-            ::setenv("XDG_CACHE_HOME", m_old->c_str(), 1);
+            ::setenv(m_name, m_old->c_str(), 1);
         else
-            ::unsetenv("XDG_CACHE_HOME");
+            ::unsetenv(m_name);
     }
-    CacheHomeGuard(const CacheHomeGuard&) = delete;
-    CacheHomeGuard& operator=(const CacheHomeGuard&) = delete;
+    EnvironmentGuard(const EnvironmentGuard&) = delete;
+    EnvironmentGuard& operator=(const EnvironmentGuard&) = delete;
 
 private:
+    const char* m_name;
     std::optional<std::string> m_old;
+};
+
+// XDG_CACHE_HOME, where the program keeps the copy of a file it rewrites in place.
+class CacheHomeGuard : public EnvironmentGuard {
+public:
+    explicit CacheHomeGuard(const std::string& value) : EnvironmentGuard("XDG_CACHE_HOME", value) {}
 };
 
 } // namespace quillon::testing

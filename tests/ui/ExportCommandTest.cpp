@@ -16,7 +16,7 @@ using ::testing::IsEmpty;
 
 const QString ExportFilterText = QStringLiteral(
     "Html documents (*.html)|*.html|Open document spreadsheet (*.ods)|*.ods|Excel format 8.0 (*.xls)|*.xls|"
-    "Xml format (*.xml)|*.xml");
+    "Xml format (*.xml)|*.xml|Excel 2007-365 workbook (*.xlsx)|*.xlsx");
 
 class ExportCommand : public FormTest {
 protected:
@@ -33,23 +33,28 @@ TEST_F(ExportCommand, TheTypeChosenDecidesTheFormatWhateverTheName)
 {
     struct TType {
         int Index;
-        std::string Signature; // how the file begins
+        std::size_t Offset;    // where the signature is: a zip's first entry's name follows a
+        std::string Signature; // local header of 30 bytes
     };
-    const TType types[] = {{1, "<!DOCTYPE HTML"}, {2, "PK\x03\x04"}, {3, "\xD0\xCF\x11\xE0"}, {4, "<?xml"}};
+    const TType types[] = {{1, 0, "<!DOCTYPE HTML"},
+                           {2, 30, "mimetype"},
+                           {3, 0, "\xD0\xCF\x11\xE0"},
+                           {4, 0, "<?xml"},
+                           {5, 30, "[Content_Types].xml"}};
     for (const TType& type : types) {
         const QString path = PathOf(QStringLiteral("table%1.html").arg(type.Index));
         m_dialogs.PlanFile(path, type.Index);
         Export();
-        EXPECT_EQ(Beginning(path, type.Signature.size()), type.Signature) << "type " << type.Index;
+        EXPECT_EQ(ReadBytes(path).substr(type.Offset, type.Signature.size()), type.Signature) << "type " << type.Index;
         EXPECT_EQ(m_form.State().ExportFilterIndex, type.Index);
     }
     const auto& records = m_dialogs.Records();
-    ASSERT_EQ(records.size(), 4U);
+    ASSERT_EQ(records.size(), 5U);
     EXPECT_EQ(records[0].Text, ExportFilterText);
-    EXPECT_EQ(records[0].Caption, ".*.html|.*.ods|.*.xls|.*.xml");
+    EXPECT_EQ(records[0].Caption, ".*.html|.*.ods|.*.xls|.*.xml|.*.xlsx");
     EXPECT_EQ(records[0].Title, "Export");
     EXPECT_EQ(records[0].FilterIndex, 0);
-    EXPECT_EQ(records[3].FilterIndex, 3); // the type chosen the time before
+    EXPECT_EQ(records[4].FilterIndex, 4); // the type chosen the time before
 }
 
 // The dialog starts in the table's folder with its name and the extension of the type chosen

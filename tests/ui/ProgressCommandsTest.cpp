@@ -236,7 +236,7 @@ INSTANTIATE_TEST_SUITE_P(
                                                     {QStringLiteral("c2a"), QStringLiteral("C2"), true, false});
                     }},
         Export("ExportHtml", "out.html", 1), Export("ExportOds", "out.ods", 2), Export("ExportXls", "out.xls", 3),
-        Export("ExportXml", "out.xml", 4),
+        Export("ExportXml", "out.xml", 4), Export("ExportXlsx", "out.xlsx", 5),
         CommandCase{"Print", QStringLiteral("Printing"), "out.pdf", "old pdf",
                     [](CancelledCommand& test) {
                         test.Dialogs().PlanPrintToFile(test.Target());

@@ -1,0 +1,37 @@
+#include "export/TemporaryFile.h"
+
+#include <cstdlib>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "csv/StreamErrors.h"
+#include "export/ExportErrors.h"
+
+namespace quillon::exports {
+
+std::string TTemporaryFile::Folder()
+{
+    const char* folder = std::getenv("TMPDIR");
+    return folder != nullptr && *folder != '\0' ? folder : "/tmp";
+}
+
+TTemporaryFile::TTemporaryFile(const std::string& prefix)
+{
+    const std::string folder = Folder();
+    // mkostemp makes a new file (O_EXCL), so no name someone else put there, a link neither,
+    // is ever written through.
+    std::string pattern = folder + "/" + prefix + "XXXXXX";
+    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd < 0)
+        throw csv::EStreamError(TemporaryFilesFailed(folder));
+    ::close(fd);
+    m_path = pattern;
+}
+
+TTemporaryFile::~TTemporaryFile()
+{
+    ::unlink(m_path.c_str());
+}
+
+} // namespace quillon::exports
