@@ -81,8 +81,11 @@ void TCSVDocument::ReadFromStream(TStream& stream)
         rows.Expect(SampleRows + static_cast<std::size_t>(std::min(more, ahead + 1)));
     };
     TRowReader reader(*m_reader, TTableLimits::InForce().Columns);
-    while (reader.Next() != nullptr) {
-        rows.Append(reader.Take());
+    while (const TCSVRow* row = reader.Next()) {
+        if (TCSVRow* whole = reader.Whole())
+            rows.Append(std::move(*whole));
+        else
+            rows.Append(*row);
         counted();
     }
     const int widest = rows.WidestRow();

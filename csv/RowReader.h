@@ -18,12 +18,24 @@ public:
     TRowReader(TCSVParser& parser, std::uint64_t maxCells) : m_parser(parser), m_maxCells(maxCells) {}
 
     // The next row, or null after the last; valid until the next call.
-    [[nodiscard]] const TCSVRow* Next();
-    // The row Next gave, for keeping: itself when the parser made it at its exact size, else a
-    // copy at its exact size (the reader keeps its own room for the next row).
-    [[nodiscard]] TCSVRow Take();
+    [[nodiscard]] const TCSVRow* Next()
+    {
+        // Only after a row: a line break at the very start is an empty row of its own.
+        if (!m_cellWaiting && m_nextRowNo != 0 && m_parser.AtRowEnd() && m_parser.ReadWholeRow(m_whole)) {
+            CheckWidth(static_cast<std::uint64_t>(m_whole.Width()));
+            ++m_nextRowNo;
+            m_gaveWhole = true;
+            return &m_whole;
+        }
+        return NextCellByCell();
+    }
+    // The row Next gave when the parser made it at its exact size, for keeping without a copy
+    // (moved out); null when it was put together cell by cell in the reader's own room, which
+    // the reader keeps for the next row.
+    [[nodiscard]] TCSVRow* Whole() { return m_gaveWhole ? &m_whole : nullptr; }
 
 private:
+    [[nodiscard]] const TCSVRow* NextCellByCell();
     void CheckWidth(std::uint64_t cells) const;
 
     TCSVParser& m_parser;

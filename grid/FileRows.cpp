@@ -80,7 +80,13 @@ TRowsMeasure TFileRows::Measure()
         try {
             while (const csv::TCSVRow* row = Next()) {
                 ++measure.Rows;
-                measure.Widest = std::max(measure.Widest, row->Width());
+                const int width = row->Width();
+                if (width > measure.Widest) {
+                    measure.Widest = width;
+                    measure.ColumnBytes.resize(static_cast<std::size_t>(width));
+                }
+                for (int col = 0; col < width; ++col)
+                    measure.ColumnBytes[static_cast<std::size_t>(col)] += row->TextView(col).size();
             }
             Restart();
             m_measured = measure;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "csv/CSVParser.h"
 #include "csv/KeptStartFile.h"
@@ -18,6 +19,7 @@ namespace quillon::grid {
 struct TRowsMeasure {
     std::uint64_t Rows = 0;
     int Widest = 0; // the most cells a row has
+    std::vector<std::uint64_t> ColumnBytes; // the bytes of each column's cells, all rows
 };
 
 // The rows of a file read as the editor reads it (the encoding recognised or given, a

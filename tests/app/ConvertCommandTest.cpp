@@ -15,7 +15,12 @@
 #include "csv/FileFaults.h"
 #include "csv/StreamErrors.h"
 #include "csv/TableLimits.h"
+#include "export/HtmlExport.h"
+#include "export/XlsWriter.h"
+#include "export/XmlExport.h"
+#include "grid/GridFile.h"
 #include "grid/GridMessages.h"
+#include "grid/model/GridTable.h"
 #include "tests/support/TestFiles.h"
 
 namespace quillon::app {
@@ -75,6 +80,33 @@ TEST(ConvertPastTheTableLimits, IsRefusedAndWritesNothing)
     EXPECT_EQ(ReadWholeFile(dir.File("old.xls")), "old");
     EXPECT_EQ(dir.Names(), (std::set<std::string>{"rows.csv", "cells.csv", "old.xls"}));
 }
+
+// The exports of a conversion read as it goes are those of the loaded table, byte for byte:
+// written row by row (HTML) or a column at a time (XML), and twice over (XLS).
+class ConvertAsRead : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ConvertAsRead, ExportsWhatTheLoadedTableExports)
+{
+    TempFolder dir;
+    const std::string in = dir.File("in.csv");
+    WriteWholeFile(in, "Name,Qty,Note\r\nM\xC3\xBCller,007\r\n\"a,b\",1,\"x\r\ny\"\r\n,,\r\nlast\r\n");
+    const std::string streamed = dir.File(std::string("streamed.") + GetParam());
+    RunConvert(ParseCommandLine({"--convert", in, streamed}), exports::THtmlLook());
+
+    grid::TGridTable table;
+    (void)grid::OpenGridFile(table, in, std::nullopt, std::nullopt);
+    const std::string loaded = dir.File(std::string("loaded.") + GetParam());
+    const std::string format = GetParam();
+    if (format == "html")
+        exports::ExportHtml(table, exports::THtmlLook(), exports::NamePart(in), loaded);
+    else if (format == "xml")
+        exports::ExportXml(table, exports::ShortDateToday(), loaded);
+    else
+        exports::ExportXls(table, loaded);
+    EXPECT_TRUE(ReadWholeFile(streamed) == ReadWholeFile(loaded)) << "the " << format << " files differ";
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, ConvertAsRead, ::testing::Values("html", "xml", "xls"));
 
 } // namespace
 } // namespace quillon::app
