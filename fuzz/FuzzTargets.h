@@ -35,7 +35,9 @@ void Require(bool holds, TDescribe&& describe)
 // rest is a file. The file read through a memory stream into a TCSVDocument, read again in
 // blocks of as many bytes as the first byte's other five bits say (none for 0), and read
 // through LoadGridFromFile into a TGridTable gives the same cells (after a UTF-8 byte-order
-// mark, which the table skips); the document written and read again gives the same cells.
+// mark, which the table skips), and so does the file read as a conversion reads it
+// (TStreamedTable), row by row and column by column; the document written and read again
+// gives the same cells.
 // The second byte's lowest bit switches trimming of cell spaces on for that.
 void FuzzLoad(std::string_view data);
 

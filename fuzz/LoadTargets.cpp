@@ -11,7 +11,9 @@
 #include "fuzz/FuzzCells.h"
 #include "fuzz/ChoppedStream.h"
 #include "fuzz/MemoryFile.h"
+#include "grid/FileRows.h"
 #include "grid/GridFile.h"
+#include "grid/StreamedTable.h"
 #include "grid/model/GridTable.h"
 #include "text/SeparatorGuess.h"
 #include "ui/FileFilters.h"
@@ -86,6 +88,17 @@ void FuzzLoad(std::string_view data)
     grid::LoadGridFromFile(table, path, delimiter, text::TTextEncoding::Utf8());
     Require(table.Format().Encoding.ByteOrderMark == byteOrderMark, "the table's byte-order mark is not the file's");
     RequireSame(CellsOf(fromMemory), CellsOf(table), "the table loaded from the file differs from the document");
+    // Read a few rows at a time in passes, as a conversion reads it: the same table, row by
+    // row and column by column.
+    grid::TFileRows rows(path, delimiter, text::TTextEncoding::Utf8());
+    const grid::TStreamedTable streamed(rows);
+    RequireSame(CellsOf(table), CellsOf(streamed), "the file read as it goes differs from the table");
+    for (int col = 0; col < table.ColCount(); ++col)
+        for (int row = 0; row < table.RowCount(); ++row)
+            Require(streamed.Cells(col, row) == table.Cells(col, row), [&] {
+                return "the file read a column at a time differs at column " + std::to_string(col) + ", row "
+                    + std::to_string(row);
+            });
     // Recognised, the encoding may be another; read in UTF-8, it changes nothing.
     grid::TGridTable recognised;
     grid::LoadGridFromFile(recognised, path, delimiter);

@@ -37,10 +37,15 @@ void TStreamedTable::PlanKeeping(int col) const
 void TStreamedTable::GoTo(int row, int col) const
 {
     if (row < m_at) {
-        // Back to the start: the columns after this one are kept on the way.
+        // Back to the start. A writer that comes back for a later column goes a column at a
+        // time: the columns after this one are kept on the way. One that starts over at the
+        // first column reads row by row again.
         m_rows.Restart();
         m_at = -1;
-        PlanKeeping(col);
+        if (col > 0)
+            PlanKeeping(col);
+        else
+            m_kept.clear();
     }
     while (m_at < row) {
         m_current = m_rows.Next();

@@ -16,9 +16,9 @@ namespace quillon::grid {
 // rows and finds the widest (the table's columns, as a load evens the rows out); then the
 // cells are read where the rows come in the file. A writer that goes through the rows in
 // order reads the file once more. One that goes back to an earlier row reads the file again
-// from its start, and keeps the columns to the right of the one it went back for, as many as
-// fit in CachedBytes (the first pass measured them), so that a writer going a column at a time
-// reads the file a few times, not once a column. Rows past the table's limits are refused as a load refuses them.
+// from its start; going back for a later column, it keeps the columns to the right of that
+// one, as many as fit in CachedBytes (the first pass measured them), so that a writer going a
+// column at a time reads the file a few times, not once a column. Rows past the table's limits are refused as a load refuses them.
 class TStreamedTable final : public IReadOnlyTable {
 public:
     explicit TStreamedTable(TFileRows& rows);
