@@ -199,8 +199,7 @@ void TCSVBuilder::WriteCell(std::string_view text)
     if (m_atStart) [[unlikely]] {
         m_atStart = false;
         if (text.starts_with(ByteOrderMark)) {
-            EmitQuoted(HasLineBreak(text) && !KeepCellLineBreaks() ? ConvertLineBreaks(text, RowTerminator())
-                                                                   : std::string(text));
+            EmitQuoted(ConvertsLineBreaks(text) ? ConvertLineBreaks(text, RowTerminator()) : std::string(text));
             return;
         }
     }
@@ -211,7 +210,7 @@ void TCSVBuilder::WriteCell(std::string_view text)
         return;
     }
     std::string converted;
-    if (HasLineBreak(text) && !KeepCellLineBreaks()) {
+    if (ConvertsLineBreaks(text)) {
         converted = ConvertLineBreaks(text, RowTerminator());
         text = converted;
         if (!MustQuote(text)) {

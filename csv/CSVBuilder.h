@@ -40,6 +40,11 @@ public:
 
 private:
     [[nodiscard]] bool MustQuote(std::string_view text) const;
+    // The cell holds line breaks that are written as the row terminator.
+    [[nodiscard]] bool ConvertsLineBreaks(std::string_view text) const
+    {
+        return !KeepCellLineBreaks() && HasLineBreak(text);
+    }
     // Some cell of the first `width` of the row begins or ends with a space or a tab.
     [[nodiscard]] static bool AnySpacedCell(const TCSVRow& row, int width);
     // WriteRow cell by cell.

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "csv/TableLimits.h"
+#include "grid/GridFile.h"
 #include "grid/GridMessages.h"
 #include "text/SeparatorGuess.h"
 
@@ -35,8 +36,6 @@ std::uint64_t TFileRows::Identity() const
 
 void TFileRows::Open()
 {
-    m_reader.reset();
-    m_decoded.reset();
     m_file->SetOrigin(m_format.Encoding.Mark().size());
     m_file->SeekToStart();
     csv::TStream* text = m_file.get();
@@ -92,13 +91,8 @@ TRowsMeasure TFileRows::Measure()
             m_measured = measure;
             return measure;
         } catch (const text::EUndecodableText& error) {
-            if (m_intro.EncodingGiven)
-                throw EGridError(GridMessages::FileNotInEncoding(m_fileName, m_format.Encoding.Name,
-                                                                 error.Offset() + m_format.Encoding.Mark().size()));
-            // Recognised from its start, the file is something else further on: its bytes as
-            // they are.
-            m_format.Encoding = text::TTextEncoding::Utf8();
-            m_fresh = false;
+            m_format.Encoding = EncodingAfterUndecodable(m_fileName, m_intro, m_format.Encoding, error);
+            m_fresh = false; // read again from the start, in that one
         }
     }
 }

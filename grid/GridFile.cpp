@@ -58,17 +58,22 @@ void LoadOpenedFile(TGridTable& table, csv::TKeptStartFile& file, const text::TF
         text::TDecodingStream text(file, format.Encoding);
         AdoptDocument(table, delimiter, text, format, file.FileName());
     } catch (const text::EUndecodableText& error) {
-        if (intro.EncodingGiven)
-            throw EGridError(GridMessages::FileNotInEncoding(file.FileName(), format.Encoding.Name,
-                                                             error.Offset() + format.Encoding.Mark().size()));
-        // Recognised from its start, the file is something else further on: its bytes as they are.
-        format.Encoding = text::TTextEncoding::Utf8();
+        format.Encoding = EncodingAfterUndecodable(file.FileName(), intro, format.Encoding, error);
         file.SetOrigin(0);
         AdoptDocument(table, delimiter, file, format, file.FileName());
     }
 }
 
 } // namespace
+
+text::TTextEncoding EncodingAfterUndecodable(const std::string& fileName, const text::TFileIntro& intro,
+                                             const text::TTextEncoding& tried, const text::EUndecodableText& error)
+{
+    if (intro.EncodingGiven)
+        throw EGridError(GridMessages::FileNotInEncoding(fileName, tried.Name, error.Offset() + tried.Mark().size()));
+    // Recognised from its start, the file is something else further on: its bytes as they are.
+    return text::TTextEncoding::Utf8();
+}
 
 void LoadGridFromFile(TGridTable& table, const std::string& fileName, char delimiter,
                       const std::optional<text::TTextEncoding>& encoding, csv::IProgress& progress)

@@ -6,6 +6,8 @@
 #include "csv/Progress.h"
 #include "csv/Stream.h"
 #include "grid/model/GridTable.h"
+#include "text/FileIntro.h"
+#include "text/TextDecoding.h"
 #include "text/TextEncoding.h"
 
 namespace quillon::grid {
@@ -22,6 +24,13 @@ void LoadGridFromFile(TGridTable& table, const std::string& fileName, char delim
                       const std::optional<text::TTextEncoding>& encoding, csv::IProgress& progress = csv::NoProgress());
 void LoadGridFromFile(TGridTable& table, const std::string& fileName, char delimiter,
                       csv::IProgress& progress = csv::NoProgress());
+
+// The encoding a read of `fileName` goes on in after it met bytes that are not text in
+// `tried` (`error` tells where): for an encoding recognised from the file's start, the file's
+// bytes as they are (UTF-8, no mark); a given one fails with a message that tells where.
+[[nodiscard]] text::TTextEncoding EncodingAfterUndecodable(const std::string& fileName, const text::TFileIntro& intro,
+                                                           const text::TTextEncoding& tried,
+                                                           const text::EUndecodableText& error);
 
 // What opening a file found: the delimiter it was read with and its first line (in UTF-8).
 struct TOpenedFile {

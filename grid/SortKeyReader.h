@@ -36,11 +36,10 @@ class TSortKeyReader {
 public:
     TSortKeyReader(const csv::TRowList& rows, int first, const TSortKeys& keys);
 
-    // Reading the columns ahead (a number's decimal mark, the natural order's keys), to be
-    // done before any entry starts, row by row: `Prepare(i)` for every row of the sort.
-    [[nodiscard]] bool NeedsPreparing() const { return m_prepared > 0; }
     // The passes Prepare makes over the rows: each counts as a pass over them for progress.
     [[nodiscard]] int PreparingPasses() const { return m_prepared; }
+    // Reads the columns ahead (a number's decimal mark, the natural order's keys): before any
+    // entry starts. Reports its rows to `progress` after the `done` units of `total`.
     void Prepare(csv::IProgress& progress, std::uint64_t done, std::uint64_t total);
 
     // Loads the entry of row `row` (from the first) with its first key's first chunk.
