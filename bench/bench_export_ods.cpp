@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -29,6 +30,7 @@
 #include "BigTable.h"
 #include "export/OdsContent.h"
 #include "export/OdsWriter.h"
+#include "export/ZipArchiveWriter.h"
 #include "export/ZipStreamSource.h"
 #include "grid/GridFile.h"
 #include "grid/model/GridTable.h"
@@ -106,13 +108,12 @@ void BM_ContentXmlDeflate(benchmark::State& state)
     for (auto _ : state) {
         exports::TOdsContent content(*table);
         exports::TZipStreamSource source([&content](char* data, std::size_t length) { return content.Read(data, length); });
-        zip_t* archive = zip_open(out.c_str(), ZIP_CREATE | ZIP_TRUNCATE, nullptr);
-        const zip_int64_t index = archive == nullptr ? -1 : source.AddTo(archive, "content.xml");
-        if (index < 0 || zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, level) != 0
-            || zip_close(archive) != 0) {
-            if (archive != nullptr)
-                zip_discard(archive);
-            state.SkipWithError("the archive could not be written");
+        try {
+            exports::TZipArchiveWriter archive(out);
+            archive.AddStream("content.xml", source, level);
+            archive.Close();
+        } catch (const std::exception& error) {
+            state.SkipWithError(error.what());
             break;
         }
     }

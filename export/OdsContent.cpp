@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
-#include <cstring>
 #include <string_view>
 
 #include "text/MarkupEscape.h"
@@ -11,10 +10,6 @@
 namespace quillon::exports {
 
 namespace {
-
-// Rows are added to the buffer until it holds this much, so that libzip's reads are served
-// by a few large copies and memory stays bounded by the widest row.
-constexpr std::size_t ChunkBytes = 64 * 1024;
 
 constexpr std::string_view Start =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -25,7 +20,6 @@ constexpr std::string_view Start =
     " office:version=\"1.2\">"
     "<office:body><office:spreadsheet><table:table table:name=\"Worksheet\">";
 constexpr std::string_view End = "</table:table></office:spreadsheet></office:body></office:document-content>\n";
-// A table element needs a column and a row, the row a cell, even when the table has none.
 constexpr std::string_view EmptyRow = "<table:table-row><table:table-cell/></table:table-row>";
 constexpr std::string_view RowStart = "<table:table-row>";
 constexpr std::string_view RowEnd = "</table:table-row>\n";
@@ -91,87 +85,50 @@ void AppendParagraphs(std::string& xml, std::string_view cell)
     xml += ParagraphEnd;
 }
 
+// The document up to its first row: the table's columns, and a row of one cell when it has no
+// row or no column, since a table element needs a column and a row, the row a cell.
+std::string StartOf(const grid::IReadOnlyTable& table)
+{
+    std::string xml(Start);
+    const int cols = table.ColCount();
+    char digits[16];
+    const auto [last, error] = std::to_chars(digits, digits + sizeof digits, std::max(cols, 1));
+    xml += "<table:table-column table:number-columns-repeated=\"";
+    xml.append(digits, last);
+    xml += "\"/>\n";
+    if (cols == 0 || table.RowCount() == 0)
+        xml += EmptyRow;
+    return xml;
+}
+
+void AppendRow(std::string& xml, const grid::IReadOnlyTable& table, int row)
+{
+    xml += RowStart;
+    for (int col = 0; col < table.ColCount(); ++col) {
+        const std::string_view cell = table.Cells(col, row);
+        if (cell.empty()) {
+            xml += EmptyCell;
+            continue;
+        }
+        xml += CellStart;
+        AppendParagraphs(xml, cell);
+        xml += CellEnd;
+    }
+    xml += RowEnd;
+}
+
+// The rows written: none for a table of no column.
+int RowsOf(const grid::IReadOnlyTable& table)
+{
+    return table.ColCount() == 0 ? 0 : table.RowCount();
+}
+
 } // namespace
 
 TOdsContent::TOdsContent(const grid::IReadOnlyTable& table, csv::IProgress& progress)
-    : m_table(table), m_progress(progress)
+    : m_xml(StartOf(table), RowsOf(table), [&table](std::string& xml, int row) { AppendRow(xml, table, row); },
+            std::string(End), progress, 0, static_cast<std::uint64_t>(RowsOf(table)))
 {
-}
-
-std::size_t TOdsContent::Read(char* out, std::size_t length)
-{
-    std::size_t copied = 0;
-    while (copied < length) {
-        if (m_offset == m_buffer.size()) {
-            if (m_part == TPart::Done)
-                break;
-            Refill();
-        }
-        const std::size_t count = std::min(length - copied, m_buffer.size() - m_offset);
-        std::memcpy(out + copied, m_buffer.data() + m_offset, count);
-        copied += count;
-        m_offset += count;
-    }
-    return copied;
-}
-
-void TOdsContent::Refill()
-{
-    m_buffer.clear();
-    m_offset = 0;
-    while (m_buffer.size() < ChunkBytes && m_part != TPart::Done) {
-        switch (m_part) {
-        case TPart::Start:
-            AppendStart();
-            break;
-        case TPart::Rows:
-            m_progress.AdvanceAtRow(static_cast<std::uint64_t>(m_nextRow), static_cast<std::uint64_t>(m_table.RowCount()));
-            AppendRow(m_nextRow++);
-            if (m_nextRow == m_table.RowCount())
-                m_part = TPart::End;
-            break;
-        case TPart::End:
-            m_progress.Advance(static_cast<std::uint64_t>(m_table.RowCount()), static_cast<std::uint64_t>(m_table.RowCount()));
-            m_buffer += End;
-            m_part = TPart::Done;
-            break;
-        case TPart::Done:
-            break;
-        }
-    }
-}
-
-void TOdsContent::AppendStart()
-{
-    m_buffer += Start;
-    const int cols = m_table.ColCount();
-    char digits[16];
-    const auto [last, error] = std::to_chars(digits, digits + sizeof digits, std::max(cols, 1));
-    m_buffer += "<table:table-column table:number-columns-repeated=\"";
-    m_buffer.append(digits, last);
-    m_buffer += "\"/>\n";
-    if (cols == 0 || m_table.RowCount() == 0) {
-        m_buffer += EmptyRow;
-        m_part = TPart::End;
-    } else {
-        m_part = TPart::Rows;
-    }
-}
-
-void TOdsContent::AppendRow(int row)
-{
-    m_buffer += RowStart;
-    for (int col = 0; col < m_table.ColCount(); ++col) {
-        const std::string_view cell = m_table.Cells(col, row);
-        if (cell.empty()) {
-            m_buffer += EmptyCell;
-            continue;
-        }
-        m_buffer += CellStart;
-        AppendParagraphs(m_buffer, cell);
-        m_buffer += CellEnd;
-    }
-    m_buffer += RowEnd;
 }
 
 } // namespace quillon::exports

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "csv/Progress.h"
+#include "export/StreamedXml.h"
 #include "grid/model/ReadOnlyTable.h"
 
 namespace quillon::exports {
@@ -18,21 +19,10 @@ public:
 
     // Puts the next bytes of the XML, at most `length` of them, at `out` and returns how
     // many; 0 once everything was read.
-    [[nodiscard]] std::size_t Read(char* out, std::size_t length);
+    [[nodiscard]] std::size_t Read(char* out, std::size_t length) { return m_xml.Read(out, length); }
 
 private:
-    enum class TPart { Start, Rows, End, Done };
-
-    void Refill();
-    void AppendStart();
-    void AppendRow(int row);
-
-    const grid::IReadOnlyTable& m_table;
-    csv::IProgress& m_progress;
-    std::string m_buffer;
-    std::size_t m_offset = 0;
-    TPart m_part = TPart::Start;
-    int m_nextRow = 0;
+    TStreamedXml m_xml;
 };
 
 } // namespace quillon::exports

@@ -1,14 +1,22 @@
 #include "export/XlsxWriter.h"
 
 #include <cstdint>
-#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
 
-#include "csv/FileStream.h"
-#include "csv/ReplacingFile.h"
+#include <zip.h>
+
 #include "export/ExportErrors.h"
+#include "export/StreamedXml.h"
 #include "export/TemporaryFile.h"
 #include "export/XlsxCellText.h"
+#include "export/XlsxPackage.h"
+#include "export/XlsxRows.h"
 #include "export/XlsxWorkbook.h"
+#include "export/ZipArchiveWriter.h"
+#include "export/ZipStreamSource.h"
 
 namespace quillon::exports {
 
@@ -16,107 +24,127 @@ namespace {
 
 constexpr const char* FormatName = "Excel 2007-365 workbook";
 constexpr const char* SheetName = "Worksheet";
+constexpr std::string_view SheetPart = "xl/worksheets/sheet1.xml";
 constexpr int MaxRows = 1048576;
 constexpr int MaxColumns = 16384;
 constexpr std::size_t MaxCellUnits = 32767;
 
-// A cell's text takes at most this many bytes of XML per byte ("\x01" becomes "_x0001_"), and
-// a cell and a row at most these around it.
-constexpr std::uint64_t XmlBytesPerByte = 7;
-constexpr std::uint64_t XmlBytesPerCell = 80;
-constexpr std::uint64_t XmlBytesPerRow = 64;
-constexpr std::uint64_t PlainZipEntryLimit = std::uint64_t{1} << 32;
-
-// libxlsxwriter's packaging, after the last row, takes about twice as long as writing the
-// rows (10.9 s against 5.5 s for the 100 MB file): the rows are the first third of the work
-// reported.
-constexpr std::uint64_t WorkPerRow = 3;
+// The sheet's XML is deflated as the ODS export's table is, at the level that costs no more
+// time than level 1 and makes a smaller file; libxlsxwriter's own level 6 takes twice as long.
+constexpr zip_uint32_t SheetCompression = 3;
+// The other parts are a few kilobytes.
+constexpr zip_uint32_t PartCompression = 6;
 
 // A text of at most this many bytes is within Excel's limit however it is measured: a byte
 // becomes at most two UTF-16 units ("_x0041_", 7 bytes, is written as 13 characters).
 constexpr std::size_t SurelyShortBytes = MaxCellUnits / 2;
 
-// Refuses the table before anything is written when Excel could not hold it, and tells
-// whether the sheet's XML may outgrow a plain zip entry.
-bool CheckLimits(const grid::IReadOnlyTable& table, csv::IProgress& progress, std::uint64_t total)
+void CheckSize(const grid::IReadOnlyTable& table)
 {
+    if (table.RowCount() > MaxRows)
+        throw ETableTooLarge(TooManyLines(FormatName, "rows", MaxRows, table.RowCount()));
+    if (table.ColCount() > MaxColumns)
+        throw ETableTooLarge(TooManyLines(FormatName, "columns", MaxColumns, table.ColCount()));
+}
+
+// The sheet libxlsxwriter makes around the rows: its used area the table's, with an empty
+// cell at each end, and the one format those carry among the workbook's styles.
+void MakePackage(const grid::IReadOnlyTable& table, const std::string& path)
+{
+    TXlsxWorkbook workbook(path, SheetName);
     const int rows = table.RowCount();
     const int cols = table.ColCount();
-    if (rows > MaxRows)
-        throw ETableTooLarge(TooManyLines(FormatName, "rows", MaxRows, rows));
-    if (cols > MaxColumns)
-        throw ETableTooLarge(TooManyLines(FormatName, "columns", MaxColumns, cols));
-    std::uint64_t textBytes = 0;
-    for (int row = 0; row < rows; ++row) {
-        // The check is quick against the writing: it moves no progress, but a cancel stops it.
-        if (row % csv::IProgress::RowsPerReport == 0)
-            progress.Advance(0, total);
-        for (int col = 0; col < cols; ++col) {
+    if (rows > 0 && cols > 0) {
+        workbook.WriteBlank(0, 0);
+        if (rows > 1 || cols > 1)
+            workbook.WriteBlank(rows - 1, cols - 1);
+    }
+    workbook.Close();
+}
+
+// The bytes of every row's XML, which libzip is told up front so that the sheet is a plain
+// zip entry where its size allows. Refuses a cell longer than Excel holds before anything is
+// written. The rows are reported as the first `rows` units of `total`.
+std::uint64_t MeasureRows(const grid::IReadOnlyTable& table, const TXlsxRows& rowXml, csv::IProgress& progress,
+                          std::uint64_t total)
+{
+    std::uint64_t bytes = 0;
+    std::string xml;
+    for (int row = 0; row < table.RowCount(); ++row) {
+        progress.AdvanceAtRow(static_cast<std::uint64_t>(row), total);
+        for (int col = 0; col < table.ColCount(); ++col) {
             const std::string_view cell = table.Cells(col, row);
-            textBytes += cell.size();
             if (cell.size() <= SurelyShortBytes)
                 continue;
             const std::size_t units = TXlsxCellText::Units(cell);
             if (units > MaxCellUnits)
                 throw ETableTooLarge(CellTooLong(FormatName, MaxCellUnits, col, row, static_cast<long long>(units)));
         }
+        xml.clear();
+        rowXml.Append(xml, row);
+        bytes += xml.size();
     }
-    const auto cells = static_cast<std::uint64_t>(rows) * static_cast<std::uint64_t>(cols);
-    const std::uint64_t xmlBound = XmlBytesPerByte * textBytes + XmlBytesPerCell * cells
-                                 + XmlBytesPerRow * static_cast<std::uint64_t>(rows);
-    return xmlBound >= PlainZipEntryLimit;
+    return bytes;
 }
 
-void WriteCells(const grid::IReadOnlyTable& table, TXlsxWorkbook& workbook, csv::IProgress& progress,
-                std::uint64_t total)
-{
-    TXlsxCellText text;
-    const int rows = table.RowCount();
-    const int cols = table.ColCount();
-    for (int row = 0; row < rows; ++row) {
-        progress.AdvanceAtRow(static_cast<std::uint64_t>(row), total);
-        for (int col = 0; col < cols; ++col) {
-            const std::string_view cell = table.Cells(col, row);
-            if (cell.empty())
-                workbook.WriteBlank(row, col);
-            else
-                workbook.WriteText(row, col, text.Prepare(cell));
-        }
-    }
-}
+// The sheet's XML as libxlsxwriter made it, split where the rows go.
+struct TSheetFrame {
+    std::string Start; // up to and with <sheetData>
+    std::string End;   // from </sheetData>
+};
 
-// The package libxlsxwriter made, into the file that replaces the target.
-void CopyInto(const std::string& package, csv::TReplacingFile& target)
+TSheetFrame SplitSheet(const std::string& xml)
 {
-    const std::unique_ptr<csv::TFileStream> source = csv::TFileStream::OpenForReading(package);
-    csv::TFileStream& out = target.Stream();
-    while (source->FillBuffer()) {
-        const std::string_view bytes = source->Buffered();
-        out.WriteBuffer(bytes);
-        source->Skip(bytes.size());
-    }
+    constexpr std::string_view DataStart = "<sheetData>";
+    constexpr std::string_view DataEnd = "</sheetData>";
+    const std::size_t start = xml.find(DataStart);
+    const std::size_t end = xml.find(DataEnd);
+    if (start == std::string::npos || end == std::string::npos || end < start)
+        throw std::runtime_error(WorkbookFailed("the worksheet has no place for the rows"));
+    return {xml.substr(0, start + DataStart.size()), xml.substr(end)};
 }
 
 } // namespace
 
 void ExportXlsx(const grid::IReadOnlyTable& table, const std::string& fileName, csv::IProgress& progress)
 {
-    const std::uint64_t total = WorkPerRow * static_cast<std::uint64_t>(table.RowCount());
-    const bool largeSheet = CheckLimits(table, progress, total);
-    // Made first, so that a target that cannot be written fails before the long work.
-    csv::TReplacingFile target(fileName);
+    CheckSize(table);
+    const int rows = table.RowCount();
+    const int cols = table.ColCount();
     // libxlsxwriter writes the package to a file it opens by name: one of its own in the
-    // temporary folder, copied into the target once complete.
-    const TTemporaryFile package("quillon-xlsx-");
-    {
-        TXlsxWorkbook workbook(package.Path(), SheetName, largeSheet);
-        WriteCells(table, workbook, progress, total);
-        progress.Advance(total / WorkPerRow, total);
-        workbook.Close();
+    // temporary folder.
+    const TTemporaryFile packageFile("quillon-xlsx-");
+    MakePackage(table, packageFile.Path());
+    const TXlsxPackage package(packageFile.Path(), TTemporaryFile::Folder());
+
+    // The sheet's source outlives the archive, which reads it until it is closed or discarded.
+    std::optional<TStreamedXml> sheet;
+    std::optional<TZipStreamSource> sheetSource;
+    // Made before the long work, so that a target that cannot be written fails first.
+    TZipArchiveWriter archive(fileName);
+    const TXlsxRows rowXml(table);
+    const auto total = 2 * static_cast<std::uint64_t>(rows);
+    const std::uint64_t rowBytes = cols == 0 ? 0 : MeasureRows(table, rowXml, progress, total);
+
+    const bool rowsToWrite = rows > 0 && cols > 0;
+    bool sheetFound = false;
+    for (zip_uint64_t part = 0; part < package.Parts(); ++part) {
+        const char* name = package.Name(part);
+        if (name != SheetPart || !rowsToWrite) {
+            archive.AddCopy(name, package.Archive(), part, PartCompression);
+            continue;
+        }
+        TSheetFrame frame = SplitSheet(package.Read(part));
+        const std::uint64_t size = frame.Start.size() + rowBytes + frame.End.size();
+        sheet.emplace(std::move(frame.Start), rows, [&rowXml](std::string& xml, int row) { rowXml.Append(xml, row); },
+                      std::move(frame.End), progress, static_cast<std::uint64_t>(rows), total);
+        sheetSource.emplace([&sheet](char* out, std::size_t length) { return sheet->Read(out, length); }, size);
+        archive.AddStream(name, *sheetSource, SheetCompression);
+        sheetFound = true;
     }
-    progress.Advance(total, total);
-    CopyInto(package.Path(), target);
-    target.Commit();
+    if (rowsToWrite && !sheetFound)
+        throw std::runtime_error(WorkbookFailed("the workbook has no worksheet"));
+    archive.Close();
 }
 
 } // namespace quillon::exports

@@ -13,13 +13,15 @@ namespace quillon::exports {
 // numbers, leading zeros, formulas and dates included; an empty cell is a blank one in its
 // place, so that the sheet spans the whole table. Texts are UTF-8 bytes; bytes that are not
 // UTF-8 become U+FFFD, and so do U+FFFE, U+FFFF and NUL, which no cell carries.
+// libxlsxwriter makes the workbook around the sheet's rows, which are written here as they
+// are deflated, a few at a time, so that memory stays the same for any number of rows.
 // Refuses with ETableTooLarge, writing nothing, a table of more than 1,048,576 rows or 16,384
 // columns, or a cell of more than 32,767 characters (UTF-16 code units; a "_xHHHH_" in the
 // text counts 7 more, for the escape that keeps it as it is). Fails with "Unable to create
 // file "name"" when the file cannot be made, "Stream write error" when it cannot be written,
 // and "Unable to write the workbook's temporary files in "folder"" when the temporary folder
-// ($TMPDIR, else /tmp), where the rows wait and the package is made, cannot take them.
-// The rows written are reported to `progress`, then the packaging at once when it is done;
+// ($TMPDIR, else /tmp), where libxlsxwriter makes its package, cannot take it.
+// The rows are reported to `progress` twice, as they are measured and as they are written;
 // a cancel leaves the old file as it was.
 void ExportXlsx(const grid::IReadOnlyTable& table, const std::string& fileName,
                 csv::IProgress& progress = csv::NoProgress());

@@ -1,12 +1,13 @@
 #include "export/ZipStreamSource.h"
 
 #include <new>
+#include <stdexcept>
 #include <utility>
 
 namespace quillon::exports {
 
-TZipStreamSource::TZipStreamSource(TProducer produce)
-    : m_produce(std::move(produce)), m_time(std::time(nullptr))
+TZipStreamSource::TZipStreamSource(TProducer produce, std::optional<std::uint64_t> size)
+    : m_produce(std::move(produce)), m_size(size), m_time(std::time(nullptr))
 {
     zip_error_init(&m_error);
 }
@@ -16,15 +17,9 @@ TZipStreamSource::~TZipStreamSource()
     zip_error_fini(&m_error);
 }
 
-zip_int64_t TZipStreamSource::AddTo(zip_t* archive, const char* name)
+zip_source_t* TZipStreamSource::Open(zip_t* archive)
 {
-    zip_source_t* source = zip_source_function(archive, &TZipStreamSource::Callback, this);
-    if (source == nullptr)
-        return -1;
-    const zip_int64_t index = zip_file_add(archive, name, source, ZIP_FL_ENC_GUESS);
-    if (index < 0)
-        zip_source_free(source);
-    return index;
+    return zip_source_function(archive, &TZipStreamSource::Callback, this);
 }
 
 void TZipStreamSource::RethrowFailure() const
@@ -57,6 +52,10 @@ zip_int64_t TZipStreamSource::Callback(void* self, void* data, zip_uint64_t leng
         zip_stat_init(stat);
         stat->valid = ZIP_STAT_MTIME;
         stat->mtime = source.m_time;
+        if (source.m_size) {
+            stat->valid |= ZIP_STAT_SIZE;
+            stat->size = *source.m_size;
+        }
         return sizeof(zip_stat_t);
     }
     case ZIP_SOURCE_ERROR:
@@ -74,7 +73,12 @@ zip_int64_t TZipStreamSource::Read(void* data, zip_uint64_t length)
 {
     // No exception may cross libzip's C frames: it is kept and thrown again after zip_close.
     try {
-        return static_cast<zip_int64_t>(m_produce(static_cast<char*>(data), static_cast<std::size_t>(length)));
+        const std::size_t count = m_produce(static_cast<char*>(data), static_cast<std::size_t>(length));
+        m_produced += count;
+        // A size told up front that the bytes do not match would leave a broken entry.
+        if (m_size && (m_produced > *m_size || (count == 0 && m_produced != *m_size)))
+            throw std::logic_error("The zip entry's bytes differ from its size");
+        return static_cast<zip_int64_t>(count);
     } catch (const std::bad_alloc&) {
         m_failure = std::current_exception();
         zip_error_set(&m_error, ZIP_ER_MEMORY, 0);

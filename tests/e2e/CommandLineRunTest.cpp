@@ -366,16 +366,7 @@ std::string NoisyRows()
 
 constexpr rlim_t OutputLimit = 64 * 1024;
 
-struct WriteFailureCase {
-    const char* Extension;
-    // The format's writer makes the file in the temporary folder first (XLSX), which then
-    // fills up before the output does.
-    bool InTheTemporaryFolder;
-};
-
-void PrintTo(const WriteFailureCase& c, std::ostream* os) { *os << c.Extension; }
-
-class ConvertWriteFailure : public ::testing::TestWithParam<WriteFailureCase> {};
+class ConvertWriteFailure : public ::testing::TestWithParam<const char*> {};
 
 // The file size limit stands for a full disk: the write fails half way, the run says so in one
 // line, and the old output file is as it was, with no temporary file beside it or in the
@@ -386,27 +377,20 @@ TEST_P(ConvertWriteFailure, KeepsTheOldOutputAndSaysSo)
     std::filesystem::create_directory(dir.Path() / "tmp");
     const EnvironmentGuard tmpDir("TMPDIR", dir.File("tmp"));
     WriteWholeFile(dir.File("in.csv"), NoisyRows());
-    const std::string out = std::string("old.").append(GetParam().Extension);
+    const std::string out = std::string("old.").append(GetParam());
     WriteWholeFile(dir.File(out), "kept\r\n");
 
     const RunResult run = RunQuillon({"--convert", dir.File("in.csv"), dir.File(out)}, dir, {.fileSizeLimit = OutputLimit});
 
-    ExpectFailure(run, GetParam().InTheTemporaryFolder
-                           ? "Unable to write the workbook's temporary files in \"" + dir.File("tmp") + "\""
-                           : std::string("Stream write error"));
+    ExpectFailure(run, "Stream write error");
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(ReadWholeFile(dir.File(out)), "kept\r\n");
     EXPECT_EQ(dir.Names(), (std::set<std::string>{"in.csv", out, "tmp"}));
     EXPECT_TRUE(dir.Names("tmp").empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(E2e, ConvertWriteFailure,
-                         ::testing::Values(WriteFailureCase{"csv", false}, WriteFailureCase{"html", false},
-                                           WriteFailureCase{"xml", false}, WriteFailureCase{"ods", false},
-                                           WriteFailureCase{"xls", false}, WriteFailureCase{"xlsx", true}),
-                         [](const ::testing::TestParamInfo<WriteFailureCase>& info) {
-                             return std::string(info.param.Extension);
-                         });
+INSTANTIATE_TEST_SUITE_P(E2e, ConvertWriteFailure, ::testing::Values("csv", "html", "xml", "ods", "xls", "xlsx"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 // A dump whose output cannot be written fails in one line instead of passing for a table.
 TEST(DumpWriteFailure, FullDeviceFileSizeLimitAndClosedPipeEachFailInOneLine)

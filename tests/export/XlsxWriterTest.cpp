@@ -32,6 +32,7 @@
 #include "CellRows.h"
 #include "TextTable.h"
 #include "csv/Cancelled.h"
+#include "csv/StreamErrors.h"
 #include "export/ExportErrors.h"
 #include "export/XlsxWriter.h"
 #include "tests/support/RecordingProgress.h"
@@ -333,17 +334,25 @@ TEST_F(XlsxTest, LibreOfficeReadsEveryTextAsATextCell)
 
 // The most rows a sheet holds: openpyxl finds the sheet's area ending at the last one, and the
 // sheet's XML (read with Python's zipfile: openpyxl takes 20 s over a million rows) holds every
-// row with its text.
+// row with its text. Every entry is a plain zip one (version 2.0 to extract, in the central
+// directory and in its own header), as Excel has them below 4 GiB, the streamed sheet too.
 TEST_F(XlsxTest, TakesTheMostRows)
 {
     constexpr const char* CountRows = R"PY(
-import json, re, sys, zipfile
+import json, re, struct, sys, zipfile
 from openpyxl import load_workbook
 dimension = load_workbook(sys.argv[1], read_only=True).worksheets[0].calculate_dimension()
-xml = zipfile.ZipFile(sys.argv[1]).read('xl/worksheets/sheet1.xml')
+archive = zipfile.ZipFile(sys.argv[1])
+xml = archive.read('xl/worksheets/sheet1.xml')
+raw = open(sys.argv[1], 'rb').read()
+versions = set()
+for entry in archive.infolist():
+    versions.add(entry.extract_version)
+    versions.add(struct.unpack('<H', raw[entry.header_offset + 4:entry.header_offset + 6])[0])
 rows = [int(r) for r in re.findall(rb'<row r="([0-9]+)"', xml)]
 print(json.dumps({'dimension': dimension, 'rows': len(rows), 'inOrder': rows == list(range(1, len(rows) + 1)),
-                  'texts': sorted(set(t.decode() for t in re.findall(rb'<t>([^<]*)</t>', xml)))}))
+                  'texts': sorted(set(t.decode() for t in re.findall(rb'<t>([^<]*)</t>', xml))),
+                  'versions': sorted(versions)}))
 )PY";
     ExportXlsx(TUniformTable(1048576, 1, "r"), File("out.xlsx"));
     const QJsonObject read = RunPython(CountRows, {QString::fromStdString(File("out.xlsx"))}).object();
@@ -351,6 +360,7 @@ print(json.dumps({'dimension': dimension, 'rows': len(rows), 'inOrder': rows == 
     EXPECT_EQ(read["rows"].toInt(), 1048576);
     EXPECT_TRUE(read["inOrder"].toBool());
     EXPECT_EQ(read["texts"].toArray(), QJsonArray{QStringLiteral("r")});
+    EXPECT_EQ(read["versions"].toArray(), QJsonArray{20});
 }
 
 TEST_F(XlsxTest, ReplacesAnExistingFileWhole)
@@ -446,59 +456,42 @@ TRows RepetitiveRows()
     return rows;
 }
 
-// The bytes of the rows in the sheet's XML (between <sheetData> and </sheetData>), which
-// libxlsxwriter copies there from the temporary file it wrote them to.
-std::int64_t RowBytes(const std::string& file)
-{
-    constexpr const char* Measure = R"PY(
-import json, sys, zipfile
-xml = zipfile.ZipFile(sys.argv[1]).read('xl/worksheets/sheet1.xml')
-print(json.dumps([xml.index(b'</sheetData>') - xml.index(b'<sheetData>') - len(b'<sheetData>')]))
-)PY";
-    return RunPython(Measure, {QString::fromStdString(file)}).array()[0].toInteger();
-}
-
-struct TFullTemporaryFolderCase {
-    const char* Name;
-    std::int64_t (*Limit)(std::int64_t rowBytes); // the file size limit, from the rows' bytes
-};
-
-void PrintTo(const TFullTemporaryFolderCase& c, std::ostream* os) { *os << c.Name; }
-
-class XlsxTemporaryFolderFull : public XlsxTest, public ::testing::WithParamInterface<TFullTemporaryFolderCase> {};
-
-// libxlsxwriter does not see its writes into its temporary files fail. The file size limit
-// stands for a temporary folder that fills up while the workbook and its own file stay small;
-// the export fails instead of leaving a workbook whose sheet lost rows, and the old file stays.
-TEST_P(XlsxTemporaryFolderFull, FailsAndKeepsTheOldFile)
+// The file size limit stands for a disk that fills up: the export fails with `message` instead
+// of leaving a broken workbook, and the old file stays.
+void ExpectFailureUnderFileSizeLimit(const std::string& file, rlim_t limit, const std::string& message)
 {
     const TTextTable table(RepetitiveRows());
-    ExportXlsx(table, File("complete.xlsx"));
-    const std::int64_t rowBytes = RowBytes(File("complete.xlsx"));
-    const auto limit = static_cast<rlim_t>(GetParam().Limit(rowBytes));
-    ASSERT_LT(ReadWholeFile(File("complete.xlsx")).size(), limit);
-
-    WriteWholeFile(File("kept.xlsx"), "old");
-    std::string message;
+    WriteWholeFile(file, "old");
+    std::string thrown;
     {
         const FileSizeLimit full(limit);
         ASSERT_TRUE(full.Ok());
-        message = ErrorMessage<std::runtime_error>([&] { ExportXlsx(table, File("kept.xlsx")); });
+        thrown = ErrorMessage<std::runtime_error>([&] { ExportXlsx(table, file); });
     }
-    EXPECT_EQ(message, TemporaryFilesFailed(TemporaryFolder()));
-    EXPECT_EQ(ReadWholeFile(File("kept.xlsx")), "old");
-    EXPECT_EQ(Files(), (std::set<std::string>{"complete.xlsx", "kept.xlsx"}));
+    EXPECT_EQ(thrown, message) << "at " << limit << " bytes";
+    EXPECT_EQ(ReadWholeFile(file), "old");
+}
+
+// libxlsxwriter does not see its writes into its temporary files fail: a package part cut
+// short anywhere, down to none of it, is found, whichever part the limit stops. Its largest
+// part, the theme, has 6,995 bytes; above that the package is whole.
+TEST_F(XlsxTest, TemporaryFolderThatFillsUpFailsTheExport)
+{
+    for (rlim_t limit = 0; limit < 7000; limit += 250)
+        ExpectFailureUnderFileSizeLimit(File("kept.xlsx"), limit, TemporaryFilesFailed(TemporaryFolder()));
+    EXPECT_EQ(Files(), std::set<std::string>{"kept.xlsx"});
     EXPECT_TRUE(Temporaries().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Export, XlsxTemporaryFolderFull,
-    ::testing::Values(
-        // The rows' file stops half way.
-        TFullTemporaryFolderCase{"WhileTheRowsAreWritten", [](std::int64_t rowBytes) { return rowBytes / 2; }},
-        // The rows' file is whole, but the sheet's XML made of it stops short of its last rows.
-        TFullTemporaryFolderCase{"WhileTheSheetIsMadeOfThem", [](std::int64_t rowBytes) { return rowBytes + 20; }}),
-    [](const ::testing::TestParamInfo<TFullTemporaryFolderCase>& info) { return std::string(info.param.Name); });
+// The workbook itself, beside the target, stops half way.
+TEST_F(XlsxTest, DiskThatFillsUpFailsTheExport)
+{
+    ExportXlsx(TTextTable(RepetitiveRows()), File("complete.xlsx"));
+    const auto complete = static_cast<rlim_t>(ReadWholeFile(File("complete.xlsx")).size());
+    ExpectFailureUnderFileSizeLimit(File("kept.xlsx"), complete / 2, csv::EWriteError().what());
+    EXPECT_EQ(Files(), (std::set<std::string>{"complete.xlsx", "kept.xlsx"}));
+    EXPECT_TRUE(Temporaries().empty());
+}
 
 // The descriptors this process has open.
 int OpenFiles()
@@ -510,7 +503,7 @@ int OpenFiles()
 }
 
 // The work is reported to its total; a cancel at any report leaves the old file, and no file
-// behind, open or in the temporary folder (libxlsxwriter's rows' file is open but unnamed).
+// behind, open or in the temporary folder.
 TEST_F(XlsxTest, ReportsTheRowsAndACancelLeavesNothingBehind)
 {
     const TUniformTable table(5000, 2, "cell");
