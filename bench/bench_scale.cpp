@@ -15,6 +15,15 @@
 //   BM_Save/<file>/<sorted>   SaveGridToFile to a temporary file.
 //   BM_Sort/<file>   the Sort command's work: SortedRowOrder of column 1 below the header,
 //                    then PermuteRows.
+//   BM_Index/<file>  the file left on disk: TFileRowIndex finds where every row begins
+//                    (index_bytes_per_row, peak_ratio as above), then the first 50 rows are
+//                    read and split (first_screen_ms), the last 50 (last_screen_ms), and
+//                    every row, 65,536 at a time (read_all_s: what a pass of find or save
+//                    over the file costs before it looks at a cell).
+//                    Files 0 to 2, and 3:
+//   3  rows-100m.csv   10 GB, 100,000,000 rows like rows-1m.csv, in $QUILLON_HUGE_DATA
+//                    (else the temporary folder), made by hand with bench/make-data --huge;
+//                    only indexed, since the whole table would need some 17 GB.
 //
 // Every benchmark runs once per repetition; peak_ratio is measured from a reset peak in
 // each. bench/make-data --large makes the two large files.
@@ -23,7 +32,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +44,8 @@
 #include "BenchSupport.h"
 #include "grid/search/CellFinder.h"
 #include "grid/search/CellMatcher.h"
+#include "csv/CSVParser.h"
+#include "grid/FileRowIndex.h"
 #include "grid/GridFile.h"
 #include "grid/model/GridTable.h"
 #include "grid/RowSort.h"
@@ -40,7 +55,19 @@ using namespace quillon::bench;
 
 namespace {
 
-const char* const Files[] = {"rows-1m.csv", "rows-10m.csv", "narrow-10m.csv"};
+const char* const Files[] = {"rows-1m.csv", "rows-10m.csv", "narrow-10m.csv", "rows-100m.csv"};
+constexpr int HugeFile = 3;
+
+std::string PathOf(int file)
+{
+    if (file != HugeFile)
+        return DataFile(Files[file]);
+    const char* dir = std::getenv("QUILLON_HUGE_DATA");
+    std::error_code error;
+    const std::filesystem::path folder = dir != nullptr && *dir != '\0' ? std::filesystem::path(dir)
+                                                                         : std::filesystem::temp_directory_path(error);
+    return (folder / Files[file]).string();
+}
 
 struct TLoaded {
     int File = -1;
@@ -192,6 +219,52 @@ void BM_Save(benchmark::State& state)
     std::remove(out.c_str());
 }
 
+// Milliseconds to read and split rows first .. first + count - 1 through the index.
+double ScreenMilliseconds(const grid::TFileRowIndex& index, std::uint64_t first, std::uint64_t count)
+{
+    const auto start = std::chrono::steady_clock::now();
+    std::size_t cells = 0;
+    index.ReadRows(first, count, [&cells](std::uint64_t, const csv::TCSVRow& row) {
+        cells += static_cast<std::size_t>(row.Width());
+    });
+    benchmark::DoNotOptimize(cells);
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_Index(benchmark::State& state)
+{
+    const int file = static_cast<int>(state.range(0));
+    const std::string path = PathOf(file);
+    std::int64_t size = 0;
+    if (!RequireDataFile(state, path, size))
+        return;
+    // The tables of the other benchmarks are gone: the peak is the index's.
+    Loaded().Table.reset();
+    Loaded().File = -1;
+    const csv::TCSVParser dialect;
+    for (auto _ : state) {
+        state.PauseTiming();
+        StartPeak();
+        const std::int64_t before = ResidentBytes();
+        state.ResumeTiming();
+        const grid::TFileRowIndex index(path, dialect, 0);
+        state.PauseTiming();
+        ReportPeak(state, size);
+        const auto rows = static_cast<double>(index.RowCount());
+        state.counters["rows"] = rows;
+        state.counters["index_bytes_per_row"] = static_cast<double>(ResidentBytes() - before) / rows;
+        const std::uint64_t screen = std::min<std::uint64_t>(50, index.RowCount());
+        state.counters["first_screen_ms"] = ScreenMilliseconds(index, 0, screen);
+        state.counters["last_screen_ms"] = ScreenMilliseconds(index, index.RowCount() - screen, screen);
+        double all = 0;
+        for (std::uint64_t first = 0; first < index.RowCount(); first += 65536)
+            all += ScreenMilliseconds(index, first, std::min<std::uint64_t>(65536, index.RowCount() - first));
+        state.counters["read_all_s"] = all / 1000;
+        state.ResumeTiming();
+    }
+    state.counters["MB/s"] = DecimalMegabytesRate(static_cast<double>(size) * static_cast<double>(state.iterations()));
+}
+
 void Once(benchmark::internal::Benchmark* benchmark)
 {
     benchmark->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -209,7 +282,9 @@ const bool FileByFile = [] {
         benchmark::RegisterBenchmark("BM_Sort", BM_Sort)->Arg(file)->Apply(Once);
         benchmark::RegisterBenchmark("BM_Find", BM_Find)->Args({file, 1})->Apply(Once);
         benchmark::RegisterBenchmark("BM_Save", BM_Save)->Args({file, 1})->Apply(Once);
+        benchmark::RegisterBenchmark("BM_Index", BM_Index)->Arg(file)->Apply(Once);
     }
+    benchmark::RegisterBenchmark("BM_Index", BM_Index)->Arg(HugeFile)->Apply(Once);
     return true;
 }();
 

@@ -1,0 +1,145 @@
+#include "grid/FileRowIndex.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <memory>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "csv/MemoryStream.h"
+#include "csv/RowReader.h"
+#include "csv/StreamErrors.h"
+#include "csv/TableLimits.h"
+#include "grid/GridMessages.h"
+
+namespace quillon::grid {
+
+namespace {
+
+// The pass reads the file in blocks of this size: few calls, and the progress moves often.
+constexpr std::size_t ScanBlock = 4 * 1024 * 1024;
+
+bool SameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size
+        && a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
+} // namespace
+
+TFileRowIndex::TFileRowIndex(const std::string& fileName, const csv::TCSVHandler& dialect, std::uint64_t origin,
+                             csv::IProgress& progress)
+    : m_fileName(fileName)
+{
+    m_fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+    if (m_fd < 0 || ::fstat(m_fd, &m_identity) != 0 || !S_ISREG(m_identity.st_mode)) {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        throw csv::EFOpenError(fileName);
+    }
+    m_parser.TakeSettings(dialect);
+    try {
+        Scan(origin, progress);
+    } catch (...) {
+        ::close(m_fd);
+        throw;
+    }
+}
+
+TFileRowIndex::~TFileRowIndex()
+{
+    ::close(m_fd);
+}
+
+void TFileRowIndex::Scan(std::uint64_t origin, csv::IProgress& progress)
+{
+    const auto size = static_cast<std::uint64_t>(m_identity.st_size);
+    ::posix_fadvise(m_fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    csv::TRowBoundaries boundaries(m_parser);
+    const std::unique_ptr<char[]> block(new char[ScanBlock]);
+    std::uint64_t offset = std::min(origin, size);
+    progress.Advance(offset, size);
+    while (offset < size) {
+        const std::size_t length = static_cast<std::size_t>(std::min<std::uint64_t>(ScanBlock, size - offset));
+        ReadExactly(block.get(), length, offset);
+        boundaries.Scan({block.get(), length}, offset, m_starts);
+        if (offset == origin && length < size - offset)
+            ReserveFor(size - offset, length);
+        offset += length;
+        progress.Advance(offset, size);
+    }
+    m_starts.push_back(size);
+}
+
+void TFileRowIndex::ReserveFor(std::uint64_t bytes, std::size_t scanned)
+{
+    // Rows as long as the first block's, and a twentieth more: the index grows once at most,
+    // not by doublings that each hold the old and the new room.
+    const double perByte = static_cast<double>(m_starts.size()) / static_cast<double>(scanned);
+    m_starts.reserve(static_cast<std::size_t>(static_cast<double>(bytes) * perByte * 1.05) + 1024);
+}
+
+void TFileRowIndex::ReadExactly(char* out, std::size_t size, std::uint64_t offset) const
+{
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t read = ::pread(m_fd, out + done, size - done, static_cast<off_t>(offset + done));
+        if (read < 0 && errno == EINTR)
+            continue;
+        if (read < 0)
+            throw csv::EReadError();
+        if (read == 0) // shorter than it was: another program cut it
+            throw EGridError(GridMessages::FileChangedWhileRead(m_fileName));
+        done += static_cast<std::size_t>(read);
+    }
+}
+
+void TFileRowIndex::CheckUnchanged() const
+{
+    struct stat now {};
+    if (::fstat(m_fd, &now) != 0 || !SameFile(now, m_identity))
+        throw EGridError(GridMessages::FileChangedWhileRead(m_fileName));
+    // A file replaced under its name (saved by another program) keeps this descriptor on the
+    // old one: the name must still lead here.
+    struct stat named {};
+    if (::stat(m_fileName.c_str(), &named) != 0 || !SameFile(named, m_identity))
+        throw EGridError(GridMessages::FileChangedWhileRead(m_fileName));
+}
+
+void TFileRowIndex::ReadRows(std::uint64_t first, std::uint64_t count, const TTakeRow& take) const
+{
+    if (count == 0)
+        return;
+    CheckUnchanged();
+    const std::uint64_t begin = m_starts[first];
+    std::string bytes(static_cast<std::size_t>(m_starts[first + count] - begin), '\0');
+    ReadExactly(bytes.data(), bytes.size(), begin);
+    // A row that begins with a line break is that line break alone: no cells at the text's
+    // start, one empty cell after another row. Split on its own, the parser would take it for
+    // the break before a first row: the parser starts past such rows.
+    std::uint64_t row = first;
+    csv::TCSVRow emptyLine;
+    while (row < first + count && (bytes[m_starts[row] - begin] == '\r' || bytes[m_starts[row] - begin] == '\n')) {
+        emptyLine.Truncate(0);
+        if (row > 0)
+            emptyLine.AppendNewCell({});
+        take(row, emptyLine);
+        ++row;
+    }
+    const auto skipped = static_cast<std::size_t>(m_starts[row] - begin);
+    if (row == first + count)
+        return;
+    bytes.erase(0, skipped);
+    csv::TMemoryStream stream(std::move(bytes));
+    m_parser.OpenInput(stream);
+    csv::TRowReader reader(m_parser, csv::TTableLimits::InForce().Columns);
+    for (; row < first + count; ++row) {
+        const csv::TCSVRow* cells = reader.Next();
+        if (cells == nullptr) // the bytes are the ones indexed: only a change makes fewer rows
+            throw EGridError(GridMessages::FileChangedWhileRead(m_fileName));
+        take(row, *cells);
+    }
+}
+
+} // namespace quillon::grid

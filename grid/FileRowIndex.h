@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include <sys/stat.h>
+
+#include "csv/CSVParser.h"
+#include "csv/CSVRow.h"
+#include "csv/Progress.h"
+#include "csv/RowBoundaries.h"
+
+namespace quillon::grid {
+
+// The rows of a file left on disk: where each one begins, found in one pass over the file,
+// and any span of them read again and split when it is needed, cell for cell as a load of the
+// whole file splits them. The index takes 8 bytes a row. For text the load reads as it lies
+// (UTF-8 or ASCII, a byte-order mark skipped by `origin`).
+// The file is read with pread, never mapped, so that a file cut short by another program is a
+// failed read and not a signal; a file that is no longer the one indexed (its size, its time
+// of change or its inode differ) fails every read with FileChangedWhileRead's message.
+class TFileRowIndex {
+public:
+    // Indexes the file from `origin` with the dialect's delimiter, quote and trimming, and reads
+    // its rows with the whole dialect. The bytes read are reported to `progress`, whose cancel
+    // stops the pass. Fails with "Unable to open file "name"" or "Stream read error".
+    TFileRowIndex(const std::string& fileName, const csv::TCSVHandler& dialect, std::uint64_t origin,
+                  csv::IProgress& progress = csv::NoProgress());
+    ~TFileRowIndex();
+    TFileRowIndex(const TFileRowIndex&) = delete;
+    TFileRowIndex& operator=(const TFileRowIndex&) = delete;
+
+    [[nodiscard]] const std::string& FileName() const { return m_fileName; }
+    [[nodiscard]] std::uint64_t RowCount() const { return m_starts.size() - 1; }
+    // Where row `row` begins in the file; RowCount() gives the file's end.
+    [[nodiscard]] std::uint64_t RowStart(std::uint64_t row) const { return m_starts[row]; }
+    // Bytes the index takes.
+    [[nodiscard]] std::size_t MemoryBytes() const { return m_starts.capacity() * sizeof(std::uint64_t); }
+
+    // Reads rows first .. first + count - 1 (within RowCount) in one read and gives each, in
+    // order, to `take` with its number; a row is valid during its call only. A row wider than
+    // the table's limit fails with ETableLimitPassed, as in a load.
+    using TTakeRow = std::function<void(std::uint64_t row, const csv::TCSVRow& cells)>;
+    void ReadRows(std::uint64_t first, std::uint64_t count, const TTakeRow& take) const;
+
+    // Fails with FileChangedWhileRead's message when the file is no longer the one indexed.
+    void CheckUnchanged() const;
+
+private:
+    void Scan(std::uint64_t origin, csv::IProgress& progress);
+    // Makes room in the index for the rows of the file's `bytes` from its first `scanned`.
+    void ReserveFor(std::uint64_t bytes, std::size_t scanned);
+    void ReadExactly(char* out, std::size_t size, std::uint64_t offset) const;
+
+    std::string m_fileName;
+    int m_fd = -1;
+    struct stat m_identity {};
+    // The dialect the rows are split with, its settings copied.
+    mutable csv::TCSVParser m_parser;
+    // Every row's start, then the file's end.
+    csv::TRowStarts m_starts;
+};
+
+} // namespace quillon::grid

@@ -1,0 +1,182 @@
+// A file's rows left on disk: every row, and every span of rows, read through the index is
+// the row the editor's load makes of the whole file, for every shape of file and dialect; a
+// file changed, cut short or replaced after it was indexed is reported, never read as if it
+// were the one indexed.
+
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "csv/Cancelled.h"
+#include "csv/CSVParser.h"
+#include "csv/FileStream.h"
+#include "csv/RowReader.h"
+#include "csv/StreamErrors.h"
+#include "grid/FileRowIndex.h"
+#include "grid/GridMessages.h"
+#include "tests/support/RecordingProgress.h"
+#include "tests/support/TestFiles.h"
+
+namespace quillon::grid {
+namespace {
+
+using quillon::testing::ErrorMessage;
+using quillon::testing::TempFolder;
+using quillon::testing::TRecordingProgress;
+using quillon::testing::Visible;
+using quillon::testing::WriteWholeFile;
+
+using TRows = std::vector<std::vector<std::string>>;
+
+std::vector<std::string> Texts(const csv::TCSVRow& row)
+{
+    std::vector<std::string> texts;
+    for (int cell = 0; cell < row.Width(); ++cell)
+        texts.push_back(row.TextAt(cell));
+    return texts;
+}
+
+// The rows as the load reads the whole file (from `origin`, past a byte-order mark).
+TRows LoadedRows(const std::string& file, const csv::TCSVHandler& dialect, std::uint64_t origin = 0)
+{
+    const std::unique_ptr<csv::TFileStream> stream = csv::TFileStream::OpenForReading(file);
+    stream->SetOrigin(origin);
+    stream->SeekToStart();
+    csv::TCSVParser parser;
+    parser.TakeSettings(dialect);
+    parser.OpenInput(*stream);
+    csv::TRowReader reader(parser, 1U << 20);
+    TRows rows;
+    while (const csv::TCSVRow* row = reader.Next())
+        rows.push_back(Texts(*row));
+    return rows;
+}
+
+TRows IndexedRows(const TFileRowIndex& index, std::uint64_t first, std::uint64_t count)
+{
+    TRows rows;
+    index.ReadRows(first, count, [&](std::uint64_t row, const csv::TCSVRow& cells) {
+        EXPECT_EQ(row, first + rows.size());
+        rows.push_back(Texts(cells));
+    });
+    return rows;
+}
+
+std::string RandomFile(std::mt19937& engine)
+{
+    static const char* const Pieces[] = {"a", "b c", ",", ";", "\"", "\"\"", " ", "\r", "\n", "\r\n", "\xC3\xBC"};
+    std::uniform_int_distribution<int> piece(0, static_cast<int>(std::size(Pieces)) - 1);
+    std::uniform_int_distribution<int> length(0, 60);
+    std::string bytes;
+    for (int n = length(engine); n > 0; --n)
+        bytes += Pieces[piece(engine)];
+    return bytes;
+}
+
+struct TDialectCase {
+    const char* Name;
+    char Separator;
+    bool Trim;
+    bool KeepCellLineBreaks;
+};
+
+class FileRowIndexRows : public ::testing::TestWithParam<TDialectCase> {};
+
+// Every row alone, every span from every row, and the whole file at once.
+TEST_P(FileRowIndexRows, AreTheLoadsRowsAloneAndInSpans)
+{
+    csv::TCSVParser dialect;
+    dialect.SetSeparatorChar(GetParam().Separator);
+    dialect.SetTrimCellSpaces(GetParam().Trim);
+    dialect.SetKeepCellLineBreaks(GetParam().KeepCellLineBreaks);
+    std::mt19937 engine(5);
+    TempFolder dir;
+    const std::string file = dir.File("in.csv");
+    for (int round = 0; round < 300; ++round) {
+        const std::string bytes = RandomFile(engine);
+        WriteWholeFile(file, bytes);
+        const TRows loaded = LoadedRows(file, dialect);
+        const TFileRowIndex index(file, dialect, 0);
+        ASSERT_EQ(index.RowCount(), loaded.size()) << Visible(bytes);
+        ASSERT_EQ(IndexedRows(index, 0, loaded.size()), loaded) << Visible(bytes);
+        for (std::uint64_t first = 0; first < loaded.size(); ++first) {
+            const std::uint64_t count = std::uniform_int_distribution<std::uint64_t>(1, loaded.size() - first)(engine);
+            const TRows expected(loaded.begin() + static_cast<std::ptrdiff_t>(first),
+                                 loaded.begin() + static_cast<std::ptrdiff_t>(first + count));
+            ASSERT_EQ(IndexedRows(index, first, 1), TRows{loaded[first]}) << Visible(bytes) << " row " << first;
+            ASSERT_EQ(IndexedRows(index, first, count), expected) << Visible(bytes) << " rows " << first << "+" << count;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Grid, FileRowIndexRows,
+    ::testing::Values(TDialectCase{"Comma", ',', false, false}, TDialectCase{"SemicolonTrimmed", ';', true, false},
+                      TDialectCase{"CommaKeepingCellLineBreaks", ',', false, true}),
+    [](const ::testing::TestParamInfo<TDialectCase>& info) { return std::string(info.param.Name); });
+
+// A file larger than one block of the indexing pass, rows crossing the blocks' borders.
+TEST(FileRowIndex, RowsAcrossTheReadBlocks)
+{
+    std::string bytes;
+    for (int row = 0; bytes.size() < 9 * 1024 * 1024; ++row)
+        bytes += std::to_string(row) + ",\"two\r\nlines\"," + std::string(static_cast<std::size_t>(row % 97), 'x') + "\r\n";
+    TempFolder dir;
+    WriteWholeFile(dir.File("in.csv"), bytes);
+    const csv::TCSVParser dialect;
+    const TRows loaded = LoadedRows(dir.File("in.csv"), dialect);
+    const TFileRowIndex index(dir.File("in.csv"), dialect, 0);
+    ASSERT_EQ(index.RowCount(), loaded.size());
+    EXPECT_EQ(IndexedRows(index, 0, loaded.size()), loaded);
+    EXPECT_LE(index.MemoryBytes(), loaded.size() * sizeof(std::uint64_t) * 11 / 10 + 8192);
+}
+
+TEST(FileRowIndex, StartsPastAByteOrderMark)
+{
+    TempFolder dir;
+    WriteWholeFile(dir.File("in.csv"), "\xEF\xBB\xBF" "a,b\r\n\r\nc\r\n");
+    const TFileRowIndex index(dir.File("in.csv"), csv::TCSVParser(), 3);
+    EXPECT_EQ(IndexedRows(index, 0, index.RowCount()), (TRows{{"a", "b"}, {""}, {"c"}}));
+    EXPECT_EQ(index.RowStart(0), 3U);
+}
+
+// Another program cuts the file short, writes into it, or saves a new one under its name.
+TEST(FileRowIndex, AChangedFileIsReportedNotRead)
+{
+    const std::string bytes = "a,b\r\nc,d\r\ne,f\r\n";
+    const auto changes = {
+        +[](const std::string& file) { std::filesystem::resize_file(file, 7); },
+        +[](const std::string& file) { WriteWholeFile(file, "a,b\r\nc,d\r\ne,f\r\ng\r\n"); },
+        +[](const std::string& file) {
+            WriteWholeFile(file + ".new", "x,y\r\nz,w\r\nv,u\r\n");
+            std::filesystem::rename(file + ".new", file);
+        },
+    };
+    int change = 0;
+    for (const auto& makeChange : changes) {
+        TempFolder dir;
+        const std::string file = dir.File("in.csv");
+        WriteWholeFile(file, bytes);
+        const TFileRowIndex index(file, csv::TCSVParser(), 0);
+        ASSERT_EQ(IndexedRows(index, 2, 1), (TRows{{"e", "f"}}));
+        makeChange(file);
+        EXPECT_EQ(ErrorMessage<EGridError>([&] { IndexedRows(index, 0, 3); }), GridMessages::FileChangedWhileRead(file))
+            << "change " << change++;
+    }
+}
+
+TEST(FileRowIndex, AMissingFileAndACancelAreReported)
+{
+    TempFolder dir;
+    EXPECT_EQ(ErrorMessage<csv::EStreamError>([&] { TFileRowIndex(dir.File("none.csv"), csv::TCSVParser(), 0); }),
+              csv::EFOpenError(dir.File("none.csv")).what());
+    WriteWholeFile(dir.File("in.csv"), std::string(6 * 1024 * 1024, 'x'));
+    TRecordingProgress cancelling(2);
+    EXPECT_THROW(TFileRowIndex(dir.File("in.csv"), csv::TCSVParser(), 0, cancelling), csv::ECancelled);
+}
+
+} // namespace
+} // namespace quillon::grid
