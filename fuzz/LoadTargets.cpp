@@ -4,13 +4,17 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "csv/CSVDocument.h"
 #include "csv/MemoryStream.h"
 #include "fuzz/FuzzCells.h"
 #include "fuzz/ChoppedStream.h"
 #include "fuzz/MemoryFile.h"
+#include "csv/CSVParser.h"
+#include "grid/FileRowIndex.h"
 #include "grid/FileRows.h"
 #include "grid/GridFile.h"
 #include "grid/StreamedTable.h"
@@ -46,6 +50,35 @@ void RequireSame(const TCells& expected, const TCells& actual, std::string_view 
 {
     const std::string difference = FirstDifference(expected, actual);
     Require(difference.empty(), [&] { return std::string(what).append(": ").append(difference); });
+}
+
+std::vector<std::string> TextsOf(const csv::TCSVRow& row)
+{
+    std::vector<std::string> texts;
+    for (int cell = 0; cell < row.Width(); ++cell)
+        texts.push_back(row.TextAt(cell));
+    return texts;
+}
+
+// The rows of the file left on disk, read again through its index all at once and one by one,
+// are the rows of `body`, the file past its byte-order mark, each as wide as it is.
+void CheckFileRowIndex(const std::string& path, char delimiter, std::size_t origin, std::string_view body)
+{
+    csv::TCSVDocument document;
+    document.SetSeparatorChar(delimiter);
+    document.SetEvenRowWidths(false);
+    ReadDocument(document, body);
+    const TCells expected = CellsOf(document);
+    csv::TCSVParser dialect;
+    dialect.SetSeparatorChar(delimiter);
+    const grid::TFileRowIndex index(path, dialect, origin);
+    TCells together;
+    index.ReadRows(0, index.RowCount(), [&](std::uint64_t, const csv::TCSVRow& row) { together.push_back(TextsOf(row)); });
+    RequireSame(expected, together, "the rows read through the file's index differ");
+    TCells alone;
+    for (std::uint64_t row = 0; row < index.RowCount(); ++row)
+        index.ReadRows(row, 1, [&](std::uint64_t, const csv::TCSVRow& cells) { alone.push_back(TextsOf(cells)); });
+    RequireSame(expected, alone, "the rows read one by one through the file's index differ");
 }
 
 TCells PaddedToWidest(TCells cells)
@@ -99,6 +132,7 @@ void FuzzLoad(std::string_view data)
                 return "the file read a column at a time differs at column " + std::to_string(col) + ", row "
                     + std::to_string(row);
             });
+    CheckFileRowIndex(path, delimiter, byteOrderMark ? ByteOrderMark.size() : 0, body);
     // Recognised, the encoding may be another; read in UTF-8, it changes nothing.
     grid::TGridTable recognised;
     grid::LoadGridFromFile(recognised, path, delimiter);
