@@ -19,7 +19,9 @@
 //                    (index_bytes_per_row, peak_ratio as above), then the first 50 rows are
 //                    read and split (first_screen_ms), the last 50 (last_screen_ms), and
 //                    every row, 65,536 at a time (read_all_s: what a pass of find or save
-//                    over the file costs before it looks at a cell).
+//                    over the file costs before it looks at a cell); then the rows below the
+//                    header are sorted by column 1 as the sort buttons sort them, in runs
+//                    merged from temporary files (sort_s, sort_peak_ratio of the file).
 //                    Files 0 to 2, and 3:
 //   3  rows-100m.csv   10 GB, 100,000,000 rows like rows-1m.csv, in $QUILLON_HUGE_DATA
 //                    (else the temporary folder), made by hand with bench/make-data --huge;
@@ -46,6 +48,7 @@
 #include "grid/search/CellMatcher.h"
 #include "csv/CSVParser.h"
 #include "grid/FileRowIndex.h"
+#include "grid/FileRowSort.h"
 #include "grid/GridFile.h"
 #include "grid/model/GridTable.h"
 #include "grid/RowSort.h"
@@ -260,6 +263,12 @@ void BM_Index(benchmark::State& state)
         for (std::uint64_t first = 0; first < index.RowCount(); first += 65536)
             all += ScreenMilliseconds(index, first, std::min<std::uint64_t>(65536, index.RowCount() - first));
         state.counters["read_all_s"] = all / 1000;
+        StartPeak();
+        const auto sortStart = std::chrono::steady_clock::now();
+        const std::vector<int> order = grid::SortedFileRowOrder(index, 1, 1, true);
+        state.counters["sort_s"] = std::chrono::duration<double>(std::chrono::steady_clock::now() - sortStart).count();
+        state.counters["sort_peak_ratio"] = static_cast<double>(ProcStatusBytes("VmHWM")) / static_cast<double>(size);
+        benchmark::DoNotOptimize(order.data());
         state.ResumeTiming();
     }
     state.counters["MB/s"] = DecimalMegabytesRate(static_cast<double>(size) * static_cast<double>(state.iterations()));

@@ -17,6 +17,11 @@ std::string FileChangedWhileRead(const std::string& fileName)
     return "The file \"" + fileName + "\" changed while it was being read.";
 }
 
+std::string SortTemporaryFilesFailed(const std::string& folder)
+{
+    return "Unable to write the sort's temporary files in \"" + folder + "\"";
+}
+
 std::string RegexNotValid(const std::string& problem, int offset)
 {
     return "The regular expression is not valid: " + problem + " at character " + std::to_string(offset + 1) + ".";

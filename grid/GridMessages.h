@@ -26,6 +26,7 @@ std::string FileNotInEncoding(const std::string& fileName, const std::string& en
 // `row` and `col` count from 0; the message counts from 1.
 std::string CellNotInEncoding(int row, int col, const std::string& encoding);
 std::string FileChangedWhileRead(const std::string& fileName);
+std::string SortTemporaryFilesFailed(const std::string& folder);
 // `offset` counts from 0; the message counts from 1.
 std::string RegexNotValid(const std::string& problem, int offset);
 // An undo or redo failed half way: `reason` is its error.

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "csv/Progress.h"
+#include "grid/FileRowIndex.h"
+
+namespace quillon::grid {
+
+// The rows of a run are sorted in memory at most this many at a time.
+inline constexpr std::uint64_t SortRunRows = 4'000'000;
+
+// The order of the sort buttons over the rows of a file left on disk: rows first ..
+// RowCount() - 1 of `index` by column `col`'s text, ascending or descending, stable, exactly
+// as SortedRowOrder orders the loaded rows. Memory stays bounded whatever the file's size:
+// runs of at most `runRows` rows are ordered in memory, their keys written to temporary files
+// in the temporary folder ($TMPDIR, else /tmp), and merged. Element i is the offset from
+// `first` of the row that goes to place first + i. The work is reported to `progress` in
+// rows, once for the runs and once for the merge; a temporary folder that cannot take the
+// runs fails with SortTemporaryFilesFailed's message.
+[[nodiscard]] std::vector<int> SortedFileRowOrder(const TFileRowIndex& index, std::uint64_t first, int col,
+                                                  bool ascending, csv::IProgress& progress = csv::NoProgress(),
+                                                  std::uint64_t runRows = SortRunRows);
+
+} // namespace quillon::grid
