@@ -19,7 +19,8 @@
 //                    (index_bytes_per_row, peak_ratio as above), then the first 50 rows are
 //                    read and split (first_screen_ms), the last 50 (last_screen_ms), and
 //                    every row, 65,536 at a time (read_all_s: what a pass of find or save
-//                    over the file costs before it looks at a cell); then the rows below the
+//                    over the file costs before it looks at a cell), a find of a text that
+//                    occurs nowhere as BM_Find's (find_miss_s); then the rows below the
 //                    header are sorted by column 1 as the sort buttons sort them, in runs
 //                    merged from temporary files (sort_s, sort_peak_ratio of the file).
 //                    Files 0 to 2, and 3:
@@ -46,6 +47,7 @@
 #include "BenchSupport.h"
 #include "grid/search/CellFinder.h"
 #include "grid/search/CellMatcher.h"
+#include "grid/search/FileCellFinder.h"
 #include "csv/CSVParser.h"
 #include "grid/FileRowIndex.h"
 #include "grid/FileRowSort.h"
@@ -263,6 +265,12 @@ void BM_Index(benchmark::State& state)
         for (std::uint64_t first = 0; first < index.RowCount(); first += 65536)
             all += ScreenMilliseconds(index, first, std::min<std::uint64_t>(65536, index.RowCount() - first));
         state.counters["read_all_s"] = all / 1000;
+        const auto findStart = std::chrono::steady_clock::now();
+        const auto found = grid::FindNextFileCell(index, static_cast<int>(index.Widest()),
+                                                  grid::TCellMatcher("zqxjkv", false), 0, 0);
+        benchmark::DoNotOptimize(found);
+        state.counters["find_miss_s"] =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - findStart).count();
         StartPeak();
         const auto sortStart = std::chrono::steady_clock::now();
         const std::vector<int> order = grid::SortedFileRowOrder(index, 1, 1, true);

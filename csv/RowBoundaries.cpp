@@ -17,6 +17,12 @@ void TRowBoundaries::Scan(std::string_view piece, std::uint64_t offset, TRowStar
     const char* const end = begin + piece.size();
     const char* at = begin;
     TState state = m_state;
+    // Every delimiter that ends a cell begins the next of its row.
+    const auto after = [&](char c) {
+        const TState next = AfterPlain(c);
+        m_cells += next == TState::CellStart ? 1 : 0;
+        return next;
+    };
     while (at != end) {
         switch (state) {
         case TState::TextStart:
@@ -39,6 +45,8 @@ void TRowBoundaries::Scan(std::string_view piece, std::uint64_t offset, TRowStar
             break;
         case TState::RowAhead:
             starts.push_back(offset + static_cast<std::uint64_t>(at - begin));
+            m_widest = std::max(m_widest, m_cells);
+            m_cells = 1;
             state = TState::CellStart;
             break; // the byte is a cell's first
         case TState::AfterCr:
@@ -56,14 +64,14 @@ void TRowBoundaries::Scan(std::string_view piece, std::uint64_t offset, TRowStar
                 state = TState::Quoted;
                 break;
             }
-            state = AfterPlain(*at++);
+            state = after(*at++);
             break;
         case TState::Plain:
             // The rest of the cell's text at the scanner's speed: up to its delimiter or the
             // line break that ends the row.
             at = FindFirstOf3(at, end, m_separator, '\r', '\n');
             if (at != end)
-                state = AfterPlain(*at++);
+                state = after(*at++);
             break;
         case TState::Quoted:
             at = static_cast<const char*>(std::memchr(at, m_quote, static_cast<std::size_t>(end - at)));
@@ -75,7 +83,7 @@ void TRowBoundaries::Scan(std::string_view piece, std::uint64_t offset, TRowStar
             }
             break;
         case TState::QuoteInQuoted:
-            state = *at == m_quote ? TState::Quoted : AfterPlain(*at);
+            state = *at == m_quote ? TState::Quoted : after(*at);
             ++at;
             break;
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,10 @@ public:
     // Reads the next piece of the text, which begins at `offset` in it, and appends to `starts`
     // the offset of every row that begins in it.
     void Scan(std::string_view piece, std::uint64_t offset, TRowStarts& starts);
+
+    // The most cells a row of the text read so far has (a row of no cells, the line break
+    // at the text's start, has none; every other row at least one).
+    [[nodiscard]] std::uint64_t Widest() const { return std::max(m_widest, m_cells); }
 
 private:
     enum class TState : std::uint8_t {
@@ -56,6 +61,8 @@ private:
     bool m_trimSpaces;
     TState m_state = TState::TextStart;
     std::uint64_t m_textStart = 0;
+    std::uint64_t m_cells = 0;  // in the row being read
+    std::uint64_t m_widest = 0; // of the rows before it
 };
 
 } // namespace quillon::csv

@@ -72,6 +72,7 @@ void CheckFileRowIndex(const std::string& path, char delimiter, std::size_t orig
     csv::TCSVParser dialect;
     dialect.SetSeparatorChar(delimiter);
     const grid::TFileRowIndex index(path, dialect, origin);
+    Require(index.Widest() == static_cast<std::uint64_t>(WidestRow(expected)), "the file's index has another widest row");
     TCells together;
     index.ReadRows(0, index.RowCount(), [&](std::uint64_t, const csv::TCSVRow& row) { together.push_back(TextsOf(row)); });
     RequireSame(expected, together, "the rows read through the file's index differ");

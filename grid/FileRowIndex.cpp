@@ -70,6 +70,7 @@ void TFileRowIndex::Scan(std::uint64_t origin, csv::IProgress& progress)
         progress.Advance(offset, size);
     }
     m_starts.push_back(size);
+    m_widest = boundaries.Widest();
 }
 
 void TFileRowIndex::ReserveFor(std::uint64_t bytes, std::size_t scanned)

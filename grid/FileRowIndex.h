@@ -33,6 +33,8 @@ public:
 
     [[nodiscard]] const std::string& FileName() const { return m_fileName; }
     [[nodiscard]] std::uint64_t RowCount() const { return m_starts.size() - 1; }
+    // The most cells a row has.
+    [[nodiscard]] std::uint64_t Widest() const { return m_widest; }
     // Where row `row` begins in the file; RowCount() gives the file's end.
     [[nodiscard]] std::uint64_t RowStart(std::uint64_t row) const { return m_starts[row]; }
     // Bytes the index takes.
@@ -60,6 +62,7 @@ private:
     mutable csv::TCSVParser m_parser;
     // Every row's start, then the file's end.
     csv::TRowStarts m_starts;
+    std::uint64_t m_widest = 0;
 };
 
 } // namespace quillon::grid

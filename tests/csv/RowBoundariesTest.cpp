@@ -1,6 +1,8 @@
 // Where rows begin, found without splitting cells: for every shape of text the scanner finds
-// the rows the parser makes, and the same ones whatever pieces the text comes in.
+// the rows the parser makes and the widest of them, and the same whatever pieces the text
+// comes in.
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -28,8 +30,8 @@ std::string RandomText(std::mt19937& engine)
     return text;
 }
 
-// The rows the parser makes of `text`.
-std::uint64_t ParsedRows(const std::string& text, const TCSVHandler& dialect)
+// The rows the parser makes of `text`, and the most cells one of them has.
+std::uint64_t ParsedRows(const std::string& text, const TCSVHandler& dialect, std::uint64_t* widest = nullptr)
 {
     TMemoryStream stream(text);
     TCSVParser parser;
@@ -37,12 +39,16 @@ std::uint64_t ParsedRows(const std::string& text, const TCSVHandler& dialect)
     parser.OpenInput(stream);
     TRowReader reader(parser, 1U << 20);
     std::uint64_t rows = 0;
-    while (reader.Next() != nullptr)
+    while (const TCSVRow* row = reader.Next()) {
         ++rows;
+        if (widest != nullptr)
+            *widest = std::max(*widest, static_cast<std::uint64_t>(row->Width()));
+    }
     return rows;
 }
 
-TRowStarts ScannedInPieces(const std::string& text, const TCSVHandler& dialect, std::mt19937& engine, int longest)
+TRowStarts ScannedInPieces(const std::string& text, const TCSVHandler& dialect, std::mt19937& engine, int longest,
+                           std::uint64_t* widest = nullptr)
 {
     TRowBoundaries boundaries(dialect);
     TRowStarts starts;
@@ -52,6 +58,8 @@ TRowStarts ScannedInPieces(const std::string& text, const TCSVHandler& dialect, 
         boundaries.Scan(std::string_view(text).substr(at, size), at, starts);
         at += size;
     }
+    if (widest != nullptr)
+        *widest = boundaries.Widest();
     return starts;
 }
 
@@ -71,9 +79,14 @@ TEST_P(RowBoundaries, FindTheParsersRowsInAnyPieces)
     std::mt19937 engine(7);
     for (int round = 0; round < 2000; ++round) {
         const std::string text = RandomText(engine);
-        const TRowStarts whole = ScannedInPieces(text, dialect, engine, static_cast<int>(text.size()) + 1);
-        ASSERT_EQ(whole.size(), ParsedRows(text, dialect)) << text;
-        ASSERT_EQ(ScannedInPieces(text, dialect, engine, 3), whole) << text;
+        std::uint64_t widest = 0;
+        const TRowStarts whole = ScannedInPieces(text, dialect, engine, static_cast<int>(text.size()) + 1, &widest);
+        std::uint64_t parsedWidest = 0;
+        ASSERT_EQ(whole.size(), ParsedRows(text, dialect, &parsedWidest)) << text;
+        ASSERT_EQ(widest, parsedWidest) << text;
+        std::uint64_t widestInPieces = 0;
+        ASSERT_EQ(ScannedInPieces(text, dialect, engine, 3, &widestInPieces), whole) << text;
+        ASSERT_EQ(widestInPieces, widest) << text;
         // Each row, split on its own from its start to the next one's, is one row; a line
         // break alone is an empty row only before another.
         for (std::size_t row = 0; row < whole.size(); ++row) {

@@ -3,6 +3,7 @@
 // file changed, cut short or replaced after it was indexed is reported, never read as if it
 // were the one indexed.
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -101,6 +102,10 @@ TEST_P(FileRowIndexRows, AreTheLoadsRowsAloneAndInSpans)
         const TRows loaded = LoadedRows(file, dialect);
         const TFileRowIndex index(file, dialect, 0);
         ASSERT_EQ(index.RowCount(), loaded.size()) << Visible(bytes);
+        std::size_t widest = 0;
+        for (const auto& row : loaded)
+            widest = std::max(widest, row.size());
+        ASSERT_EQ(index.Widest(), widest) << Visible(bytes);
         ASSERT_EQ(IndexedRows(index, 0, loaded.size()), loaded) << Visible(bytes);
         for (std::uint64_t first = 0; first < loaded.size(); ++first) {
             const std::uint64_t count = std::uniform_int_distribution<std::uint64_t>(1, loaded.size() - first)(engine);
