@@ -1,18 +1,19 @@
 #include <filesystem>
+#include <memory>
+#include <string_view>
 #include <system_error>
 
 #include "app/Commands.h"
+#include "csv/FileStream.h"
+#include "csv/StreamErrors.h"
 #include "export/OdsWriter.h"
+#include "export/TemporaryFile.h"
 #include "export/XlsWriter.h"
 #include "export/XlsxWriter.h"
 #include "export/XmlExport.h"
 #include "grid/FileRows.h"
-#include "grid/GridFile.h"
-#include "grid/GridMessages.h"
-#include "grid/model/GridTable.h"
 #include "grid/RowsConversion.h"
 #include "grid/StreamedTable.h"
-#include "grid/UnencodableCell.h"
 
 namespace quillon::app {
 
@@ -49,21 +50,30 @@ bool ReadableTwice(const std::string& fileName)
     return std::filesystem::is_regular_file(fileName, error);
 }
 
-// The whole table loaded first, as the editor holds it: for input that is read only once.
-void ConvertLoaded(const TCommandLine& command, const exports::THtmlLook& htmlLook)
+// A pipe is read once, and a conversion reads its input in passes: the pipe's bytes go to a
+// file of the run's own in the temporary folder first, so that memory stays the same for any
+// size. A folder that cannot take them fails with a message that names it.
+std::unique_ptr<exports::TTemporaryFile> CopiedToTemporaryFile(const std::string& in)
 {
-    const std::string& in = command.Files[0];
-    const std::string& out = command.Files[1];
-    grid::TGridTable table;
-    const char loadedWith = grid::OpenGridFile(table, in, command.InDelimiter, command.InEncoding).Delimiter;
-    if (*command.Format != TCommandLine::TFormat::Csv) {
-        Export(*command.Format, table, htmlLook, in, out);
-        return;
+    const std::string folder = exports::TTemporaryFile::Folder();
+    const std::string failed = "Unable to write the conversion's temporary file in \"" + folder + "\"";
+    const auto source = csv::TFileStream::OpenForReading(in);
+    std::unique_ptr<exports::TTemporaryFile> copy;
+    try {
+        copy = std::make_unique<exports::TTemporaryFile>("quillon-convert-");
+        const auto target = csv::TFileStream::Create(copy->Path(), 0600);
+        while (source->FillBuffer()) {
+            const std::string_view bytes = source->Buffered();
+            target->WriteBuffer(bytes);
+            source->Skip(bytes.size());
+        }
+        target->Close();
+    } catch (const csv::EReadError&) {
+        throw;
+    } catch (const csv::EStreamError&) {
+        throw csv::EStreamError(failed);
     }
-    const text::TTextFormat format{command.Encoding.value_or(table.Format().Encoding), command.LineEnding};
-    if (const auto cell = grid::FindUnencodableCell(table, format.Encoding))
-        throw grid::EGridError(grid::GridMessages::CellNotInEncoding(cell->Row, cell->Col, format.Encoding.Name));
-    grid::SaveGridToFile(table, command.Delimiter.value_or(loadedWith), out, format);
+    return copy;
 }
 
 } // namespace
@@ -72,13 +82,10 @@ void RunConvert(const TCommandLine& command, const exports::THtmlLook& htmlLook)
 {
     const std::string& in = command.Files[0];
     const std::string& out = command.Files[1];
-    if (!ReadableTwice(in)) {
-        ConvertLoaded(command, htmlLook);
-        return;
-    }
+    const std::unique_ptr<exports::TTemporaryFile> copy = ReadableTwice(in) ? nullptr : CopiedToTemporaryFile(in);
     // Read as it is written, a few rows at a time, in passes over the file: the memory it
     // takes does not grow with the file.
-    grid::TFileRows rows(in, command.InDelimiter, command.InEncoding);
+    grid::TFileRows rows(copy ? copy->Path() : in, command.InDelimiter, command.InEncoding, in);
     if (*command.Format == TCommandLine::TFormat::Csv) {
         grid::SaveFileRowsToFile(rows, command.Delimiter.value_or(rows.Delimiter()), out, command.Encoding,
                                  command.LineEnding);

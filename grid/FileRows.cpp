@@ -12,8 +12,8 @@
 namespace quillon::grid {
 
 TFileRows::TFileRows(const std::string& fileName, std::optional<char> delimiter,
-                     const std::optional<text::TTextEncoding>& encoding)
-    : m_fileName(fileName)
+                     const std::optional<text::TTextEncoding>& encoding, const std::optional<std::string>& shownName)
+    : m_fileName(fileName), m_shownName(shownName.value_or(fileName))
 {
     m_file = text::OpenForLoading(fileName);
     m_identity = Identity();
@@ -57,7 +57,7 @@ void TFileRows::Restart()
     m_decoded.reset();
     m_file = text::OpenForLoading(m_fileName);
     if (Identity() != m_identity)
-        throw EGridError(GridMessages::FileChangedWhileRead(m_fileName));
+        throw EGridError(GridMessages::FileChangedWhileRead(m_shownName));
     Open();
 }
 
@@ -67,7 +67,7 @@ const csv::TCSVRow* TFileRows::Next()
     try {
         return m_reader->Next();
     } catch (const csv::ETableLimitPassed& error) {
-        throw EGridError(GridMessages::TooManyColumns(m_fileName, error.Limit()));
+        throw EGridError(GridMessages::TooManyColumns(m_shownName, error.Limit()));
     }
 }
 
@@ -91,7 +91,7 @@ TRowsMeasure TFileRows::Measure()
             m_measured = measure;
             return measure;
         } catch (const text::EUndecodableText& error) {
-            m_format.Encoding = EncodingAfterUndecodable(m_fileName, m_intro, m_format.Encoding, error);
+            m_format.Encoding = EncodingAfterUndecodable(m_shownName, m_intro, m_format.Encoding, error);
             m_fresh = false; // read again from the start, in that one
         }
     }

@@ -29,14 +29,17 @@ struct TRowsMeasure {
 // twice (not a pipe), and must not change in between.
 class TFileRows {
 public:
+    // `shownName`, when given, is the name the messages give the file: a pipe's, for the copy
+    // of it that is read in its place.
     TFileRows(const std::string& fileName, std::optional<char> delimiter,
-              const std::optional<text::TTextEncoding>& encoding);
+              const std::optional<text::TTextEncoding>& encoding, const std::optional<std::string>& shownName = {});
     ~TFileRows();
 
     [[nodiscard]] char Delimiter() const { return m_delimiter; }
     // The encoding (with its mark) and the row ends of the file.
     [[nodiscard]] const text::TTextFormat& Format() const { return m_format; }
-    [[nodiscard]] const std::string& FileName() const { return m_fileName; }
+    // The file's name as the messages give it.
+    [[nodiscard]] const std::string& FileName() const { return m_shownName; }
 
     // A whole pass that counts the rows and finds the widest, from the first row: the
     // encoding is known to hold then. A recognised encoding the file turns out not to be in
@@ -55,6 +58,7 @@ private:
     [[nodiscard]] std::uint64_t Identity() const;
 
     std::string m_fileName;
+    std::string m_shownName;
     text::TFileIntro m_intro;
     char m_delimiter = ',';
     text::TTextFormat m_format;

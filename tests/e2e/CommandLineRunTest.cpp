@@ -186,20 +186,43 @@ TEST(ConvertOutput, ReplacesAnExistingFile)
     EXPECT_EQ(ReadWholeFile(dir.File("out.csv")), "a\tb\r\n");
 }
 
-// A named pipe can be read only once: recognising its delimiter and encoding and loading it
-// read it once, well past the first MiB that the recognising looks at.
+// A named pipe can be read only once: it is read once, well past the first MiB that the
+// recognising looks at, into a copy in the temporary folder that the passes read and that is
+// gone afterwards; rows wider than the first take the two passes a file takes.
 TEST(ConvertInput, ANamedPipeIsReadOnce)
 {
     TempFolder dir;
+    std::filesystem::create_directory(dir.Path() / "tmp");
+    const EnvironmentGuard tmpDir("TMPDIR", dir.File("tmp"));
     std::string table = "name;city\r\n";
     for (int row = 1; row <= 60000; ++row)
         table.append("row ").append(std::to_string(row)).append(";M\xC3\xBCnchen\r\n");
+    table.append("last;row;wider\r\n");
     ASSERT_GT(table.size(), 1024u * 1024u);
     const quillon::testing::TFifoFeeder pipe(dir.File("in.csv"), table);
     const RunResult run = RunQuillon({"--convert", dir.File("in.csv"), dir.File("out.csv")}, dir);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(pipe.Fed());
-    EXPECT_TRUE(ReadWholeFile(dir.File("out.csv")) == table) << "the table written differs from the pipe's";
+    std::string expected = table;
+    for (std::size_t at = expected.find("\r\n"); at != std::string::npos; at = expected.find("\r\n", at + 3))
+        expected.insert(at, ";");
+    expected.erase(expected.size() - 3, 1); // the widest row itself needs no padding
+    EXPECT_TRUE(ReadWholeFile(dir.File("out.csv")) == expected) << "the table written differs from the pipe's";
+    EXPECT_TRUE(dir.Names("tmp").empty());
+}
+
+// The copy of a pipe needs room in the temporary folder: a folder that cannot take it is named,
+// and OUT stays as it was.
+TEST(ConvertInput, ATemporaryFolderThatCannotTakeAPipesCopyIsNamed)
+{
+    TempFolder dir;
+    const std::string missing = dir.File("missing");
+    const EnvironmentGuard tmpDir("TMPDIR", missing);
+    WriteWholeFile(dir.File("out.csv"), "kept\r\n");
+    const quillon::testing::TFifoFeeder pipe(dir.File("in.csv"), "a,b\r\n");
+    const RunResult run = RunQuillon({"--convert", dir.File("in.csv"), dir.File("out.csv")}, dir);
+    ExpectFailure(run, "Unable to write the conversion's temporary file in \"" + missing + "\"");
+    EXPECT_EQ(ReadWholeFile(dir.File("out.csv")), "kept\r\n");
 }
 
 // Every export from the command line, read back by an independent reader where there is one.
