@@ -15,9 +15,11 @@
 //   BM_Save/<file>/<sorted>   SaveGridToFile to a temporary file.
 //   BM_Sort/<file>   the Sort command's work: SortedRowOrder of column 1 below the header,
 //                    then PermuteRows.
-//   BM_Index/<file>  the file left on disk: TFileRowIndex finds where every row begins
-//                    (index_bytes_per_row, peak_ratio as above), then the first 50 rows are
-//                    read and split (first_screen_ms), the last 50 (last_screen_ms), and
+//   BM_Index/<file>  the file left on disk: its first 50 rows as the command that opens it
+//                    would show them, the file opened and indexed as far as its first block
+//                    (first_screen_ms); TFileRowIndex finds where every row begins
+//                    (index_bytes_per_row, peak_ratio as above), then the last 50 rows are
+//                    read and split (last_screen_ms), and
 //                    every row, 65,536 at a time (read_all_s: what a pass of find or save
 //                    over the file costs before it looks at a cell), a find of a text that
 //                    occurs nowhere as BM_Find's (find_miss_s); then the rows below the
@@ -249,6 +251,14 @@ void BM_Index(benchmark::State& state)
     const csv::TCSVParser dialect;
     for (auto _ : state) {
         state.PauseTiming();
+        {
+            const auto start = std::chrono::steady_clock::now();
+            grid::TFileRowIndex firstBlock(path, dialect, 0, grid::TFileRowIndex::TScanLater{});
+            firstBlock.ScanMore();
+            ScreenMilliseconds(firstBlock, 0, std::min<std::uint64_t>(50, firstBlock.RowCount()));
+            state.counters["first_screen_ms"] =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        }
         StartPeak();
         const std::int64_t before = ResidentBytes();
         state.ResumeTiming();
@@ -259,7 +269,6 @@ void BM_Index(benchmark::State& state)
         state.counters["rows"] = rows;
         state.counters["index_bytes_per_row"] = static_cast<double>(ResidentBytes() - before) / rows;
         const std::uint64_t screen = std::min<std::uint64_t>(50, index.RowCount());
-        state.counters["first_screen_ms"] = ScreenMilliseconds(index, 0, screen);
         state.counters["last_screen_ms"] = ScreenMilliseconds(index, index.RowCount() - screen, screen);
         double all = 0;
         for (std::uint64_t first = 0; first < index.RowCount(); first += 65536)

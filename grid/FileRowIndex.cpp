@@ -29,22 +29,21 @@ bool SameFile(const struct stat& a, const struct stat& b)
 } // namespace
 
 TFileRowIndex::TFileRowIndex(const std::string& fileName, const csv::TCSVHandler& dialect, std::uint64_t origin,
-                             csv::IProgress& progress)
-    : m_fileName(fileName)
+                             TScanLater)
+    : m_fileName(fileName), m_boundaries(dialect), m_origin(origin), m_scanned(origin)
 {
-    m_fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-    if (m_fd < 0 || ::fstat(m_fd, &m_identity) != 0 || !S_ISREG(m_identity.st_mode)) {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        throw csv::EFOpenError(fileName);
-    }
     m_parser.TakeSettings(dialect);
-    try {
-        Scan(origin, progress);
-    } catch (...) {
-        ::close(m_fd);
-        throw;
-    }
+    Open();
+}
+
+TFileRowIndex::TFileRowIndex(const std::string& fileName, const csv::TCSVHandler& dialect, std::uint64_t origin,
+                             csv::IProgress& progress)
+    : TFileRowIndex(fileName, dialect, origin, TScanLater{})
+{
+    progress.Advance(m_scanned, FileBytes());
+    while (!ScanMore())
+        progress.Advance(m_scanned, FileBytes());
+    progress.Advance(m_scanned, FileBytes());
 }
 
 TFileRowIndex::~TFileRowIndex()
@@ -52,25 +51,37 @@ TFileRowIndex::~TFileRowIndex()
     ::close(m_fd);
 }
 
-void TFileRowIndex::Scan(std::uint64_t origin, csv::IProgress& progress)
+void TFileRowIndex::Open()
 {
-    const auto size = static_cast<std::uint64_t>(m_identity.st_size);
-    ::posix_fadvise(m_fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-    csv::TRowBoundaries boundaries(m_parser);
-    const std::unique_ptr<char[]> block(new char[ScanBlock]);
-    std::uint64_t offset = std::min(origin, size);
-    progress.Advance(offset, size);
-    while (offset < size) {
-        const std::size_t length = static_cast<std::size_t>(std::min<std::uint64_t>(ScanBlock, size - offset));
-        ReadExactly(block.get(), length, offset);
-        boundaries.Scan({block.get(), length}, offset, m_starts);
-        if (offset == origin && length < size - offset)
-            ReserveFor(size - offset, length);
-        offset += length;
-        progress.Advance(offset, size);
+    m_fd = ::open(m_fileName.c_str(), O_RDONLY | O_CLOEXEC);
+    if (m_fd < 0 || ::fstat(m_fd, &m_identity) != 0 || !S_ISREG(m_identity.st_mode)) {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        throw csv::EFOpenError(m_fileName);
     }
-    m_starts.push_back(size);
-    m_widest = boundaries.Widest();
+    m_scanned = std::min(m_origin, FileBytes());
+    ::posix_fadvise(m_fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+}
+
+bool TFileRowIndex::ScanMore(std::uint64_t blocks)
+{
+    const std::uint64_t size = FileBytes();
+    if (!m_block && !m_complete)
+        m_block.reset(new char[ScanBlock]);
+    for (; blocks > 0 && m_scanned < size; --blocks) {
+        const auto length = static_cast<std::size_t>(std::min<std::uint64_t>(ScanBlock, size - m_scanned));
+        ReadExactly(m_block.get(), length, m_scanned);
+        m_boundaries.Scan({m_block.get(), length}, m_scanned, m_starts);
+        if (m_scanned == std::min(m_origin, size) && length < size - m_scanned)
+            ReserveFor(size - m_scanned, length);
+        m_scanned += length;
+    }
+    if (m_scanned == size && !m_complete) {
+        m_starts.push_back(size);
+        m_complete = true;
+        m_block.reset();
+    }
+    return m_complete;
 }
 
 void TFileRowIndex::ReserveFor(std::uint64_t bytes, std::size_t scanned)

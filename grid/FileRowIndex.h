@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include <sys/stat.h>
@@ -27,14 +28,28 @@ public:
     // stops the pass. Fails with "Unable to open file "name"" or "Stream read error".
     TFileRowIndex(const std::string& fileName, const csv::TCSVHandler& dialect, std::uint64_t origin,
                   csv::IProgress& progress = csv::NoProgress());
+    // The same, but nothing is read yet: ScanMore indexes the file a piece at a time, and the
+    // rows found so far can be read meanwhile, so that the first screen does not wait for the
+    // whole file.
+    struct TScanLater {};
+    TFileRowIndex(const std::string& fileName, const csv::TCSVHandler& dialect, std::uint64_t origin, TScanLater);
     ~TFileRowIndex();
     TFileRowIndex(const TFileRowIndex&) = delete;
     TFileRowIndex& operator=(const TFileRowIndex&) = delete;
 
+    // Indexes up to `blocks` more blocks of 4 MiB; true once the whole file is indexed.
+    bool ScanMore(std::uint64_t blocks = 1);
+    [[nodiscard]] bool Complete() const { return m_complete; }
+    // The bytes indexed so far, of FileBytes().
+    [[nodiscard]] std::uint64_t ScannedBytes() const { return m_scanned; }
+    [[nodiscard]] std::uint64_t FileBytes() const { return static_cast<std::uint64_t>(m_identity.st_size); }
+
     [[nodiscard]] const std::string& FileName() const { return m_fileName; }
-    [[nodiscard]] std::uint64_t RowCount() const { return m_starts.size() - 1; }
-    // The most cells a row has.
-    [[nodiscard]] std::uint64_t Widest() const { return m_widest; }
+    // The rows indexed, each from its start to its end; before Complete(), the row being read
+    // is not one of them yet.
+    [[nodiscard]] std::uint64_t RowCount() const { return m_starts.empty() ? 0 : m_starts.size() - 1; }
+    // The most cells a row indexed so far has.
+    [[nodiscard]] std::uint64_t Widest() const { return m_boundaries.Widest(); }
     // Where row `row` begins in the file; RowCount() gives the file's end.
     [[nodiscard]] std::uint64_t RowStart(std::uint64_t row) const { return m_starts[row]; }
     // Bytes the index takes.
@@ -50,7 +65,8 @@ public:
     void CheckUnchanged() const;
 
 private:
-    void Scan(std::uint64_t origin, csv::IProgress& progress);
+    // Opens the file and notes what it is.
+    void Open();
     // Makes room in the index for the rows of the file's `bytes` from its first `scanned`.
     void ReserveFor(std::uint64_t bytes, std::size_t scanned);
     void ReadExactly(char* out, std::size_t size, std::uint64_t offset) const;
@@ -60,9 +76,13 @@ private:
     struct stat m_identity {};
     // The dialect the rows are split with, its settings copied.
     mutable csv::TCSVParser m_parser;
-    // Every row's start, then the file's end.
+    csv::TRowBoundaries m_boundaries;
+    std::uint64_t m_origin;
+    std::uint64_t m_scanned;
+    std::unique_ptr<char[]> m_block; // while the pass goes on
+    bool m_complete = false;
+    // Every row's start, then (once complete) the file's end.
     csv::TRowStarts m_starts;
-    std::uint64_t m_widest = 0;
 };
 
 } // namespace quillon::grid

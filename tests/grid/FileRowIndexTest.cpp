@@ -139,6 +139,37 @@ TEST(FileRowIndex, RowsAcrossTheReadBlocks)
     EXPECT_LE(index.MemoryBytes(), loaded.size() * sizeof(std::uint64_t) * 11 / 10 + 8192);
 }
 
+// Indexed a block at a time, the rows found so far can be read before the rest of the file is
+// indexed: the first screen does not wait for the whole file.
+TEST(FileRowIndex, RowsFoundSoFarCanBeReadWhileTheIndexGrows)
+{
+    std::string bytes;
+    for (int row = 0; bytes.size() < 10 * 1024 * 1024; ++row)
+        bytes += std::to_string(row) + ",\"a\r\nb\"," + std::string(static_cast<std::size_t>(row % 89), 'y') + "\r\n";
+    TempFolder dir;
+    WriteWholeFile(dir.File("in.csv"), bytes);
+    const csv::TCSVParser dialect;
+    const TRows loaded = LoadedRows(dir.File("in.csv"), dialect);
+    TFileRowIndex index(dir.File("in.csv"), dialect, 0, TFileRowIndex::TScanLater{});
+    EXPECT_EQ(index.RowCount(), 0U);
+    std::uint64_t before = 0;
+    int steps = 0;
+    while (!index.ScanMore()) {
+        ++steps;
+        ASSERT_GT(index.RowCount(), before);
+        ASSERT_LT(index.RowCount(), loaded.size());
+        const TRows soFar(loaded.begin(), loaded.begin() + static_cast<std::ptrdiff_t>(index.RowCount()));
+        ASSERT_EQ(IndexedRows(index, 0, index.RowCount()), soFar) << "after step " << steps;
+        EXPECT_EQ(index.ScannedBytes(), static_cast<std::uint64_t>(steps) * 4 * 1024 * 1024);
+        before = index.RowCount();
+    }
+    EXPECT_EQ(steps, 2);
+    EXPECT_TRUE(index.Complete());
+    EXPECT_EQ(index.ScannedBytes(), index.FileBytes());
+    EXPECT_EQ(IndexedRows(index, 0, index.RowCount()), loaded);
+    EXPECT_TRUE(index.ScanMore());
+}
+
 TEST(FileRowIndex, StartsPastAByteOrderMark)
 {
     TempFolder dir;
