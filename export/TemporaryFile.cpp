@@ -6,14 +6,14 @@
 #include <unistd.h>
 
 #include "csv/StreamErrors.h"
+#include "csv/TemporaryFolder.h"
 #include "export/ExportErrors.h"
 
 namespace quillon::exports {
 
 std::string TTemporaryFile::Folder()
 {
-    const char* folder = std::getenv("TMPDIR");
-    return folder != nullptr && *folder != '\0' ? folder : "/tmp";
+    return csv::TemporaryFolder();
 }
 
 TTemporaryFile::TTemporaryFile(const std::string& prefix)

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -14,6 +13,7 @@
 
 #include "csv/CSVRow.h"
 #include "csv/StreamErrors.h"
+#include "csv/TemporaryFolder.h"
 #include "grid/GridMessages.h"
 #include "grid/RowSort.h"
 
@@ -25,12 +25,6 @@ namespace {
 constexpr std::uint64_t ReadSpan = 65536;
 // A run's file is written and read through a buffer of this size.
 constexpr std::size_t RunBuffer = 1 << 20;
-
-std::string TemporaryFolder()
-{
-    const char* folder = std::getenv("TMPDIR");
-    return folder != nullptr && *folder != '\0' ? folder : "/tmp";
-}
 
 // One run's keys in their order, each with the row it comes from: a file of its own in the
 // temporary folder, nameless, gone with its descriptor.
@@ -166,7 +160,7 @@ std::vector<int> SortedFileRowOrder(const TFileRowIndex& index, std::uint64_t fi
     if (rows == 0)
         return order;
     order.reserve(static_cast<std::size_t>(rows));
-    const std::string folder = TemporaryFolder();
+    const std::string folder = csv::TemporaryFolder();
     std::vector<TRunFile> runs;
     // A run's keys as rows of one cell, ordered by the loaded table's own sort.
     csv::TRowList keys;
