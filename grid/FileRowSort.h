@@ -9,7 +9,7 @@
 namespace quillon::grid {
 
 // The rows of a run are sorted in memory at most this many at a time.
-inline constexpr std::uint64_t SortRunRows = 4'000'000;
+inline constexpr std::uint64_t SortRunRows = 2'000'000;
 
 // The order of the sort buttons over the rows of a file left on disk: rows first ..
 // RowCount() - 1 of `index` by column `col`'s text, ascending or descending, stable, exactly
