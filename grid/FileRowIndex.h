@@ -14,10 +14,10 @@
 
 namespace quillon::grid {
 
-// The rows of a file left on disk: where each one begins, found in one pass over the file,
-// and any span of them read again and split when it is needed, cell for cell as a load of the
-// whole file splits them. The index takes 8 bytes a row. For text the load reads as it lies
-// (UTF-8 or ASCII, a byte-order mark skipped by `origin`).
+// The rows of a file left on disk: where each one begins, found in one pass over the file (at
+// once, or a block at a time), and any span of them read again and split when it is needed,
+// cell for cell as a load of the whole file splits them. The index takes 8 bytes a row. For
+// text the load reads as it lies (UTF-8 or ASCII, a byte-order mark skipped by `origin`).
 // The file is read with pread, never mapped, so that a file cut short by another program is a
 // failed read and not a signal; a file that is no longer the one indexed (its size, its time
 // of change or its inode differ) fails every read with FileChangedWhileRead's message.
@@ -50,7 +50,8 @@ public:
     [[nodiscard]] std::uint64_t RowCount() const { return m_starts.empty() ? 0 : m_starts.size() - 1; }
     // The most cells a row indexed so far has.
     [[nodiscard]] std::uint64_t Widest() const { return m_boundaries.Widest(); }
-    // Where row `row` begins in the file; RowCount() gives the file's end.
+    // Where row `row` begins in the file; RowCount() gives the file's end (before Complete(),
+    // the start of the row being read).
     [[nodiscard]] std::uint64_t RowStart(std::uint64_t row) const { return m_starts[row]; }
     // Bytes the index takes.
     [[nodiscard]] std::size_t MemoryBytes() const { return m_starts.capacity() * sizeof(std::uint64_t); }
