@@ -15,8 +15,8 @@ void RunDump(const std::string& fileName, char delimiter, std::ostream& out);
 // encoding) and saves it as the second with the command's delimiter, encoding and line ending,
 // by default the ones it was read with (but CR LF); or exports it in the command's format, a
 // page in the look `htmlLook`. Text the encoding asked for cannot carry fails with the cell.
-// A file that can be read twice is read a few rows at a time as the output is written (see
-// grid::TFileRows), whatever its size; a pipe is loaded whole first.
+// The input is read a few rows at a time as the output is written (see grid::TFileRows),
+// whatever its size; a pipe is copied into the temporary folder first, as it is read once.
 void RunConvert(const TCommandLine& command, const exports::THtmlLook& htmlLook);
 
 } // namespace quillon::app

@@ -20,12 +20,6 @@ namespace {
 // The pass reads the file in blocks of this size: few calls, and the progress moves often.
 constexpr std::size_t ScanBlock = 4 * 1024 * 1024;
 
-bool SameFile(const struct stat& a, const struct stat& b)
-{
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size
-        && a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
-}
-
 } // namespace
 
 TFileRowIndex::TFileRowIndex(const std::string& fileName, const csv::TCSVHandler& dialect, std::uint64_t origin,
@@ -54,11 +48,13 @@ TFileRowIndex::~TFileRowIndex()
 void TFileRowIndex::Open()
 {
     m_fd = ::open(m_fileName.c_str(), O_RDONLY | O_CLOEXEC);
-    if (m_fd < 0 || ::fstat(m_fd, &m_identity) != 0 || !S_ISREG(m_identity.st_mode)) {
+    struct stat status {};
+    if (m_fd < 0 || ::fstat(m_fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         if (m_fd >= 0)
             ::close(m_fd);
         throw csv::EFOpenError(m_fileName);
     }
+    m_identity = TFileIdentity::Of(status);
     m_scanned = std::min(m_origin, FileBytes());
     ::posix_fadvise(m_fd, 0, 0, POSIX_FADV_SEQUENTIAL);
 }
@@ -109,13 +105,9 @@ void TFileRowIndex::ReadExactly(char* out, std::size_t size, std::uint64_t offse
 
 void TFileRowIndex::CheckUnchanged() const
 {
-    struct stat now {};
-    if (::fstat(m_fd, &now) != 0 || !SameFile(now, m_identity))
-        throw EGridError(GridMessages::FileChangedWhileRead(m_fileName));
     // A file replaced under its name (saved by another program) keeps this descriptor on the
-    // old one: the name must still lead here.
-    struct stat named {};
-    if (::stat(m_fileName.c_str(), &named) != 0 || !SameFile(named, m_identity))
+    // old one: the name must still lead here too.
+    if (TFileIdentity::OfDescriptor(m_fd) != m_identity || TFileIdentity::OfPath(m_fileName) != m_identity)
         throw EGridError(GridMessages::FileChangedWhileRead(m_fileName));
 }
 
@@ -139,10 +131,9 @@ void TFileRowIndex::ReadRows(std::uint64_t first, std::uint64_t count, const TTa
         take(row, emptyLine);
         ++row;
     }
-    const auto skipped = static_cast<std::size_t>(m_starts[row] - begin);
     if (row == first + count)
         return;
-    bytes.erase(0, skipped);
+    bytes.erase(0, static_cast<std::size_t>(m_starts[row] - begin));
     csv::TMemoryStream stream(std::move(bytes));
     m_parser.OpenInput(stream);
     csv::TRowReader reader(m_parser, csv::TTableLimits::InForce().Columns);

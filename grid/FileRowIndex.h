@@ -5,12 +5,11 @@
 #include <memory>
 #include <string>
 
-#include <sys/stat.h>
-
 #include "csv/CSVParser.h"
 #include "csv/CSVRow.h"
 #include "csv/Progress.h"
 #include "csv/RowBoundaries.h"
+#include "grid/FileIdentity.h"
 
 namespace quillon::grid {
 
@@ -42,7 +41,7 @@ public:
     [[nodiscard]] bool Complete() const { return m_complete; }
     // The bytes indexed so far, of FileBytes().
     [[nodiscard]] std::uint64_t ScannedBytes() const { return m_scanned; }
-    [[nodiscard]] std::uint64_t FileBytes() const { return static_cast<std::uint64_t>(m_identity.st_size); }
+    [[nodiscard]] std::uint64_t FileBytes() const { return static_cast<std::uint64_t>(m_identity.Size); }
 
     [[nodiscard]] const std::string& FileName() const { return m_fileName; }
     // The rows indexed, each from its start to its end; before Complete(), the row being read
@@ -74,7 +73,7 @@ private:
 
     std::string m_fileName;
     int m_fd = -1;
-    struct stat m_identity {};
+    TFileIdentity m_identity;
     // The dialect the rows are split with, its settings copied.
     mutable csv::TCSVParser m_parser;
     csv::TRowBoundaries m_boundaries;

@@ -1,7 +1,5 @@
 #include "grid/FileRows.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 
 #include "csv/TableLimits.h"
@@ -16,7 +14,7 @@ TFileRows::TFileRows(const std::string& fileName, std::optional<char> delimiter,
     : m_fileName(fileName), m_shownName(shownName.value_or(fileName))
 {
     m_file = text::OpenForLoading(fileName);
-    m_identity = Identity();
+    m_identity = TFileIdentity::OfPath(fileName);
     m_intro = text::IntroOf(*m_file, encoding);
     m_delimiter = delimiter ? *delimiter : text::GuessSeparator(m_intro.FirstLine);
     m_format = {m_intro.Encoding, m_intro.LineEnding};
@@ -24,15 +22,6 @@ TFileRows::TFileRows(const std::string& fileName, std::optional<char> delimiter,
 }
 
 TFileRows::~TFileRows() = default;
-
-std::uint64_t TFileRows::Identity() const
-{
-    struct stat status {};
-    if (::stat(m_fileName.c_str(), &status) != 0)
-        return 0;
-    return static_cast<std::uint64_t>(status.st_size) * 1000003U
-        ^ static_cast<std::uint64_t>(status.st_mtim.tv_sec) * 1000000007U ^ static_cast<std::uint64_t>(status.st_mtim.tv_nsec);
-}
 
 void TFileRows::Open()
 {
@@ -56,7 +45,7 @@ void TFileRows::Restart()
     m_reader.reset();
     m_decoded.reset();
     m_file = text::OpenForLoading(m_fileName);
-    if (Identity() != m_identity)
+    if (TFileIdentity::OfPath(m_fileName) != m_identity)
         throw EGridError(GridMessages::FileChangedWhileRead(m_shownName));
     Open();
 }

@@ -9,6 +9,7 @@
 #include "csv/CSVParser.h"
 #include "csv/KeptStartFile.h"
 #include "csv/RowReader.h"
+#include "grid/FileIdentity.h"
 #include "text/FileIntro.h"
 #include "text/TextDecoding.h"
 #include "text/TextEncoding.h"
@@ -55,7 +56,6 @@ public:
 
 private:
     void Open();
-    [[nodiscard]] std::uint64_t Identity() const;
 
     std::string m_fileName;
     std::string m_shownName;
@@ -66,8 +66,8 @@ private:
     std::unique_ptr<text::TDecodingStream> m_decoded;
     csv::TCSVParser m_parser;
     std::unique_ptr<csv::TRowReader> m_reader;
-    // The file's size and modification time as first opened, to notice a change.
-    std::uint64_t m_identity = 0;
+    // The file as first opened, to notice a change.
+    std::optional<TFileIdentity> m_identity;
     std::optional<TRowsMeasure> m_measured;
     bool m_fresh = true; // the pass has not read a row yet
 };

@@ -18,7 +18,8 @@ namespace quillon::grid {
 // order reads the file once more. One that goes back to an earlier row reads the file again
 // from its start; going back for a later column, it keeps the columns to the right of that
 // one, as many as fit in CachedBytes (the first pass measured them), so that a writer going a
-// column at a time reads the file a few times, not once a column. Rows past the table's limits are refused as a load refuses them.
+// column at a time reads the file a few times, not once a column. Rows past the table's
+// limits are refused as a load refuses them.
 class TStreamedTable final : public IReadOnlyTable {
 public:
     explicit TStreamedTable(TFileRows& rows);
@@ -44,7 +45,10 @@ private:
     void KeepCells() const;
     // Makes room for the columns after `col` that fit in CachedBytes, to be kept on the next pass.
     void PlanKeeping(int col) const;
-    [[nodiscard]] bool IsKept(int col) const { return col >= m_keptFirst && col < m_keptFirst + static_cast<int>(m_kept.size()); }
+    [[nodiscard]] bool IsKept(int col) const
+    {
+        return col >= m_keptFirst && col < m_keptFirst + static_cast<int>(m_kept.size());
+    }
 
     TFileRows& m_rows;
     int m_colCount = 0;

@@ -57,9 +57,10 @@ TEST(FileCellFinder, FindsWhatFindFindsInTheLoadedTable)
                     const auto expected = FindNextCell(table.Rows(), table.ColCount(), matcher, col, row);
                     const auto found = FindNextFileCell(index, table.ColCount(), matcher, col, row);
                     ASSERT_EQ(found.has_value(), expected.has_value()) << "round " << round << " from " << col << "," << row;
-                    if (expected)
+                    if (expected) {
                         ASSERT_TRUE(found->Col == expected->Col && found->Row == expected->Row)
                             << "round " << round << " from " << col << "," << row;
+                    }
                 }
     }
 }
