@@ -29,6 +29,12 @@
 //   3  rows-100m.csv   10 GB, 100,000,000 rows like rows-1m.csv, in $QUILLON_HUGE_DATA
 //                    (else the temporary folder), made by hand with bench/make-data --huge;
 //                    only indexed, since the whole table would need some 17 GB.
+//   BM_OnDisk/<file> the file opened by the editor's command and left on disk (open_s,
+//                    peak_ratio, bytes_per_row held), then Ctrl+End's rows (last_screen_ms),
+//                    a find of a miss (find_miss_s), a cell edited (edit_ms), a save
+//                    (save_s) next to a copy of the file (copy_s), a sort by column 1
+//                    (sort_s, sort_peak_ratio) and, for files 0 to 2, a save of the sorted
+//                    table (sorted_save_s). Files 0 to 3.
 //
 // Every benchmark runs once per repetition; peak_ratio is measured from a reset peak in
 // each. bench/make-data --large makes the two large files.
@@ -56,6 +62,7 @@
 #include "grid/GridFile.h"
 #include "grid/model/GridTable.h"
 #include "grid/RowSort.h"
+#include "grid/TableOnDisk.h"
 
 using namespace quillon;
 using namespace quillon::bench;
@@ -164,7 +171,7 @@ void BM_Open(benchmark::State& state)
         state.PauseTiming();
         ReportPeak(state, size);
         std::size_t text = 0;
-        for (const csv::TCSVRow& row : table->Rows())
+        for (const csv::TCSVRow& row : table->Rows().Held())
             text += row.TextBytes();
         const double rows = table->RowCount();
         state.counters["rows"] = rows;
@@ -291,6 +298,76 @@ void BM_Index(benchmark::State& state)
     state.counters["MB/s"] = DecimalMegabytesRate(static_cast<double>(size) * static_cast<double>(state.iterations()));
 }
 
+double SecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Reads every cell of the table's last 50 rows, as the grid shows them after Ctrl+End.
+double LastScreenMilliseconds(const grid::TGridTable& table)
+{
+    const auto start = std::chrono::steady_clock::now();
+    std::size_t bytes = 0;
+    for (int row = std::max(table.RowCount() - 50, 0); row < table.RowCount(); ++row)
+        for (int col = 0; col < table.ColCount(); ++col)
+            bytes += table.Cells(col, row).size();
+    benchmark::DoNotOptimize(bytes);
+    return SecondsSince(start) * 1000;
+}
+
+// The file opened by the editor's own command and left on disk, then the commands a user
+// reaches for: Ctrl+End, find a miss, edit a cell, save; sort by column 1 below the header,
+// and (files 0 to 2) save again, each row now read out of the file's order.
+void BM_OnDisk(benchmark::State& state)
+{
+    const int file = static_cast<int>(state.range(0));
+    const std::string path = PathOf(file);
+    std::int64_t size = 0;
+    if (!RequireDataFile(state, path, size))
+        return;
+    Loaded().Table.reset();
+    Loaded().File = -1;
+    const grid::TLeaveOnDisk always(0);
+    const std::string saved = path + ".saved.csv";
+    for (auto _ : state) {
+        StartPeak();
+        const std::int64_t before = ResidentBytes();
+        auto table = std::make_unique<grid::TGridTable>();
+        auto start = std::chrono::steady_clock::now();
+        grid::OpenGridFile(*table, path, ',', std::nullopt);
+        state.counters["open_s"] = SecondsSince(start);
+        ReportPeak(state, size);
+        const auto rows = static_cast<double>(table->RowCount());
+        state.counters["rows"] = rows;
+        state.counters["bytes_per_row"] = static_cast<double>(ResidentBytes() - before) / rows;
+        state.counters["last_screen_ms"] = LastScreenMilliseconds(*table);
+        start = std::chrono::steady_clock::now();
+        const auto found = grid::FindNextCell(table->Rows(), table->ColCount(), grid::TCellMatcher("zqxjkv", false), 0, 0);
+        benchmark::DoNotOptimize(found);
+        state.counters["find_miss_s"] = SecondsSince(start);
+        start = std::chrono::steady_clock::now();
+        table->SetCells(1, table->RowCount() - 1, "edited");
+        state.counters["edit_ms"] = SecondsSince(start) * 1000;
+        start = std::chrono::steady_clock::now();
+        grid::SaveGridToFile(*table, ',', saved);
+        state.counters["save_s"] = SecondsSince(start);
+        start = std::chrono::steady_clock::now();
+        std::filesystem::copy_file(path, saved, std::filesystem::copy_options::overwrite_existing);
+        state.counters["copy_s"] = SecondsSince(start);
+        StartPeak();
+        start = std::chrono::steady_clock::now();
+        table->PermuteRows(1, grid::SortedRowOrder(table->Rows(), 1, 1, true));
+        state.counters["sort_s"] = SecondsSince(start);
+        state.counters["sort_peak_ratio"] = static_cast<double>(ProcStatusBytes("VmHWM")) / static_cast<double>(size);
+        if (file != HugeFile) {
+            start = std::chrono::steady_clock::now();
+            grid::SaveGridToFile(*table, ',', saved);
+            state.counters["sorted_save_s"] = SecondsSince(start);
+        }
+        std::filesystem::remove(saved);
+    }
+}
+
 void Once(benchmark::internal::Benchmark* benchmark)
 {
     benchmark->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -311,6 +388,8 @@ const bool FileByFile = [] {
         benchmark::RegisterBenchmark("BM_Index", BM_Index)->Arg(file)->Apply(Once);
     }
     benchmark::RegisterBenchmark("BM_Index", BM_Index)->Arg(HugeFile)->Apply(Once);
+    for (const int file : {0, 1, 2, HugeFile})
+        benchmark::RegisterBenchmark("BM_OnDisk", BM_OnDisk)->Arg(file)->Apply(Once);
     return true;
 }();
 

@@ -67,7 +67,7 @@ void RunSort(benchmark::State& state, int col, bool ascending, Sort&& sort)
         return;
     std::vector<int> order;
     for (auto _ : state) {
-        order = sort(table->Rows(), col, ascending);
+        order = sort(*table->Rows().InMemory(), col, ascending);
         benchmark::DoNotOptimize(order.data());
     }
     std::vector<int>& kept = Orders()[{col, ascending}];

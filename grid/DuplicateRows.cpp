@@ -15,7 +15,7 @@ namespace {
 // Rows by their cells up to the table's width, so that a row and the same row with empty
 // cells added at its end are alike.
 struct TRowCells {
-    const csv::TRowList& Rows;
+    const TRowStore& Rows;
     int ColCount;
 
     [[nodiscard]] std::string_view Cell(int row, int col) const

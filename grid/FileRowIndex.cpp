@@ -107,7 +107,7 @@ void TFileRowIndex::CheckUnchanged() const
 {
     // A file replaced under its name (saved by another program) keeps this descriptor on the
     // old one: the name must still lead here too.
-    if (TFileIdentity::OfDescriptor(m_fd) != m_identity || TFileIdentity::OfPath(m_fileName) != m_identity)
+    if (TFileIdentity::OfDescriptor(m_fd) != m_identity || (!m_nameTaken && TFileIdentity::OfPath(m_fileName) != m_identity))
         throw EGridError(GridMessages::FileChangedWhileRead(m_fileName));
 }
 

@@ -63,6 +63,10 @@ public:
 
     // Fails with FileChangedWhileRead's message when the file is no longer the one indexed.
     void CheckUnchanged() const;
+    [[nodiscard]] const TFileIdentity& Identity() const { return m_identity; }
+    // The table saved itself under the file's name: the rows are read on from the file as it
+    // was, which the descriptor keeps, and the new file under the name is no change.
+    void NameTakenBySave() const { m_nameTaken = true; }
 
 private:
     // Opens the file and notes what it is.
@@ -81,6 +85,7 @@ private:
     std::uint64_t m_scanned;
     std::unique_ptr<char[]> m_block; // while the pass goes on
     bool m_complete = false;
+    mutable bool m_nameTaken = false;
     // Every row's start, then (once complete) the file's end.
     csv::TRowStarts m_starts;
 };

@@ -16,6 +16,7 @@
 #include "csv/TemporaryFolder.h"
 #include "grid/GridMessages.h"
 #include "grid/RowSort.h"
+#include "grid/search/RowWalk.h"
 
 namespace quillon::grid {
 
@@ -150,10 +151,9 @@ struct THead {
 
 } // namespace
 
-std::vector<int> SortedFileRowOrder(const TFileRowIndex& index, std::uint64_t first, int col, bool ascending,
-                                    csv::IProgress& progress, std::uint64_t runRows)
+std::vector<int> SortedRowOrderOnDisk(std::uint64_t end, const TReadRows& read, std::uint64_t first, int col,
+                                      bool ascending, csv::IProgress& progress, std::uint64_t runRows)
 {
-    const std::uint64_t end = index.RowCount();
     const std::uint64_t rows = end > first ? end - first : 0;
     const std::uint64_t total = 2 * rows;
     std::vector<int> order;
@@ -169,7 +169,7 @@ std::vector<int> SortedFileRowOrder(const TFileRowIndex& index, std::uint64_t fi
         keys.clear();
         keys.reserve(static_cast<std::size_t>(count));
         for (std::uint64_t span = start; span < start + count; span += ReadSpan) {
-            index.ReadRows(span, std::min(ReadSpan, start + count - span), [&](std::uint64_t row, const csv::TCSVRow& cells) {
+            read(span, std::min(ReadSpan, start + count - span), [&](std::uint64_t row, const csv::TCSVRow& cells) {
                 progress.AdvanceAtRow(row - first, total);
                 const std::string_view key = cells.TextView(col);
                 const auto keyEnd = static_cast<std::uint32_t>(key.size());
@@ -216,6 +216,49 @@ std::vector<int> SortedFileRowOrder(const TFileRowIndex& index, std::uint64_t fi
     }
     progress.Advance(total, total);
     return order;
+}
+
+std::vector<int> SortedFileRowOrder(const TFileRowIndex& index, std::uint64_t first, int col, bool ascending,
+                                    csv::IProgress& progress, std::uint64_t runRows)
+{
+    const TReadRows read = [&](std::uint64_t span, std::uint64_t count, const TFileRowIndex::TTakeRow& take) {
+        index.ReadRows(span, count, take);
+    };
+    return SortedRowOrderOnDisk(index.RowCount(), read, first, col, ascending, progress, runRows);
+}
+
+std::vector<int> SortedRowOrder(const TRowStore& rows, int first, const TSortKeys& keys, csv::IProgress& progress)
+{
+    if (const csv::TRowList* list = rows.InMemory())
+        return SortedRowOrder(*list, first, keys, progress);
+    if (first < 0 || static_cast<std::size_t>(first) > rows.size() || keys.empty())
+        throw EGridError(GridMessages::GridIndexOutOfRange);
+    if (keys.size() == 1 && keys.front().Kind == TSortKind::Text) {
+        const TReadRows read = [&](std::uint64_t span, std::uint64_t count, const TFileRowIndex::TTakeRow& take) {
+            for (std::uint64_t row = span; row < span + count; ++row)
+                take(row, rows[static_cast<std::size_t>(row)]);
+        };
+        return SortedRowOrderOnDisk(rows.size(), read, static_cast<std::uint64_t>(first), keys.front().Col,
+                                    keys.front().Ascending, progress, SortRunRows);
+    }
+    // Other keys are read into memory, each row's keys as a row of its own.
+    csv::TRowList keyRows;
+    keyRows.reserve(rows.size() - static_cast<std::size_t>(first));
+    std::vector<std::uint32_t> ends(keys.size());
+    std::string texts;
+    WalkRows(rows, static_cast<std::size_t>(first), [&](std::size_t, const csv::TCSVRow& row) {
+        texts.clear();
+        for (std::size_t k = 0; k < keys.size(); ++k) {
+            texts += row.TextView(keys[k].Col);
+            ends[k] = static_cast<std::uint32_t>(texts.size());
+        }
+        keyRows.emplace_back().AssignCells(ends.data(), static_cast<std::uint32_t>(ends.size()), texts.data());
+        return true;
+    });
+    TSortKeys keyColumns = keys;
+    for (std::size_t k = 0; k < keyColumns.size(); ++k)
+        keyColumns[k].Col = static_cast<int>(k);
+    return SortedRowOrder(keyRows, 0, keyColumns, progress);
 }
 
 } // namespace quillon::grid

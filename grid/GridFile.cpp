@@ -9,10 +9,12 @@
 #include "csv/TableLimits.h"
 #include "text/EncodingStream.h"
 #include "text/FileIntro.h"
+#include "grid/FileRowIndex.h"
 #include "grid/GridMessages.h"
 #include "grid/MemoryEstimate.h"
 #include "grid/RowWriter.h"
 #include "grid/search/RowWalk.h"
+#include "grid/TableOnDisk.h"
 #include "text/SeparatorGuess.h"
 #include "text/TextDecoding.h"
 
@@ -44,10 +46,14 @@ void AdoptDocument(TGridTable& table, char delimiter, csv::TStream& text, const 
 void LoadOpenedFile(TGridTable& table, csv::TKeptStartFile& file, const text::TFileIntro& intro, char delimiter,
                     csv::IProgress& progress, bool cellLineBreaksAsRead)
 {
+    text::TTextFormat format{intro.Encoding, intro.LineEnding, cellLineBreaksAsRead};
+    if (OpensOnDisk(file.Size(), format)) {
+        AdoptFileOnDisk(table, file.FileName(), delimiter, format, progress);
+        return;
+    }
     const TTableCounts counts = EstimatedCounts(file, delimiter);
     CheckTableLimits(file, counts, csv::TTableLimits::InForce());
     CheckMemoryForLoad(file, counts, MemoryAvailableToProcess());
-    text::TTextFormat format{intro.Encoding, intro.LineEnding, cellLineBreaksAsRead};
     file.SetReadProgress(progress);
     file.SetOrigin(format.Encoding.Mark().size());
     if (format.Encoding.IsUtf8()) {
@@ -118,9 +124,15 @@ void WriteGrid(const TGridTable& table, char separator, const text::TTextFormat&
 void SaveGridToFile(const TGridTable& table, char separator, const std::string& fileName, const text::TTextFormat& format,
                     csv::IProgress& progress)
 {
+    // A table left on disk reads its rows from the file it replaces: the new file goes in
+    // under the name, and the rows are read on from the old one, still open.
+    const TFileRowIndex* source = table.Rows().File();
+    const bool overSource = source != nullptr && TFileIdentity::OfPath(fileName) == source->Identity();
     csv::TReplacingFile file(fileName);
     WriteGrid(table, separator, format, file.Stream(), progress);
     file.Commit();
+    if (overSource)
+        source->NameTakenBySave();
 }
 
 void SaveGridToFile(const TGridTable& table, char separator, const std::string& fileName, csv::IProgress& progress)

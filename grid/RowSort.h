@@ -6,6 +6,7 @@
 #include "csv/CSVRow.h"
 #include "csv/Progress.h"
 #include "grid/SortKey.h"
+#include "grid/model/RowStore.h"
 
 namespace quillon::grid {
 
@@ -27,8 +28,18 @@ namespace quillon::grid {
 [[nodiscard]] std::vector<int> SortedRowOrder(const csv::TRowList& rows, int first, const TSortKeys& keys,
                                               csv::IProgress& progress = csv::NoProgress());
 
+// The same over a table's rows. Rows left in their file are sorted by one text key in
+// bounded memory (SortedRowOrderOnDisk); other keys read every row's keys into memory.
+[[nodiscard]] std::vector<int> SortedRowOrder(const TRowStore& rows, int first, const TSortKeys& keys,
+                                              csv::IProgress& progress = csv::NoProgress());
+
 // The order of one column's texts, as the tool bar's sort buttons have it.
 [[nodiscard]] inline std::vector<int> SortedRowOrder(const csv::TRowList& rows, int first, int col, bool ascending,
+                                                     csv::IProgress& progress = csv::NoProgress())
+{
+    return SortedRowOrder(rows, first, TSortKeys{{col, ascending, TSortKind::Text}}, progress);
+}
+[[nodiscard]] inline std::vector<int> SortedRowOrder(const TRowStore& rows, int first, int col, bool ascending,
                                                      csv::IProgress& progress = csv::NoProgress())
 {
     return SortedRowOrder(rows, first, TSortKeys{{col, ascending, TSortKind::Text}}, progress);

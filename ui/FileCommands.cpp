@@ -32,8 +32,9 @@ void TFileCommands::ShowDelimiterInStatusBar()
 
 void TFileCommands::ShowEncodingInStatusBar()
 {
-    m_panels.SetPanelText(TStatusPanels::EncodingPanel,
-                          QString::fromStdString(m_grid.Table().Format().Encoding.Label()));
+    const grid::TGridTable& table = m_grid.Table();
+    m_panels.SetPanelText(TStatusPanels::EncodingPanel, QString::fromStdString(table.Format().Encoding.Label())
+                                                            + (table.Rows().OnFile() ? Messages::OnDiskNote : QString()));
 }
 
 bool TFileCommands::ConfirmDiscard()
@@ -69,7 +70,7 @@ void TFileCommands::New()
     empty.ColCount = NewColCount;
     csv::TCSVRow emptyRow;
     emptyRow.InsertEmptyCells(0, NewColCount);
-    empty.Rows.assign(NewRowCount, emptyRow);
+    empty.Rows = csv::TRowList(NewRowCount, emptyRow);
     {
         const grid::TChangeStepScope step(m_grid.Table(), Messages::NewStepName);
         m_grid.Table().ReplaceTable(std::move(empty));

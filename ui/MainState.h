@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@ struct TMainState {
     int ExportFilterIndex = 0;
     bool FoundCellHighlight = false;
     bool KeepLineEndings = false;         // save a file whose rows end in LF with LF
+    std::optional<int> OnDiskFromMegabytes; // as settings.ini has it, kept as it is
 };
 
 } // namespace quillon::ui

@@ -24,6 +24,8 @@ inline QString SaveChangesQuestion(const QString& name) { return QStringLiteral(
 inline const QString ConfirmationCaption = QStringLiteral("Confirmation");
 inline const QString UntitledName = QStringLiteral("Untitled");
 inline const QString TabDelimiterName = QStringLiteral("Tab");
+// After the encoding, for a table whose rows are read from its file as they are needed.
+inline const QString OnDiskNote = QStringLiteral(", on disk");
 inline QString RecentFileGone(const QString& fileName)
 {
     return QStringLiteral("The file \"%1\" no longer exists and was removed from the recent files.").arg(fileName);

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "grid/Color.h"
+#include "grid/TableOnDisk.h"
 #include "ui/FontStyleText.h"
 #include "ui/IniFile.h"
 #include "ui/SettingsValues.h"
@@ -42,6 +43,10 @@ void Apply(TTarget& to, const TSettingsValues& values)
     if (values.KeepLineEndings) {
         to.Marks.KeepLineEndings->setChecked(*values.KeepLineEndings);
         to.State.KeepLineEndings = to.Marks.KeepLineEndings->isChecked();
+    }
+    if (values.OnDiskFromMegabytes) {
+        to.State.OnDiskFromMegabytes = values.OnDiskFromMegabytes;
+        grid::TLeaveOnDisk::SetFrom(static_cast<std::uint64_t>(*values.OnDiskFromMegabytes) << 20);
     }
     if (values.Label)
         to.Marks.ToggleLabel->setChecked(*values.Label);
@@ -93,6 +98,7 @@ TSettingsValues ValuesOf(const TTarget& from)
     values.ExportFilterIndex = from.State.ExportFilterIndex;
     values.Autoresize = from.Marks.Autoresize->isChecked();
     values.KeepLineEndings = from.State.KeepLineEndings;
+    values.OnDiskFromMegabytes = from.State.OnDiskFromMegabytes;
     values.Label = from.Marks.ToggleLabel->isChecked();
     values.ToolBar = from.Marks.ToolBar->isChecked();
     values.StatusBar = from.Marks.StatusBar->isChecked();

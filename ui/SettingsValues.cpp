@@ -71,6 +71,13 @@ const TKey Keys[] = {
     {"Settings", "KeepLineEndings", nullptr,
      [](TValues& to, const std::string& text) { to.KeepLineEndings = ReadBoolean(text); },
      [](const TValues& from) { return BooleanText(from.KeepLineEndings); }},
+    {"Settings", "OnDiskFromMB", nullptr,
+     [](TValues& to, const std::string& text) {
+         const std::optional<std::int32_t> megabytes = grid::ParseInteger(text);
+         if (megabytes && *megabytes >= 0)
+             to.OnDiskFromMegabytes = megabytes;
+     },
+     [](const TValues& from) { return NumberText(from.OnDiskFromMegabytes); }},
     {"Settings", "Label", nullptr, [](TValues& to, const std::string& text) { to.Label = ReadBoolean(text); },
      [](const TValues& from) { return BooleanText(from.Label); }},
     {"View", "ToolBar", nullptr, [](TValues& to, const std::string& text) { to.ToolBar = ReadBoolean(text); },
@@ -96,7 +103,7 @@ const TKey Keys[] = {
 
 // In the order of writing.
 const char* const WritingOrder[] = {"AutoResize", "Label", "Line1", "Line2", "FontColor", "FontSize",
-                                    "FontName", "FontStyle", "labelc", "KeepLineEndings", "ToolBar", "StatusBar",
+                                    "FontName", "FontStyle", "labelc", "KeepLineEndings", "OnDiskFromMB", "ToolBar", "StatusBar",
                                     "LID", "SID", "EID", "SettingsSave"};
 
 const TKey& KeyNamed(std::string_view name)

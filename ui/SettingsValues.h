@@ -18,6 +18,8 @@ struct TSettingsValues {
     std::optional<int> ExportFilterIndex;
     std::optional<bool> Autoresize;
     std::optional<bool> KeepLineEndings;
+    // Files from this many megabytes on open left on disk; none: a quarter of the memory.
+    std::optional<int> OnDiskFromMegabytes;
     std::optional<bool> Label;
     std::optional<bool> ToolBar;
     std::optional<bool> StatusBar;

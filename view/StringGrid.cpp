@@ -68,6 +68,7 @@ TStringGrid::TStringGrid(QWidget* parent)
     WatchTable();
     connect(m_delegate, &TCellDelegate::CommittedWithEnter, this, &TStringGrid::MoveCurrentDown);
     connect(&m_table, &grid::TGridTable::EditRejected, this, &TStringGrid::ErrorOccurred);
+    connect(&m_table, &grid::TGridTable::ReadFailed, this, &TStringGrid::ErrorOccurred);
     // Dragging a header section moves the column itself, as one step, not only its picture.
     connect(horizontalHeader(), &QHeaderView::sectionMoved, this, [this](int, int from, int to) {
         QHeaderView* header = horizontalHeader();

@@ -14,8 +14,8 @@ std::unique_ptr<TLinesChange> TLinesChange::Insertion(TAxis axis, int index, int
     std::unique_ptr<TLinesChange> change(new TLinesChange(axis, index, count, true));
     if (axis == TAxis::Rows) {
         // New rows hold no cells: the cells a row lacks read as empty.
-        change->m_rows.resize(static_cast<std::size_t>(count));
-        change->m_heldBytes = csv::RowsMemoryBytes(change->m_rows);
+        change->m_rows.Rows.resize(static_cast<std::size_t>(count));
+        change->m_heldBytes = change->m_rows.HeapBytes();
     }
     return change;
 }
@@ -24,12 +24,12 @@ std::unique_ptr<TLinesChange> TLinesChange::InsertionOf(int index, std::vector<c
 {
     const int count = static_cast<int>(rows.size());
     std::unique_ptr<TLinesChange> change(new TLinesChange(TAxis::Rows, index, count, true));
-    change->m_rows = std::move(rows);
-    change->m_heldBytes = csv::RowsMemoryBytes(change->m_rows);
+    change->m_rows.Rows = std::move(rows);
+    change->m_heldBytes = change->m_rows.HeapBytes();
     return change;
 }
 
-std::unique_ptr<TLinesChange> TLinesChange::InsertionOf(int index, int count, csv::TCSVRow cells)
+std::unique_ptr<TLinesChange> TLinesChange::InsertionOf(int index, int count, TColumnSpan cells)
 {
     std::unique_ptr<TLinesChange> change(new TLinesChange(TAxis::Columns, index, count, true));
     change->m_cells = std::move(cells);
@@ -77,7 +77,7 @@ void TLinesChange::TakeOut(TGridTable& table)
         // header as it is.
         m_headerTaken = !m_insertion && m_index < table.FixedRows();
         m_rows = table.TakeRows(m_index, m_count, m_headerTaken);
-        m_heldBytes = csv::RowsMemoryBytes(m_rows);
+        m_heldBytes = m_rows.HeapBytes();
     } else {
         m_cells = table.TakeColumns(m_index, m_count);
         m_heldBytes = m_cells.HeapBytes();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "csv/CSVRow.h"
+#include "grid/model/RowStore.h"
 #include "grid/model/Axis.h"
 #include "grid/changes/TableChange.h"
 
@@ -20,7 +21,7 @@ public:
     // The rows `rows` before row `index`.
     [[nodiscard]] static std::unique_ptr<TLinesChange> InsertionOf(int index, std::vector<csv::TCSVRow> rows);
     // `count` columns before column `index`, their cells given row by row in `cells`.
-    [[nodiscard]] static std::unique_ptr<TLinesChange> InsertionOf(int index, int count, csv::TCSVRow cells);
+    [[nodiscard]] static std::unique_ptr<TLinesChange> InsertionOf(int index, int count, TColumnSpan cells);
     // Lines first .. first + count - 1.
     [[nodiscard]] static std::unique_ptr<TLinesChange> Removal(TAxis axis, int first, int count);
 
@@ -39,8 +40,8 @@ private:
     int m_count;
     bool m_insertion;
     bool m_headerTaken = false; // a removal's header row, out of the table with the span
-    std::vector<csv::TCSVRow> m_rows;
-    csv::TCSVRow m_cells; // columns: the span's cells of every row; empty: empty cells
+    TRowSpan m_rows;
+    TColumnSpan m_cells; // columns: the span's cells of every row held; empty: empty cells
     std::size_t m_heldBytes = 0;
 };
 

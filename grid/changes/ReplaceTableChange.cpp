@@ -5,14 +5,14 @@
 namespace quillon::grid {
 
 TReplaceTableChange::TReplaceTableChange(TTableContent content)
-    : m_content(std::move(content)), m_heldBytes(csv::RowsMemoryBytes(m_content.Rows))
+    : m_content(std::move(content)), m_heldBytes(m_content.Rows.MemoryBytes())
 {
 }
 
 void TReplaceTableChange::Redo(TGridTable& table)
 {
     table.SwapContent(m_content);
-    m_heldBytes = csv::RowsMemoryBytes(m_content.Rows);
+    m_heldBytes = m_content.Rows.MemoryBytes();
 }
 
 } // namespace quillon::grid

@@ -14,6 +14,7 @@
 #include "grid/changes/MoveLinesChange.h"
 #include "grid/changes/PermuteRowsChange.h"
 #include "grid/changes/ReplaceTableChange.h"
+#include "grid/FileRowIndex.h"
 
 namespace quillon::grid {
 
@@ -262,22 +263,69 @@ void TGridTable::SetFixedRows(int count)
     emit FixedRowsChanged();
 }
 
-void TGridTable::AdoptRows(csv::TRowList&& rows, int colCount, const text::TTextFormat& format)
+void TGridTable::AdoptRows(TRowStore&& rows, int colCount, const text::TTextFormat& format)
+{
+    {
+        TTableContent loaded{std::move(rows), colCount, format};
+        SwapContent(loaded);
+    } // the old table is freed here
+    KeepFoundRows();
+}
+
+TTableContent TGridTable::ShowRowsOnDisk(std::shared_ptr<TFileRowIndex> file, const text::TTextFormat& format)
+{
+    const auto colCount = static_cast<int>(file->Widest());
+    TTableContent shown{TRowStore(std::move(file), colCount), colCount, format};
+    SwapContent(shown);
+    return shown;
+}
+
+void TGridTable::ShowFoundRows()
+{
+    const auto widest = static_cast<int>(m_content.Rows.File()->Widest());
+    if (widest > ColCount()) {
+        ShapeChangeBegins();
+        beginInsertColumns({}, ColCount(), widest - 1);
+        m_content.Rows.WidenFileColumns(widest);
+        m_content.ColCount = widest;
+        endInsertColumns();
+    }
+    const int fixedBefore = FixedRows();
+    const int rowsBefore = RowCount();
+    const auto found = static_cast<int>(m_content.Rows.File()->RowCount());
+    if (found == rowsBefore)
+        return;
+    const int fixedAfter = FixedRowsFor(found);
+    const int modelFirst = rowsBefore - fixedBefore;
+    const int modelEnd = found - fixedAfter;
+    ShapeChangeBegins();
+    if (modelEnd > modelFirst)
+        beginInsertRows({}, modelFirst, modelEnd - 1);
+    m_content.Rows.TakeFoundRows();
+    m_fixedRows = fixedAfter;
+    if (modelEnd > modelFirst)
+        endInsertRows();
+    if (fixedAfter != fixedBefore)
+        HeaderRowsTouched(fixedBefore, m_headerRowOn);
+}
+
+void TGridTable::KeepFoundRows()
 {
     if (m_recorder != nullptr)
         m_recorder->TableReplaced();
     if (m_openStep)
         m_openStep = std::make_unique<TChangeStep>(m_openStep->Name());
-    {
-        TTableContent loaded{std::move(rows), colCount, format};
-        SwapContent(loaded);
-    } // the old table is freed here
     ReleaseFreedMemory();
+}
+
+void TGridTable::PutBack(TTableContent&& content)
+{
+    SwapContent(content);
 }
 
 std::size_t TGridTable::MemoryBytes() const
 {
-    return csv::RowsMemoryBytes(m_content.Rows);
+    return m_content.Rows.MemoryBytes();
 }
 
 void TGridTable::LockRedraw()

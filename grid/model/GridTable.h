@@ -15,6 +15,7 @@
 namespace quillon::grid {
 
 class IChangeRecorder;
+class TFileRowIndex;
 class TChangeStep;
 class TTableChange;
 
@@ -88,7 +89,15 @@ public:
 
     // Replaces everything with a loaded file. Not a step: the recorded history is dropped
     // with the old table, whose memory goes back to the system.
-    void AdoptRows(csv::TRowList&& rows, int colCount, const text::TTextFormat& format = {});
+    void AdoptRows(TRowStore&& rows, int colCount, const text::TTextFormat& format = {});
+
+    // Shows the rows of a file left on disk while `file` is still being indexed, and gives the
+    // table it replaced, so that a cancel can put it back (PutBack). The view follows the rows
+    // found as ShowFoundRows is called; KeepFoundRows ends the load, as AdoptRows does.
+    TTableContent ShowRowsOnDisk(std::shared_ptr<TFileRowIndex> file, const text::TTextFormat& format);
+    void ShowFoundRows();
+    void KeepFoundRows();
+    void PutBack(TTableContent&& content);
 
     // Steps. Nestable; the outermost name counts. TChangeStepScope is the guard.
     void BeginStep(const QString& name);
@@ -96,7 +105,7 @@ public:
     void SetRecorder(IChangeRecorder* recorder) { m_recorder = recorder; }
 
     // The rows, read in place by the writers.
-    [[nodiscard]] const csv::TRowList& Rows() const { return m_content.Rows; }
+    [[nodiscard]] const TRowStore& Rows() const { return m_content.Rows; }
     // The encoding and row ends of the file the table came from. Changing the encoding (a
     // table saved as UTF-8 instead) is no undo step.
     [[nodiscard]] const text::TTextFormat& Format() const { return m_content.Format; }
@@ -126,6 +135,9 @@ signals:
     void RowsReordered();
     // An edit typed into a cell could not be stored; the text says why.
     void EditRejected(const QString& message);
+    // The rows left in the file could not be read to be shown (another program changed the
+    // file); told once for each table.
+    void ReadFailed(const QString& message);
 
 private:
     friend class TCellsChange;
@@ -136,6 +148,8 @@ private:
     friend class TReplaceTableChange;
 
     void CheckCell(int col, int row) const;
+    // The cell's text for the view, empty when it cannot be read.
+    [[nodiscard]] std::string_view ShownText(int col, int row) const;
     void CheckRow(int row) const;
     void CheckRange(const TCellRange& range) const;
     // Makes the change for the first time and adds it to the open step (or to a step of its
@@ -149,13 +163,13 @@ private:
     void SwapCellList(const std::vector<TCellPosition>& cells, csv::TCSVRow& texts);
     // `headerGoes`: the span takes the header row along, and the header setting with it;
     // `headerReturns` puts both back.
-    std::vector<csv::TCSVRow> TakeRows(int first, int count, bool headerGoes);
-    void PutRows(int index, std::vector<csv::TCSVRow>&& rows, bool headerReturns);
-    // The span's cells of every row, row by row, in one block sized once.
-    [[nodiscard]] csv::TCSVRow CopyColumns(int first, int count) const;
-    csv::TCSVRow TakeColumns(int first, int count);
-    // An empty `cells` puts empty columns.
-    void PutColumns(int index, int count, csv::TCSVRow&& cells);
+    TRowSpan TakeRows(int first, int count, bool headerGoes);
+    void PutRows(int index, TRowSpan&& rows, bool headerReturns);
+    // The span's cells of every row held in memory, row by row, in one block sized once.
+    [[nodiscard]] TColumnSpan CopyColumns(int first, int count) const;
+    TColumnSpan TakeColumns(int first, int count);
+    // An empty span puts empty columns.
+    void PutColumns(int index, int count, TColumnSpan&& columns);
     void ShiftRows(int first, int count, int to);
     void ShiftColumns(int first, int count, int to);
     void ReorderRows(int first, const std::vector<int>& order);
@@ -188,6 +202,7 @@ private:
     int m_stepDepth = 0;
     int m_lockDepth = 0;
     bool m_cellsDirty = false;
+    mutable bool m_readFailed = false;
     TCellRange m_dirtyRange;
 };
 

@@ -22,7 +22,7 @@ QVariant TGridTable::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
-    const std::string_view cell = m_content.Rows[index.row() + FixedRows()].TextView(index.column());
+    const std::string_view cell = ShownText(index.column(), index.row() + FixedRows());
     return role == Qt::DisplayRole ? CellToDisplay(cell) : CellToEdit(cell);
 }
 
@@ -46,12 +46,30 @@ void TGridTable::SetCellFromEditor(int col, int row, const QString& edited)
     SetCells(col, row, EditToCell(edited, m_content.Rows[row].TextView(col)));
 }
 
+std::string_view TGridTable::ShownText(int col, int row) const
+{
+    // Painting cannot take an exception: a file that can no longer be read shows empty
+    // cells, and says why once, after the painting.
+    try {
+        return m_content.Rows[static_cast<std::size_t>(row)].TextView(col);
+    } catch (const std::exception& error) {
+        if (!m_readFailed) {
+            m_readFailed = true;
+            auto* self = const_cast<TGridTable*>(this);
+            QMetaObject::invokeMethod(
+                self, [self, message = QString::fromUtf8(error.what())] { emit self->ReadFailed(message); },
+                Qt::QueuedConnection);
+        }
+        return {};
+    }
+}
+
 QVariant TGridTable::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (role != Qt::DisplayRole)
         return {};
     if (orientation == Qt::Horizontal && FixedRows() > 0 && section >= 0 && section < ColCount())
-        return CellToDisplay(m_content.Rows[0].TextView(section));
+        return CellToDisplay(ShownText(section, 0));
     if (orientation == Qt::Vertical)
         return section + FixedRows() + 1;
     return {};

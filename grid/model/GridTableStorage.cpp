@@ -12,15 +12,6 @@ namespace quillon::grid {
 
 namespace {
 
-// Grows the row list geometrically before an insert, so that the insert itself cannot fail
-// and repeated inserts stay cheap.
-void MakeRoom(csv::TRowList& rows, std::size_t more)
-{
-    const std::size_t needed = rows.size() + more;
-    if (needed > rows.capacity())
-        rows.reserve(std::max(needed, rows.capacity() + rows.capacity() / 2));
-}
-
 // Runs `work` on every row.
 template <typename Rows, typename Work>
 void ForEachRow(Rows& rows, Work work)
@@ -58,21 +49,22 @@ void TGridTable::SwapCellList(const std::vector<TCellPosition>& cells, csv::TCSV
     csv::TCSVRow old;
     std::size_t oldBytes = 0;
     for (const TCellPosition& cell : cells)
-        oldBytes += m_content.Rows[cell.Row].SpanBytes(cell.Col, 1);
+        oldBytes += m_content.Rows[static_cast<std::size_t>(cell.Row)].SpanBytes(cell.Col, 1);
     old.ReserveMore(cells.size(), oldBytes);
     TCellRange bounds{cells.front().Col, cells.front().Row, cells.front().Col, cells.front().Row};
     std::size_t i = 0;
     try {
         for (; i < cells.size(); ++i) {
             const TCellPosition& cell = cells[i];
-            old.AppendCellsFrom(m_content.Rows[cell.Row], cell.Col, 1);
-            WriteSpan(m_content.Rows[cell.Row], cell.Col, 1, texts, static_cast<int>(i));
+            old.AppendCellsFrom(m_content.Rows[static_cast<std::size_t>(cell.Row)], cell.Col, 1);
+            WriteSpan(m_content.Rows.Edit(static_cast<std::size_t>(cell.Row)), cell.Col, 1, texts, static_cast<int>(i));
             bounds = {std::min(bounds.Left, cell.Col), std::min(bounds.Top, cell.Row), std::max(bounds.Right, cell.Col),
                       std::max(bounds.Bottom, cell.Row)};
         }
     } catch (...) {
         for (std::size_t done = 0; done < i; ++done)
-            WriteSpan(m_content.Rows[cells[done].Row], cells[done].Col, 1, old, static_cast<int>(done));
+            WriteSpan(m_content.Rows.Edit(static_cast<std::size_t>(cells[done].Row)), cells[done].Col, 1, old,
+                      static_cast<int>(done));
         throw;
     }
     texts = std::move(old);
@@ -85,41 +77,38 @@ void TGridTable::SwapCells(const TCellRange& range, csv::TCSVRow& texts)
     csv::TCSVRow old;
     std::size_t oldBytes = 0;
     for (int row = range.Top; row <= range.Bottom; ++row)
-        oldBytes += m_content.Rows[row].SpanBytes(range.Left, width);
+        oldBytes += m_content.Rows[static_cast<std::size_t>(row)].SpanBytes(range.Left, width);
     old.ReserveMore(static_cast<std::size_t>(width) * static_cast<std::size_t>(range.Bottom - range.Top + 1), oldBytes);
     int row = range.Top;
     try {
         for (; row <= range.Bottom; ++row) {
-            csv::TCSVRow& cells = m_content.Rows[row];
+            csv::TCSVRow& cells = m_content.Rows.Edit(static_cast<std::size_t>(row));
             old.AppendCellsFrom(cells, range.Left, width);
             WriteSpan(cells, range.Left, width, texts, (row - range.Top) * width);
         }
     } catch (...) {
         // Puts back the rows already written, so that the table is as it was.
         for (int done = range.Top; done < row; ++done)
-            WriteSpan(m_content.Rows[done], range.Left, width, old, (done - range.Top) * width);
+            WriteSpan(m_content.Rows.Edit(static_cast<std::size_t>(done)), range.Left, width, old,
+                      (done - range.Top) * width);
         throw;
     }
     texts = std::move(old);
     CellsChanged(range);
 }
 
-std::vector<csv::TCSVRow> TGridTable::TakeRows(int first, int count, bool headerGoes)
+TRowSpan TGridTable::TakeRows(int first, int count, bool headerGoes)
 {
     const int fixed = FixedRows();
     const bool on = m_headerRowOn;
-    std::vector<csv::TCSVRow> taken;
-    taken.reserve(static_cast<std::size_t>(count));
     m_headerRowOn = on && !headerGoes;
     const int fixedAfter = FixedRowsFor(RowCount() - count);
     const int modelFirst = std::max(first - fixed, 0);
     const int modelCount = count - (fixed - fixedAfter); // header rows leave no model row
-    const auto begin = m_content.Rows.begin() + first;
     ShapeChangeBegins();
     if (modelCount > 0)
         beginRemoveRows({}, modelFirst, modelFirst + modelCount - 1);
-    taken.assign(std::make_move_iterator(begin), std::make_move_iterator(begin + count));
-    m_content.Rows.erase(begin, begin + count);
+    TRowSpan taken = m_content.Rows.Take(static_cast<std::size_t>(first), static_cast<std::size_t>(count));
     m_fixedRows = fixedAfter;
     if (modelCount > 0)
         endRemoveRows();
@@ -128,12 +117,12 @@ std::vector<csv::TCSVRow> TGridTable::TakeRows(int first, int count, bool header
     return taken;
 }
 
-void TGridTable::PutRows(int index, std::vector<csv::TCSVRow>&& rows, bool headerReturns)
+void TGridTable::PutRows(int index, TRowSpan&& rows, bool headerReturns)
 {
     const int fixed = FixedRows();
     const bool on = m_headerRowOn;
     const int count = static_cast<int>(rows.size());
-    MakeRoom(m_content.Rows, rows.size());
+    m_content.Rows.ReserveFor(rows);
     m_headerRowOn = on || headerReturns;
     const int fixedAfter = FixedRowsFor(RowCount() + count);
     const int modelFirst = std::max(index - fixedAfter, 0);
@@ -141,8 +130,7 @@ void TGridTable::PutRows(int index, std::vector<csv::TCSVRow>&& rows, bool heade
     ShapeChangeBegins();
     if (modelCount > 0)
         beginInsertRows({}, modelFirst, modelFirst + modelCount - 1);
-    m_content.Rows.insert(m_content.Rows.begin() + index, std::make_move_iterator(rows.begin()),
-                          std::make_move_iterator(rows.end()));
+    m_content.Rows.Put(static_cast<std::size_t>(index), std::move(rows));
     m_fixedRows = fixedAfter;
     if (modelCount > 0)
         endInsertRows();
@@ -150,54 +138,76 @@ void TGridTable::PutRows(int index, std::vector<csv::TCSVRow>&& rows, bool heade
         HeaderRowsTouched(fixed, on);
 }
 
-csv::TCSVRow TGridTable::CopyColumns(int first, int count) const
+TColumnSpan TGridTable::CopyColumns(int first, int count) const
 {
+    const csv::TRowList& held = m_content.Rows.Held();
     // Grown cell by cell, the block would be moved dozens of times.
     std::size_t bytes = 0;
-    ForEachRow(m_content.Rows, [&](std::size_t, const csv::TCSVRow& row) { bytes += row.SpanBytes(first, count); });
-    csv::TCSVRow copy;
-    copy.ReserveMore(m_content.Rows.size() * static_cast<std::size_t>(count), bytes);
-    ForEachRow(m_content.Rows, [&](std::size_t, const csv::TCSVRow& row) { copy.AppendCellsFrom(row, first, count); });
+    ForEachRow(held, [&](std::size_t, const csv::TCSVRow& row) { bytes += row.SpanBytes(first, count); });
+    TColumnSpan copy;
+    copy.Cells.ReserveMore(held.size() * static_cast<std::size_t>(count), bytes);
+    ForEachRow(held, [&](std::size_t, const csv::TCSVRow& row) { copy.Cells.AppendCellsFrom(row, first, count); });
+    copy.FileColumns = m_content.Rows.FileColumns(first, count);
     return copy;
 }
 
-csv::TCSVRow TGridTable::TakeColumns(int first, int count)
+TColumnSpan TGridTable::TakeColumns(int first, int count)
 {
-    csv::TCSVRow taken = CopyColumns(first, count);
+    TColumnSpan taken = CopyColumns(first, count);
     ShapeChangeBegins();
     beginRemoveColumns({}, first, first + count - 1);
-    ForEachRow(m_content.Rows, [&](std::size_t, csv::TCSVRow& row) { row.EraseCells(first, count); });
+    ForEachRow(m_content.Rows.Held(), [&](std::size_t, csv::TCSVRow& row) { row.EraseCells(first, count); });
+    m_content.Rows.EraseFileColumns(first, count);
     m_content.ColCount -= count;
     endRemoveColumns();
     return taken;
 }
 
-void TGridTable::PutColumns(int index, int count, csv::TCSVRow&& cells)
+void TGridTable::PutColumns(int index, int count, TColumnSpan&& columns)
 {
-    const bool empty = cells.Width() == 0;
-    // A row that ends before `index` takes the new cells only when one of them holds text.
-    const auto textFor = [&](std::size_t row) {
-        return empty ? std::size_t(0) : cells.SpanBytes(static_cast<int>(row) * count, count);
+    const csv::TCSVRow& cells = columns.Cells;
+    csv::TRowList& held = m_content.Rows.Held();
+    const std::size_t blockRows = count > 0 ? static_cast<std::size_t>(cells.Width() / count) : 0;
+    // Rows of a table left on disk copied from the file after the columns were taken out take
+    // the cells the file has there.
+    std::vector<csv::TCSVRow> later;
+    if (!columns.FileColumns.empty())
+        for (std::size_t row = blockRows; row < held.size(); ++row)
+            later.push_back(m_content.Rows.FileCellsOf(row, columns.FileColumns));
+    // The new cells of each row, or none for empty ones.
+    const auto source = [&](std::size_t row) -> std::pair<const csv::TCSVRow*, int> {
+        if (row < blockRows)
+            return {&cells, static_cast<int>(row) * count};
+        if (row - blockRows < later.size() && later[row - blockRows].Width() > 0)
+            return {&later[row - blockRows], 0};
+        return {nullptr, 0};
     };
+    const auto textFor = [&](std::size_t row) {
+        const auto [from, first] = source(row);
+        return from == nullptr ? std::size_t(0) : from->SpanBytes(first, count);
+    };
+    // A row that ends before `index` takes the new cells only when one of them holds text.
     const auto takes = [&](std::size_t row, const csv::TCSVRow& cellsOfRow) {
         return index < cellsOfRow.Width() || textFor(row) > 0;
     };
-    ForEachRow(m_content.Rows, [&](std::size_t row, csv::TCSVRow& cellsOfRow) {
+    ForEachRow(held, [&](std::size_t row, csv::TCSVRow& cellsOfRow) {
         if (takes(row, cellsOfRow))
             cellsOfRow.ReserveMore(static_cast<std::size_t>(std::max(index - cellsOfRow.Width(), 0) + count), textFor(row));
     });
     ShapeChangeBegins();
     beginInsertColumns({}, index, index + count - 1);
-    ForEachRow(m_content.Rows, [&](std::size_t row, csv::TCSVRow& cellsOfRow) {
+    ForEachRow(held, [&](std::size_t row, csv::TCSVRow& cellsOfRow) {
         if (!takes(row, cellsOfRow))
             return;
         if (index > 0)
             cellsOfRow.GrowToCell(index - 1);
-        if (empty)
+        const auto [from, first] = source(row);
+        if (from == nullptr)
             cellsOfRow.InsertEmptyCells(index, count);
         else
-            cellsOfRow.InsertCellsFrom(index, cells, static_cast<int>(row) * count, count);
+            cellsOfRow.InsertCellsFrom(index, *from, first, count);
     });
+    m_content.Rows.InsertFileColumns(index, count, columns.FileColumns);
     m_content.ColCount += count;
     endInsertColumns();
 }
@@ -205,12 +215,8 @@ void TGridTable::PutColumns(int index, int count, csv::TCSVRow&& cells)
 void TGridTable::ShiftRows(int first, int count, int to)
 {
     ShapeChangeBegins();
-    const auto rows = m_content.Rows.begin();
     const auto shift = [&] {
-        if (to < first)
-            std::rotate(rows + to, rows + first, rows + first + count);
-        else
-            std::rotate(rows + first, rows + first + count, rows + to + count);
+        m_content.Rows.Shift(static_cast<std::size_t>(first), static_cast<std::size_t>(count), static_cast<std::size_t>(to));
     };
     const int fixed = FixedRows();
     if (std::min(first, to) < fixed) {
@@ -234,16 +240,17 @@ void TGridTable::ShiftColumns(int first, int count, int to)
     // to move.
     const int low = std::min(first, to);
     const int high = std::max(first, to) + count;
+    csv::TRowList& held = m_content.Rows.Held();
     std::vector<int> widths;
-    ForEachRow(m_content.Rows, [&](std::size_t, csv::TCSVRow& row) {
+    ForEachRow(held, [&](std::size_t, csv::TCSVRow& row) {
         if (row.Width() > low && row.Width() < high) {
-            widths.resize(m_content.Rows.size(), -1);
+            widths.resize(held.size(), -1);
             row.ReserveMore(static_cast<std::size_t>(high - row.Width()), 0);
         }
     });
     ShapeChangeBegins();
     beginMoveColumns({}, first, first + count - 1, {}, to > first ? to + count : to);
-    ForEachRow(m_content.Rows, [&](std::size_t index, csv::TCSVRow& row) {
+    ForEachRow(held, [&](std::size_t index, csv::TCSVRow& row) {
         if (row.Width() <= low)
             return;
         if (row.Width() < high) {
@@ -254,6 +261,7 @@ void TGridTable::ShiftColumns(int first, int count, int to)
         if (!widths.empty() && widths[index] >= 0)
             row.DropEmptyTail(widths[index]);
     });
+    m_content.Rows.MoveFileColumns(first, count, to);
     endMoveColumns();
     if (FixedRows() > 0)
         emit headerDataChanged(Qt::Horizontal, std::min(first, to), std::max(first, to) + count - 1);
@@ -263,17 +271,7 @@ void TGridTable::ReorderRows(int first, const std::vector<int>& order)
 {
     FlushCellChanges();
     const int count = static_cast<int>(order.size());
-    csv::TRowList reordered;
-    reordered.reserve(order.size());
-    // The rows are gathered from all over the list: asking for those some places ahead keeps
-    // memory busy instead of waiting on it.
-    constexpr std::size_t Ahead = 16;
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        if (i + Ahead < order.size())
-            __builtin_prefetch(&m_content.Rows[static_cast<std::size_t>(first + order[i + Ahead])]);
-        reordered.push_back(std::move(m_content.Rows[static_cast<std::size_t>(first + order[i])]));
-    }
-    std::move(reordered.begin(), reordered.end(), m_content.Rows.begin() + first);
+    m_content.Rows.Reorder(static_cast<std::size_t>(first), order);
     // The rows keep their places and take other texts (a sort moves texts, not the current
     // cell or the selection), so the view hears of changed cells, not of moved rows: that
     // costs nothing however large the selection is.
@@ -324,6 +322,7 @@ void TGridTable::SwapContent(TTableContent& content)
     const int fixedBefore = FixedRows();
     beginResetModel();
     std::swap(m_content, content);
+    m_readFailed = false;
     m_fixedRows = FixedRowsFor(RowCount());
     endResetModel();
     if (FixedRows() != fixedBefore)

@@ -8,7 +8,7 @@
 
 namespace quillon::grid {
 
-std::optional<TCellPosition> FindNextCell(const csv::TRowList& rows, int colCount,
+std::optional<TCellPosition> FindNextCell(const TRowStore& rows, int colCount,
                                           const TCellMatcher& matcher, int startCol, int startRow,
                                           csv::IProgress& progress)
 {

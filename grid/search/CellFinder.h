@@ -18,7 +18,7 @@ namespace quillon::grid {
 // wrapping round: none when the last cell is passed. A startCol >= colCount leaves nothing of
 // the start row; a row narrower than colCount reads as empty cells beyond its end. The rows
 // searched are reported to `progress`, of the rows from the start row on.
-[[nodiscard]] std::optional<TCellPosition> FindNextCell(const csv::TRowList& rows, int colCount,
+[[nodiscard]] std::optional<TCellPosition> FindNextCell(const TRowStore& rows, int colCount,
                                                         const TCellMatcher& matcher, int startCol, int startRow,
                                                         csv::IProgress& progress = csv::NoProgress());
 

@@ -98,7 +98,7 @@ int ReplaceAll(TGridTable& table, const TCellReplacer& replacer, const TCellRang
     csv::TCSVRow texts; // the new texts, one cell for each of `cells`
     int replacements = 0;
     const auto rows = static_cast<std::uint64_t>(range.Bottom - range.Top + 1);
-    const csv::TRowList& tableRows = table.Rows();
+    const TRowStore& tableRows = table.Rows();
     const int end = range.Right + 1;
     WalkRows(tableRows, static_cast<std::size_t>(range.Top), [&](std::size_t row, const csv::TCSVRow& rowCells) {
         if (row > static_cast<std::size_t>(range.Bottom))

@@ -18,7 +18,7 @@ bool TRowFilterMatcher::Passes(const csv::TCSVRow& row) const
     return m_first < m_end && m_matcher.FirstMatchIn(row, m_first, m_end) >= 0;
 }
 
-std::vector<int> RowsPassing(const csv::TRowList& rows, int first, const TRowFilter& filter, int colCount,
+std::vector<int> RowsPassing(const TRowStore& rows, int first, const TRowFilter& filter, int colCount,
                              csv::IProgress& progress)
 {
     const TRowFilterMatcher matcher(filter, colCount);

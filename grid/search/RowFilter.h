@@ -5,6 +5,7 @@
 
 #include "csv/CSVRow.h"
 #include "csv/Progress.h"
+#include "grid/model/RowStore.h"
 #include "grid/search/CellMatcher.h"
 
 namespace quillon::grid {
@@ -34,7 +35,7 @@ private:
 
 // The rows from `first` on that pass, in order; the rows looked at are reported to `progress`.
 // Fails with EGridError when the filter's regular expression is not valid.
-[[nodiscard]] std::vector<int> RowsPassing(const csv::TRowList& rows, int first, const TRowFilter& filter,
+[[nodiscard]] std::vector<int> RowsPassing(const TRowStore& rows, int first, const TRowFilter& filter,
                                            int colCount, csv::IProgress& progress = csv::NoProgress());
 
 } // namespace quillon::grid

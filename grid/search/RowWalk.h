@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "csv/Progress.h"
+#include "grid/model/RowStore.h"
 
 namespace quillon::grid {
 
@@ -20,6 +21,20 @@ void WalkRows(Rows& rows, std::size_t first, Visit visit)
         if (!visit(row, rows[row]))
             return;
     }
+}
+
+// The same over a table's rows: over the list itself when they all lie in memory, else a
+// page of the file at a time.
+template <typename Visit>
+void WalkRows(const TRowStore& rows, std::size_t first, Visit visit)
+{
+    if (const csv::TRowList* list = rows.InMemory()) {
+        WalkRows(*list, first, visit);
+        return;
+    }
+    for (std::size_t row = first; row < rows.size(); ++row)
+        if (!visit(row, rows[row]))
+            return;
 }
 
 // Reports a search's progress at a row boundary: after every row when a row may take long (a

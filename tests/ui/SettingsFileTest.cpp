@@ -13,6 +13,7 @@
 #include <QToolBar>
 
 #include "UiTestSupport.h"
+#include "grid/TableOnDisk.h"
 #include "ui/HtmlLookSettings.h"
 
 namespace quillon::ui {
@@ -149,6 +150,23 @@ TEST_F(SettingsFile, ACrLfFileKeepsOneCrLfALine)
     Exit();
     EXPECT_EQ(Visible(SettingsText()), Visible(CrLfLines({"; by hand", "", "[Main]", "", "; mark", "SettingsSave=0",
                                                           "", "[Other]", "a=b"})));
+}
+
+// The size from which files open left on disk is the user's to set in the file; the
+// window keeps it as it was, and writes no such key of its own.
+TEST_F(SettingsFile, TheSizeFromWhichFilesOpenOnDiskIsReadAndKept)
+{
+    const grid::TLeaveOnDisk restored(grid::TLeaveOnDisk::From());
+    WriteSettings("[Settings]\nOnDiskFromMB=3\n\n[Main]\nSettingsSave=1\n");
+    Start();
+    EXPECT_EQ(grid::TLeaveOnDisk::From(), std::uint64_t(3) << 20);
+    Exit();
+    EXPECT_NE(SettingsText().find("OnDiskFromMB=3\r\n"), std::string::npos) << Visible(SettingsText());
+
+    grid::TLeaveOnDisk::SetFrom(5);
+    WriteSettings("[Settings]\nOnDiskFromMB=-1\n\n[Main]\nSettingsSave=1\n");
+    Start();
+    EXPECT_EQ(grid::TLeaveOnDisk::From(), 5U);
 }
 
 TEST_F(SettingsFile, WithTheMarkOffOnlySettingsSaveChanges)

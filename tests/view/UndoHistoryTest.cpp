@@ -35,7 +35,7 @@ TTableContent TwoByTwo()
         csv::TCSVRow cells;
         cells.AppendNewCell(std::string("n").append(std::to_string(row)));
         cells.AppendNewCell("");
-        content.Rows.push_back(cells);
+        content.Rows.Held().push_back(cells);
     }
     return content;
 }

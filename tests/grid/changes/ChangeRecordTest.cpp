@@ -81,7 +81,7 @@ TTableContent SmallTable()
         csv::TCSVRow row;
         row.AppendNewCell(text);
         row.AppendNewCell("");
-        content.Rows.push_back(row);
+        content.Rows.Held().push_back(row);
     }
     return content;
 }

@@ -11,11 +11,13 @@
 #include "GridTestSupport.h"
 #include "grid/GridFile.h"
 #include "grid/model/GridTable.h"
+#include "tests/grid/model/TwinTables.h"
 
 namespace quillon::grid {
 namespace {
 
 using testing_support::Fill;
+using testing_support::RandomOperation;
 using testing_support::ReadWholeFile;
 using testing_support::StepLog;
 using testing_support::Table;
@@ -83,76 +85,6 @@ void FillRagged(TGridTable& table, const Table& cells, int width)
     table.AdoptRows(std::move(rows), width);
 }
 
-// One random operation, the same on both tables.
-void RandomOperation(std::mt19937& random, TGridTable& ragged, TGridTable& padded)
-{
-    const auto pick = [&](int below) { return below <= 0 ? 0 : static_cast<int>(random() % static_cast<unsigned>(below)); };
-    const int cols = ragged.ColCount();
-    const int rows = ragged.RowCount();
-    const TAxis axis = random() % 2 == 0 ? TAxis::Columns : TAxis::Rows;
-    const int lines = ragged.LineCount(axis);
-    const auto both = [&](auto operation) {
-        operation(ragged);
-        operation(padded);
-    };
-    switch (random() % 8) {
-    case 0:
-        if (cols > 0 && rows > 0) {
-            const int col = pick(cols);
-            const int row = pick(rows);
-            const std::string text = random() % 2 == 0 ? std::string() : std::string("set").append(std::to_string(pick(100)));
-            both([&](TGridTable& t) { t.SetCells(col, row, text); });
-        }
-        break;
-    case 1:
-        if (cols > 0 && rows > 0) {
-            const int left = pick(cols);
-            const int top = pick(rows);
-            const TCellRange range{left, top, left + pick(cols - left), top + pick(rows - top)};
-            const std::string text = random() % 2 == 0 ? std::string() : std::string("fill");
-            both([&](TGridTable& t) { t.FillRect(range, text); });
-        }
-        break;
-    case 2: {
-        const int index = pick(lines + 1);
-        const int count = 1 + pick(3);
-        both([&](TGridTable& t) { t.InsertLines(axis, index, count); });
-        break;
-    }
-    case 3:
-        if (lines > 1) {
-            const int first = pick(lines);
-            const int count = 1 + pick(std::min(3, lines - first));
-            both([&](TGridTable& t) { t.DeleteLines(axis, first, count); });
-        }
-        break;
-    case 4:
-    case 5:
-        if (lines > 1) {
-            const int count = 1 + pick(std::min(3, lines - 1));
-            const int first = pick(lines - count + 1);
-            const int to = pick(lines - count + 1);
-            both([&](TGridTable& t) { t.MoveLines(axis, first, count, to); });
-        }
-        break;
-    case 6:
-        if (lines > 0) {
-            const int source = pick(lines);
-            const int index = pick(lines + 1);
-            both([&](TGridTable& t) { t.DuplicateLine(axis, source, index); });
-        }
-        break;
-    default:
-        if (cols > 0 && rows > 0) {
-            const int row = pick(rows);
-            std::vector<std::string> texts(static_cast<std::size_t>(cols));
-            texts[static_cast<std::size_t>(pick(cols))] = "row";
-            both([&](TGridTable& t) { t.SetRowTexts(row, texts); });
-        }
-        break;
-    }
-}
-
 class RaggedOperations : public ::testing::TestWithParam<unsigned> {};
 
 TEST_P(RaggedOperations, ReadWriteAndUndoAsIfTheRowsWerePadded)
@@ -172,7 +104,7 @@ TEST_P(RaggedOperations, ReadWriteAndUndoAsIfTheRowsWerePadded)
         RandomOperation(random, ragged, padded);
         ASSERT_EQ(ragged.ColCount(), padded.ColCount()) << "step " << step;
         ASSERT_EQ(TableOf(ragged), TableOf(padded)) << "step " << step;
-        for (const csv::TCSVRow& row : ragged.Rows())
+        for (const csv::TCSVRow& row : ragged.Rows().Held())
             ASSERT_LE(row.Width(), ragged.ColCount()) << "step " << step;
     }
     ASSERT_EQ(raggedSteps.Steps.size(), paddedSteps.Steps.size());

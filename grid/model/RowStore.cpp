@@ -1,0 +1,309 @@
+#include "grid/model/RowStore.h"
+
+#include <algorithm>
+#include <iterator>
+#include <numeric>
+#include <utility>
+
+#include "grid/FileRowIndex.h"
+
+namespace quillon::grid {
+
+namespace {
+
+// A walk through the rows reads pages this long; a row met out of order is read alone, so
+// that a sorted table does not read hundreds of rows for each.
+constexpr std::uint64_t WalkPageRows = 512;
+constexpr std::uint64_t LonePageRows = 1;
+
+} // namespace
+
+TRowStore::TRowStore() = default;
+
+TRowStore::TRowStore(csv::TRowList rows) : m_held(std::move(rows)) {}
+
+TRowStore::TRowStore(std::shared_ptr<TFileRowIndex> file, int colCount) : m_file(std::move(file))
+{
+    m_places.resize(m_file->RowCount());
+    std::iota(m_places.begin(), m_places.end(), std::uint64_t(0));
+    m_columns.resize(static_cast<std::size_t>(colCount));
+    std::iota(m_columns.begin(), m_columns.end(), 0);
+}
+
+TRowStore::~TRowStore() = default;
+TRowStore::TRowStore(TRowStore&& other) noexcept = default;
+TRowStore& TRowStore::operator=(TRowStore&& other) noexcept = default;
+
+void TRowStore::TakeFoundRows()
+{
+    const std::uint64_t found = m_file->RowCount();
+    m_places.reserve(static_cast<std::size_t>(found));
+    for (std::uint64_t row = m_places.size(); row < found; ++row)
+        m_places.push_back(row);
+}
+
+void TRowStore::WidenFileColumns(int colCount)
+{
+    ForgetPages();
+    for (auto col = static_cast<int>(m_columns.size()); col < colCount; ++col)
+        m_columns.push_back(col);
+}
+
+csv::TCSVRow& TRowStore::Edit(std::size_t row)
+{
+    if (!m_file)
+        return m_held[row];
+    std::uint64_t& place = m_places[row];
+    if ((place & HeldFlag) == 0) {
+        csv::TCSVRow copy = FileRow(row);
+        m_heldFrom.reserve(m_held.size() + 1);
+        m_held.push_back(std::move(copy));
+        m_heldFrom.push_back(place);
+        place = HeldFlag | (m_held.size() - 1);
+    }
+    return m_held[static_cast<std::size_t>(place & ~HeldFlag)];
+}
+
+const csv::TCSVRow& TRowStore::FileRow(std::size_t row) const
+{
+    const std::uint64_t place = m_places[row];
+    if ((place & HeldFlag) != 0)
+        return m_held[static_cast<std::size_t>(place & ~HeldFlag)];
+    const TPage& page = ReadPage(place);
+    return page.Rows[static_cast<std::size_t>(place - page.First)];
+}
+
+bool TRowStore::ColumnsAsInFile() const
+{
+    // The file's rows are at most as wide as the table it opened as.
+    for (std::size_t col = 0; col < m_columns.size(); ++col)
+        if (m_columns[col] != static_cast<int>(col))
+            return false;
+    return m_columns.size() >= m_file->Widest();
+}
+
+const TRowStore::TPage& TRowStore::ReadPage(std::uint64_t fileRow) const
+{
+    for (TPage& page : m_pages) {
+        if (page.LastUse != 0 && fileRow >= page.First && fileRow - page.First < page.Rows.size()) {
+            page.LastUse = ++m_uses;
+            return page;
+        }
+    }
+    TPage& page = *std::min_element(m_pages.begin(), m_pages.end(),
+                                    [](const TPage& a, const TPage& b) { return a.LastUse < b.LastUse; });
+    const std::uint64_t first = fileRow == m_readEnd ? fileRow : fileRow - fileRow % LonePageRows;
+    const std::uint64_t count = std::min(fileRow == m_readEnd ? WalkPageRows : LonePageRows, m_file->RowCount() - first);
+    page.LastUse = 0;
+    page.Rows.clear();
+    page.Rows.reserve(static_cast<std::size_t>(count));
+    const bool asInFile = ColumnsAsInFile();
+    m_file->ReadRows(first, count, [&](std::uint64_t, const csv::TCSVRow& cells) {
+        if (asInFile) {
+            page.Rows.push_back(cells);
+            return;
+        }
+        csv::TCSVRow& shown = page.Rows.emplace_back();
+        int width = static_cast<int>(m_columns.size());
+        while (width > 0 && cells.TextView(m_columns[static_cast<std::size_t>(width - 1)]).empty())
+            --width;
+        for (int col = 0; col < width; ++col)
+            shown.AppendNewCell(cells.TextView(m_columns[static_cast<std::size_t>(col)]));
+        shown.ShrinkToFit();
+    });
+    page.First = first;
+    page.LastUse = ++m_uses;
+    m_readEnd = first + count;
+    return page;
+}
+
+void TRowStore::ForgetPages()
+{
+    for (TPage& page : m_pages) {
+        page.LastUse = 0;
+        csv::TRowList().swap(page.Rows);
+    }
+    m_readEnd = 0;
+}
+
+TRowSpan TRowStore::Take(std::size_t first, std::size_t count)
+{
+    TRowSpan span;
+    if (m_file) {
+        const auto begin = m_places.begin() + static_cast<std::ptrdiff_t>(first);
+        span.Places.assign(begin, begin + static_cast<std::ptrdiff_t>(count));
+        m_places.erase(begin, begin + static_cast<std::ptrdiff_t>(count));
+        return span;
+    }
+    const auto begin = m_held.begin() + static_cast<std::ptrdiff_t>(first);
+    span.Rows.reserve(count);
+    span.Rows.assign(std::make_move_iterator(begin), std::make_move_iterator(begin + static_cast<std::ptrdiff_t>(count)));
+    m_held.erase(begin, begin + static_cast<std::ptrdiff_t>(count));
+    return span;
+}
+
+namespace {
+
+// Grows `list` geometrically before an insert, so that the insert itself cannot fail and
+// repeated inserts stay cheap.
+template <typename List>
+void MakeRoom(List& list, std::size_t more)
+{
+    const std::size_t needed = list.size() + more;
+    if (needed > list.capacity())
+        list.reserve(std::max(needed, list.capacity() + list.capacity() / 2));
+}
+
+} // namespace
+
+void TRowStore::ReserveFor(const TRowSpan& span)
+{
+    if (!m_file) {
+        MakeRoom(m_held, span.Rows.size());
+        return;
+    }
+    MakeRoom(m_held, span.Rows.size());
+    MakeRoom(m_heldFrom, span.Rows.size());
+    MakeRoom(m_places, span.size());
+}
+
+void TRowStore::Put(std::size_t index, TRowSpan&& span)
+{
+    ReserveFor(span);
+    if (!m_file) {
+        m_held.insert(m_held.begin() + static_cast<std::ptrdiff_t>(index), std::make_move_iterator(span.Rows.begin()),
+                      std::make_move_iterator(span.Rows.end()));
+        return;
+    }
+    if (span.Places.empty()) {
+        // New rows: held in memory from the start.
+        span.Places.reserve(span.Rows.size());
+        for (csv::TCSVRow& row : span.Rows) {
+            m_held.push_back(std::move(row));
+            m_heldFrom.push_back(NotFromFile);
+            span.Places.push_back(HeldFlag | (m_held.size() - 1));
+        }
+    }
+    m_places.insert(m_places.begin() + static_cast<std::ptrdiff_t>(index), span.Places.begin(), span.Places.end());
+}
+
+namespace {
+
+template <typename List>
+void Rotate(List& list, std::size_t first, std::size_t count, std::size_t to)
+{
+    const auto begin = list.begin();
+    const auto at = [&](std::size_t i) { return begin + static_cast<std::ptrdiff_t>(i); };
+    if (to < first)
+        std::rotate(at(to), at(first), at(first + count));
+    else
+        std::rotate(at(first), at(first + count), at(to + count));
+}
+
+} // namespace
+
+void TRowStore::Shift(std::size_t first, std::size_t count, std::size_t to)
+{
+    if (m_file)
+        Rotate(m_places, first, count, to);
+    else
+        Rotate(m_held, first, count, to);
+}
+
+void TRowStore::Reorder(std::size_t first, const std::vector<int>& order)
+{
+    if (m_file) {
+        // Along the permutation's cycles, in place: a table of a hundred million rows has no
+        // room for a second list of its places.
+        std::vector<bool> done(order.size());
+        for (std::size_t start = 0; start < order.size(); ++start) {
+            if (done[start])
+                continue;
+            const std::uint64_t saved = m_places[first + start];
+            std::size_t at = start;
+            for (;;) {
+                done[at] = true;
+                const auto from = static_cast<std::size_t>(order[at]);
+                if (from == start) {
+                    m_places[first + at] = saved;
+                    break;
+                }
+                m_places[first + at] = m_places[first + from];
+                at = from;
+            }
+        }
+        return;
+    }
+    csv::TRowList reordered;
+    reordered.reserve(order.size());
+    // The rows are gathered from all over the list: asking for those some places ahead keeps
+    // memory busy instead of waiting on it.
+    constexpr std::size_t Ahead = 16;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (i + Ahead < order.size())
+            __builtin_prefetch(&m_held[first + static_cast<std::size_t>(order[i + Ahead])]);
+        reordered.push_back(std::move(m_held[first + static_cast<std::size_t>(order[i])]));
+    }
+    std::move(reordered.begin(), reordered.end(), m_held.begin() + static_cast<std::ptrdiff_t>(first));
+}
+
+csv::TCSVRow TRowStore::FileCellsOf(std::size_t held, const std::vector<int>& fileColumns) const
+{
+    csv::TCSVRow cells;
+    if (!m_file || held >= m_heldFrom.size() || m_heldFrom[held] == NotFromFile)
+        return cells;
+    m_file->ReadRows(m_heldFrom[held], 1, [&](std::uint64_t, const csv::TCSVRow& row) {
+        for (const int col : fileColumns)
+            cells.AppendNewCell(row.TextView(col));
+    });
+    return cells;
+}
+
+std::vector<int> TRowStore::FileColumns(int first, int count) const
+{
+    if (!m_file)
+        return {};
+    const auto begin = m_columns.begin() + first;
+    return {begin, begin + count};
+}
+
+void TRowStore::InsertFileColumns(int index, int count, const std::vector<int>& columns)
+{
+    if (!m_file)
+        return;
+    ForgetPages();
+    const auto at = m_columns.begin() + index;
+    if (columns.empty())
+        m_columns.insert(at, static_cast<std::size_t>(count), -1);
+    else
+        m_columns.insert(at, columns.begin(), columns.end());
+}
+
+void TRowStore::EraseFileColumns(int first, int count)
+{
+    if (!m_file)
+        return;
+    ForgetPages();
+    m_columns.erase(m_columns.begin() + first, m_columns.begin() + first + count);
+}
+
+void TRowStore::MoveFileColumns(int first, int count, int to)
+{
+    if (!m_file)
+        return;
+    ForgetPages();
+    Rotate(m_columns, static_cast<std::size_t>(first), static_cast<std::size_t>(count), static_cast<std::size_t>(to));
+}
+
+std::size_t TRowStore::MemoryBytes() const
+{
+    std::size_t bytes = csv::RowsMemoryBytes(m_held);
+    if (!m_file)
+        return bytes;
+    bytes += m_places.capacity() * sizeof(std::uint64_t) + m_columns.capacity() * sizeof(int) + m_file->MemoryBytes();
+    for (const TPage& page : m_pages)
+        bytes += csv::RowsMemoryBytes(page.Rows);
+    return bytes;
+}
+
+} // namespace quillon::grid

@@ -1,0 +1,138 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "csv/CSVRow.h"
+
+namespace quillon::grid {
+
+class TFileRowIndex;
+
+// Rows taken out of a table and put back by an undo: the rows themselves, or, for a table
+// left in its file, their places (a file row or a held row), so that taking out millions of
+// file rows reads none of them.
+struct TRowSpan {
+    std::vector<csv::TCSVRow> Rows;
+    std::vector<std::uint64_t> Places;
+
+    [[nodiscard]] std::size_t size() const { return Rows.size() + Places.size(); }
+    [[nodiscard]] std::size_t HeapBytes() const
+    {
+        return csv::RowsMemoryBytes(Rows) + Places.capacity() * sizeof(std::uint64_t);
+    }
+};
+
+// Columns taken out of a table: their cells, row by row, of every row held in memory, and,
+// for a table left in its file, which of the file's columns they showed (-1: none).
+struct TColumnSpan {
+    csv::TCSVRow Cells;
+    std::vector<int> FileColumns;
+
+    [[nodiscard]] std::size_t HeapBytes() const
+    {
+        return Cells.HeapBytes() + FileColumns.capacity() * sizeof(int);
+    }
+};
+
+// The rows of a table. Either all of them lie in memory, or the table is left in its file:
+// then each row is a place, 8 bytes, that names a row of the file (read and split when it
+// is needed, a page of rows at a time) or a row held in memory (one the user changed or
+// added). Changes through every row (columns inserted, removed, moved) go over the rows held
+// in memory, and for the file's rows over a map from the table's columns to the file's.
+// A row read from the file stays valid while fewer than PageCount other pages are read.
+class TRowStore {
+public:
+    TRowStore();
+    // A table in memory.
+    TRowStore(csv::TRowList rows); // NOLINT(google-explicit-constructor): a list is a table's rows
+    // A table left in `file`, shown `colCount` columns wide, of the rows indexed so far.
+    TRowStore(std::shared_ptr<TFileRowIndex> file, int colCount);
+    ~TRowStore();
+    TRowStore(TRowStore&& other) noexcept;
+    TRowStore& operator=(TRowStore&& other) noexcept;
+    TRowStore(const TRowStore&) = delete;
+    TRowStore& operator=(const TRowStore&) = delete;
+
+    // While the file is being indexed: takes in the rows found since, at the end; and shows
+    // the file's rows `colCount` columns wide, once a wider row is found.
+    void TakeFoundRows();
+    void WidenFileColumns(int colCount);
+
+    // The list of all rows when they lie in memory, for loops that read millions of them.
+    [[nodiscard]] const csv::TRowList* InMemory() const { return m_file ? nullptr : &m_held; }
+    [[nodiscard]] const TFileRowIndex* File() const { return m_file.get(); }
+    [[nodiscard]] bool OnFile() const { return m_file != nullptr; }
+
+    [[nodiscard]] std::size_t size() const { return m_file ? m_places.size() : m_held.size(); }
+    [[nodiscard]] bool empty() const { return size() == 0; }
+    [[nodiscard]] const csv::TCSVRow& operator[](std::size_t row) const
+    {
+        return m_file ? FileRow(row) : m_held[row];
+    }
+    // The row to change: a row of the file is copied into memory first.
+    csv::TCSVRow& Edit(std::size_t row);
+
+    // The rows held in memory: every row, or for a table left in its file the rows changed
+    // or added, including those an undo may bring back.
+    [[nodiscard]] csv::TRowList& Held() { return m_held; }
+    [[nodiscard]] const csv::TRowList& Held() const { return m_held; }
+
+    // Rows first .. first + count - 1, taken out.
+    TRowSpan Take(std::size_t first, std::size_t count);
+    // Makes room for `span` so that Put cannot fail.
+    void ReserveFor(const TRowSpan& span);
+    void Put(std::size_t index, TRowSpan&& span);
+    // Moves rows first .. first + count - 1 so that the first lands at `to`.
+    void Shift(std::size_t first, std::size_t count, std::size_t to);
+    // Row first + i receives the row that was at first + order[i].
+    void Reorder(std::size_t first, const std::vector<int>& order);
+
+    // The cells that file columns `fileColumns` (-1: none) hold in the file row that held row
+    // `held` was copied from; no cells for a row that did not come from the file.
+    [[nodiscard]] csv::TCSVRow FileCellsOf(std::size_t held, const std::vector<int>& fileColumns) const;
+
+    // The map of the file's columns (nothing for a table in memory).
+    [[nodiscard]] std::vector<int> FileColumns(int first, int count) const;
+    // Puts `columns` (or, when it is empty, `count` columns that show nothing of the file)
+    // before column `index`.
+    void InsertFileColumns(int index, int count, const std::vector<int>& columns);
+    void EraseFileColumns(int first, int count);
+    void MoveFileColumns(int first, int count, int to);
+
+    // Bytes held: rows, places, the file's index and the pages read.
+    [[nodiscard]] std::size_t MemoryBytes() const;
+
+    // Rows read from the file are kept in this many pages.
+    static constexpr std::size_t PageCount = 8;
+
+private:
+    static constexpr std::uint64_t HeldFlag = std::uint64_t(1) << 63;
+    struct TPage {
+        std::uint64_t First = 0;
+        csv::TRowList Rows;
+        std::uint64_t LastUse = 0;
+    };
+
+    [[nodiscard]] const csv::TCSVRow& FileRow(std::size_t row) const;
+    const TPage& ReadPage(std::uint64_t fileRow) const;
+    void ForgetPages();
+    [[nodiscard]] bool ColumnsAsInFile() const;
+
+    csv::TRowList m_held;
+    std::shared_ptr<TFileRowIndex> m_file;
+    // For a table left in its file, the file row each held row was copied from (NotFromFile
+    // for a row added).
+    static constexpr std::uint64_t NotFromFile = ~std::uint64_t(0);
+    std::vector<std::uint64_t> m_heldFrom;
+    std::vector<std::uint64_t> m_places;
+    std::vector<int> m_columns;
+    mutable std::array<TPage, PageCount> m_pages;
+    mutable std::uint64_t m_uses = 0;
+    mutable std::uint64_t m_readEnd = 0; // where the last page ended: a walk reads on from there
+};
+
+} // namespace quillon::grid

@@ -1,0 +1,303 @@
+// A table left on disk: the same file opened whole and left on disk reads alike, and stays
+// alike through every change, its undoing and redoing, the sorts, the searches and the save,
+// while it holds a fraction of the memory. A file that another program changes is noticed.
+
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+#include <chrono>
+
+#include <QCoreApplication>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include "GridTestSupport.h"
+#include "csv/Cancelled.h"
+#include "grid/DuplicateRows.h"
+#include "grid/GridFile.h"
+#include "grid/GridMessages.h"
+#include "grid/TableOnDisk.h"
+#include "grid/search/CellFinder.h"
+#include "grid/search/RowFilter.h"
+#include "tests/grid/model/TwinTables.h"
+
+namespace quillon::grid {
+namespace {
+
+using testing_support::ErrorMessage;
+using testing_support::RandomOperation;
+using testing_support::ReadWholeFile;
+using testing_support::StepLog;
+using testing_support::Table;
+using testing_support::TableOf;
+using testing_support::TempFolder;
+using testing_support::WriteWholeFile;
+
+// Rows of random widths: plain and quoted cells, line breaks and delimiters inside quotes,
+// numbers, repeated texts (for ties and duplicates), empty lines; CR LF or LF row ends.
+std::string RandomCsv(std::mt19937& random, int rows, int cols)
+{
+    const auto pick = [&](int below) { return static_cast<int>(random() % static_cast<unsigned>(below)); };
+    const std::string end = random() % 2 == 0 ? "\r\n" : "\n";
+    const char* words[] = {"a", "B", "b", "file10", "file2", "12", "-3.5", "x y", "", "A"};
+    std::string text;
+    for (int row = 0; row < rows; ++row) {
+        const int width = pick(cols + 1);
+        for (int col = 0; col < width; ++col) {
+            if (col > 0)
+                text += ',';
+            switch (pick(6)) {
+            case 0:
+                text += "\"q,\"\"" + std::to_string(pick(4)) + end + "z\"";
+                break;
+            case 1:
+                text += std::to_string(pick(50));
+                break;
+            default:
+                text += words[pick(10)];
+            }
+        }
+        text += end;
+    }
+    return text;
+}
+
+// The file opened whole into `whole` and left on disk in `disk`.
+void OpenBoth(const std::string& path, TGridTable& whole, TGridTable& disk)
+{
+    {
+        const TLeaveOnDisk never(std::numeric_limits<std::uint64_t>::max());
+        OpenGridFile(whole, path, ',', std::nullopt);
+    }
+    {
+        const TLeaveOnDisk always(0);
+        OpenGridFile(disk, path, ',', std::nullopt);
+    }
+    ASSERT_FALSE(whole.Rows().OnFile());
+    ASSERT_TRUE(disk.Rows().OnFile());
+}
+
+void ExpectAlike(const TGridTable& whole, const TGridTable& disk, const std::string& when)
+{
+    ASSERT_EQ(disk.ColCount(), whole.ColCount()) << when;
+    ASSERT_EQ(disk.RowCount(), whole.RowCount()) << when;
+    ASSERT_EQ(TableOf(disk), TableOf(whole)) << when;
+}
+
+class TableOnDiskOperations : public ::testing::TestWithParam<unsigned> {};
+
+TEST_P(TableOnDiskOperations, ReadChangeUndoRedoAndSaveAsTheWholeTable)
+{
+    std::mt19937 random(GetParam());
+    TempFolder folder;
+    const std::string path = folder.File("in.csv");
+    WriteWholeFile(path, RandomCsv(random, 5 + static_cast<int>(random() % 40), 6));
+    TGridTable whole;
+    TGridTable disk;
+    OpenBoth(path, whole, disk);
+    ExpectAlike(whole, disk, "opened");
+    const Table original = TableOf(whole);
+    StepLog wholeSteps(whole);
+    StepLog diskSteps(disk);
+
+    for (int step = 0; step < 60; ++step) {
+        RandomOperation(random, whole, disk);
+        ExpectAlike(whole, disk, "step " + std::to_string(step));
+    }
+    SaveGridToFile(whole, ';', folder.File("whole.csv"));
+    SaveGridToFile(disk, ';', folder.File("disk.csv"));
+    EXPECT_EQ(ReadWholeFile(folder.File("disk.csv")), ReadWholeFile(folder.File("whole.csv")));
+
+    ASSERT_EQ(diskSteps.Steps.size(), wholeSteps.Steps.size());
+    for (std::size_t i = diskSteps.Steps.size(); i-- > 0;) {
+        wholeSteps.Steps[i]->Undo(whole);
+        diskSteps.Steps[i]->Undo(disk);
+        ExpectAlike(whole, disk, "undoing step " + std::to_string(i));
+    }
+    EXPECT_EQ(TableOf(disk), original);
+    for (std::size_t i = 0; i < diskSteps.Steps.size(); ++i) {
+        wholeSteps.Steps[i]->Redo(whole);
+        diskSteps.Steps[i]->Redo(disk);
+        ExpectAlike(whole, disk, "redoing step " + std::to_string(i));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(TableOnDisk, TableOnDiskOperations, ::testing::Range(1u, 31u));
+
+TEST(TableOnDisk, FindFilterAndDuplicatesSeeTheSameRows)
+{
+    std::mt19937 random(7);
+    TempFolder folder;
+    const std::string path = folder.File("in.csv");
+    WriteWholeFile(path, RandomCsv(random, 3000, 5));
+    TGridTable whole;
+    TGridTable disk;
+    OpenBoth(path, whole, disk);
+    for (TGridTable* table : {&whole, &disk}) {
+        table->SetCells(2, 1500, "needle");
+        table->MoveRow(1500, 10);
+        table->PermuteRows(0, SortedRowOrder(table->Rows(), 0, 0, false));
+    }
+    const TCellMatcher matchers[] = {{"needle", true}, {"FILE1", false}, {"^x", false, true}, {"none", false}};
+    for (const TCellMatcher& matcher : matchers) {
+        for (const int start : {0, 1000, 2999}) {
+            const auto inWhole = FindNextCell(whole.Rows(), whole.ColCount(), matcher, 0, start);
+            const auto onDisk = FindNextCell(disk.Rows(), disk.ColCount(), matcher, 0, start);
+            ASSERT_EQ(onDisk.has_value(), inWhole.has_value());
+            if (inWhole) {
+                EXPECT_EQ(onDisk->Col, inWhole->Col);
+                EXPECT_EQ(onDisk->Row, inWhole->Row);
+            }
+        }
+    }
+    const TRowFilter filter{"b", 0, false};
+    EXPECT_EQ(RowsPassing(disk.Rows(), 1, filter, disk.ColCount()), RowsPassing(whole.Rows(), 1, filter, whole.ColCount()));
+    EXPECT_EQ(DuplicateRows(disk, 1), DuplicateRows(whole, 1));
+}
+
+// Watches the table at each report of the open's progress; sleeps past the time after which
+// the rows found so far join the view, and cancels at the call asked for.
+class TWatchedOpen : public csv::IProgress {
+public:
+    TWatchedOpen(const TGridTable& table, int cancelAt) : m_table(table), m_cancelAt(cancelAt) {}
+    void Advance(std::uint64_t, std::uint64_t) override
+    {
+        RowsSeen.push_back(m_table.RowCount());
+        if (++m_calls == m_cancelAt)
+            throw csv::ECancelled();
+        if (m_calls == 2)
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    std::vector<int> RowsSeen;
+
+private:
+    const TGridTable& m_table;
+    int m_cancelAt;
+    int m_calls = 0;
+};
+
+TEST(TableOnDisk, ShowsTheFirstRowsAtOnceAndACancelPutsTheTableBack)
+{
+    TempFolder folder;
+    const std::string path = folder.File("in.csv");
+    std::string text = "name,value\r\n";
+    for (int row = 1; row < 400000; ++row)
+        text += "row " + std::to_string(row) + ",x\r\n";
+    text += "wider,last,row\r\n";
+    WriteWholeFile(path, text); // more than one block of the index
+    const TLeaveOnDisk always(0);
+    for (const int cancelAt : {3, 0}) {
+        TGridTable table;
+        testing_support::Fill(table, {{"old"}});
+        table.SetFixedRows(1);
+        StepLog steps(table);
+        table.SetCells(0, 0, "older");
+        const testing_support::ModelChecker checker(&table);
+        TWatchedOpen watch(table, cancelAt);
+        if (cancelAt > 0) {
+            EXPECT_THROW(OpenGridFile(table, path, ',', std::nullopt, watch), csv::ECancelled);
+            EXPECT_EQ(TableOf(table), (Table{{"older"}}));
+            EXPECT_EQ(steps.Steps.size(), 1U);
+            EXPECT_EQ(steps.Replaced, 0);
+        } else {
+            OpenGridFile(table, path, ',', std::nullopt, watch);
+            EXPECT_EQ(table.RowCount(), 400001);
+            EXPECT_EQ(table.ColCount(), 3);
+            EXPECT_EQ(table.FixedRows(), 1);
+            EXPECT_EQ(table.Cells(2, 400000), "row");
+            EXPECT_EQ(steps.Replaced, 1);
+        }
+        // Shown after the first block, long before the whole file was read.
+        ASSERT_GE(watch.RowsSeen.size(), 3U);
+        EXPECT_EQ(watch.RowsSeen[0], 1);
+        EXPECT_GT(watch.RowsSeen[1], 1000);
+        EXPECT_LT(watch.RowsSeen[1], 400001);
+    }
+}
+
+TEST(TableOnDisk, HoldsOnlyItsIndexAndTheRowsItChanged)
+{
+    TempFolder folder;
+    const std::string path = folder.File("in.csv");
+    std::string text;
+    for (int row = 0; row < 20000; ++row)
+        text += "first cell " + std::to_string(row) + ",second cell,third cell,fourth cell,fifth cell\r\n";
+    WriteWholeFile(path, text);
+    TGridTable whole;
+    TGridTable disk;
+    OpenBoth(path, whole, disk);
+    disk.SetCells(1, 19999, "changed");
+    EXPECT_EQ(disk.Cells(1, 19999), "changed");
+    // 16 bytes a row for the index and the places, a few pages of rows read.
+    EXPECT_LT(disk.MemoryBytes(), 20000 * 16 + 200000);
+    EXPECT_GT(whole.MemoryBytes(), 4 * disk.MemoryBytes());
+}
+
+TEST(TableOnDisk, SavesOverItsOwnFileAndReadsOn)
+{
+    TempFolder folder;
+    const std::string path = folder.File("in.csv");
+    WriteWholeFile(path, "a,b\r\nc,d\r\ne,f\r\n");
+    TGridTable disk;
+    {
+        const TLeaveOnDisk always(0);
+        OpenGridFile(disk, path, ',', std::nullopt);
+    }
+    StepLog steps(disk);
+    disk.SetCells(0, 1, "C");
+    disk.DeleteRow(0);
+    SaveGridToFile(disk, ',', path);
+    EXPECT_EQ(ReadWholeFile(path), "C,d\r\ne,f\r\n");
+    // The rows not changed still come from the file as it was opened.
+    steps.Steps[1]->Undo(disk);
+    EXPECT_EQ(TableOf(disk), (Table{{"a", "b"}, {"C", "d"}, {"e", "f"}}));
+    SaveGridToFile(disk, ',', path);
+    EXPECT_EQ(ReadWholeFile(path), "a,b\r\nC,d\r\ne,f\r\n");
+}
+
+TEST(TableOnDisk, AFileChangedByAnotherProgramIsNeverSavedOverAndSaysSo)
+{
+    TempFolder folder;
+    const std::string path = folder.File("in.csv");
+    std::string text;
+    for (int row = 0; row < 1000; ++row)
+        text += "row " + std::to_string(row) + ",x\r\n";
+    const std::string changedMessage = GridMessages::FileChangedWhileRead(path);
+    struct Change {
+        const char* Name;
+        std::string Left; // what the other program leaves under the name
+    };
+    for (const Change& change : {Change{"cut short", text.substr(0, 100)}, Change{"replaced", "other,file\r\n"}}) {
+        WriteWholeFile(path, text);
+        TGridTable disk;
+        {
+            const TLeaveOnDisk always(0);
+            OpenGridFile(disk, path, ',', std::nullopt);
+        }
+        EXPECT_EQ(disk.Cells(0, 0), "row 0");
+        if (std::string(change.Name) == "replaced") {
+            WriteWholeFile(folder.File("new.csv"), change.Left);
+            ASSERT_EQ(std::rename(folder.File("new.csv").c_str(), path.c_str()), 0);
+        } else {
+            WriteWholeFile(path, change.Left);
+        }
+        EXPECT_EQ(ErrorMessage<EGridError>([&] { SaveGridToFile(disk, ',', path); }), changedMessage) << change.Name;
+        EXPECT_EQ(ReadWholeFile(path), change.Left) << change.Name;
+        EXPECT_EQ(ErrorMessage<EGridError>([&] { (void)disk.Cells(0, 999); }), changedMessage) << change.Name;
+
+        // The view shows empty cells and hears why once, after painting.
+        QSignalSpy failed(&disk, &TGridTable::ReadFailed);
+        EXPECT_EQ(disk.data(disk.index(900, 0), Qt::DisplayRole).toString(), QString()) << change.Name;
+        EXPECT_EQ(disk.data(disk.index(901, 0), Qt::DisplayRole).toString(), QString()) << change.Name;
+        QCoreApplication::processEvents();
+        ASSERT_EQ(failed.count(), 1) << change.Name;
+        EXPECT_EQ(failed.front().front().toString().toStdString(), changedMessage);
+    }
+}
+
+} // namespace
+} // namespace quillon::grid
