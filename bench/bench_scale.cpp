@@ -346,7 +346,7 @@ void BM_OnDisk(benchmark::State& state)
         benchmark::DoNotOptimize(found);
         state.counters["find_miss_s"] = SecondsSince(start);
         start = std::chrono::steady_clock::now();
-        table->SetCells(1, table->RowCount() - 1, "edited");
+        table->SetCells(std::min(1, table->ColCount() - 1), table->RowCount() - 1, "edited");
         state.counters["edit_ms"] = SecondsSince(start) * 1000;
         start = std::chrono::steady_clock::now();
         grid::SaveGridToFile(*table, ',', saved);

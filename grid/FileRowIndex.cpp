@@ -105,17 +105,31 @@ void TFileRowIndex::ReadExactly(char* out, std::size_t size, std::uint64_t offse
 
 void TFileRowIndex::CheckUnchanged() const
 {
-    // A file replaced under its name (saved by another program) keeps this descriptor on the
-    // old one: the name must still lead here too.
-    if (TFileIdentity::OfDescriptor(m_fd) != m_identity || (!m_nameTaken && TFileIdentity::OfPath(m_fileName) != m_identity))
+    if (TFileIdentity::OfDescriptor(m_fd) != m_identity)
         throw EGridError(GridMessages::FileChangedWhileRead(m_fileName));
+}
+
+void TFileRowIndex::CheckNameUnchanged() const
+{
+    CheckUnchanged();
+    if (TFileIdentity::OfPath(m_fileName) != m_nameLeadsTo.value_or(m_identity))
+        throw EGridError(GridMessages::FileChangedWhileRead(m_fileName));
+}
+
+void TFileRowIndex::NameTakenBySave() const
+{
+    m_nameLeadsTo = TFileIdentity::OfPath(m_fileName);
 }
 
 void TFileRowIndex::ReadRows(std::uint64_t first, std::uint64_t count, const TTakeRow& take) const
 {
     if (count == 0)
         return;
-    CheckUnchanged();
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= m_nextCheck) {
+        CheckUnchanged();
+        m_nextCheck = now + CheckEvery;
+    }
     const std::uint64_t begin = m_starts[first];
     std::string bytes(static_cast<std::size_t>(m_starts[first + count] - begin), '\0');
     ReadExactly(bytes.data(), bytes.size(), begin);

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "csv/CSVParser.h"
@@ -19,7 +21,7 @@ namespace quillon::grid {
 // text the load reads as it lies (UTF-8 or ASCII, a byte-order mark skipped by `origin`).
 // The file is read with pread, never mapped, so that a file cut short by another program is a
 // failed read and not a signal; a file that is no longer the one indexed (its size, its time
-// of change or its inode differ) fails every read with FileChangedWhileRead's message.
+// of change differ) fails every read with FileChangedWhileRead's message.
 class TFileRowIndex {
 public:
     // Indexes the file from `origin` with the dialect's delimiter, quote and trimming, and reads
@@ -52,6 +54,8 @@ public:
     // Where row `row` begins in the file; RowCount() gives the file's end (before Complete(),
     // the start of the row being read).
     [[nodiscard]] std::uint64_t RowStart(std::uint64_t row) const { return m_starts[row]; }
+    // The rows the index has room for: the file's rows as its first block suggests.
+    [[nodiscard]] std::size_t ReservedRows() const { return m_starts.capacity(); }
     // Bytes the index takes.
     [[nodiscard]] std::size_t MemoryBytes() const { return m_starts.capacity() * sizeof(std::uint64_t); }
 
@@ -61,12 +65,17 @@ public:
     using TTakeRow = std::function<void(std::uint64_t row, const csv::TCSVRow& cells)>;
     void ReadRows(std::uint64_t first, std::uint64_t count, const TTakeRow& take) const;
 
-    // Fails with FileChangedWhileRead's message when the file is no longer the one indexed.
+    // Fails with FileChangedWhileRead's message when the file is no longer the one indexed
+    // (written to or cut short in place). ReadRows checks at most every CheckEvery, and a
+    // file cut short fails any read past its end at once. A file saved under its name by another program
+    // leaves the rows readable from the one indexed, which stays open.
     void CheckUnchanged() const;
-    [[nodiscard]] const TFileIdentity& Identity() const { return m_identity; }
+    // Fails the same way when the file's name no longer leads to the file indexed, or to the
+    // one the table last saved there: a save over it would lose what another program saved.
+    void CheckNameUnchanged() const;
     // The table saved itself under the file's name: the rows are read on from the file as it
-    // was, which the descriptor keeps, and the new file under the name is no change.
-    void NameTakenBySave() const { m_nameTaken = true; }
+    // was, and the new file under the name is no change.
+    void NameTakenBySave() const;
 
 private:
     // Opens the file and notes what it is.
@@ -85,7 +94,11 @@ private:
     std::uint64_t m_scanned;
     std::unique_ptr<char[]> m_block; // while the pass goes on
     bool m_complete = false;
-    mutable bool m_nameTaken = false;
+    // What the file's name leads to: the file indexed, or the table's last save.
+    mutable std::optional<TFileIdentity> m_nameLeadsTo;
+    // A check costs a system call, as much as the read of a row.
+    static constexpr std::chrono::milliseconds CheckEvery{50};
+    mutable std::chrono::steady_clock::time_point m_nextCheck{};
     // Every row's start, then (once complete) the file's end.
     csv::TRowStarts m_starts;
 };

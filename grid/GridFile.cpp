@@ -1,6 +1,7 @@
 #include "grid/GridFile.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <string_view>
 
 #include "csv/CSVBuilder.h"
@@ -70,6 +71,14 @@ void LoadOpenedFile(TGridTable& table, csv::TKeptStartFile& file, const text::TF
     }
 }
 
+// True when both names lead to one file, or to none and are alike.
+bool SameFileName(const std::string& a, const std::string& b)
+{
+    std::error_code error;
+    const bool same = std::filesystem::equivalent(a, b, error);
+    return error ? a == b : same;
+}
+
 } // namespace
 
 text::TTextEncoding EncodingAfterUndecodable(const std::string& fileName, const text::TFileIntro& intro,
@@ -125,11 +134,16 @@ void SaveGridToFile(const TGridTable& table, char separator, const std::string& 
                     csv::IProgress& progress)
 {
     // A table left on disk reads its rows from the file it replaces: the new file goes in
-    // under the name, and the rows are read on from the old one, still open.
+    // under the name, and the rows are read on from the old one, still open. A file another
+    // program saved there meanwhile is not saved over.
     const TFileRowIndex* source = table.Rows().File();
-    const bool overSource = source != nullptr && TFileIdentity::OfPath(fileName) == source->Identity();
+    const bool overSource = source != nullptr && SameFileName(fileName, source->FileName());
+    if (overSource)
+        source->CheckNameUnchanged();
     csv::TReplacingFile file(fileName);
     WriteGrid(table, separator, format, file.Stream(), progress);
+    if (source != nullptr) // the rows read last were read from the file as it was
+        source->CheckUnchanged();
     file.Commit();
     if (overSource)
         source->NameTakenBySave();

@@ -25,7 +25,7 @@ TRowStore::TRowStore(csv::TRowList rows) : m_held(std::move(rows)) {}
 TRowStore::TRowStore(std::shared_ptr<TFileRowIndex> file, int colCount) : m_file(std::move(file))
 {
     m_places.resize(m_file->RowCount());
-    std::iota(m_places.begin(), m_places.end(), std::uint64_t(0));
+    std::iota(m_places.begin(), m_places.end(), std::uint32_t(0));
     m_columns.resize(static_cast<std::size_t>(colCount));
     std::iota(m_columns.begin(), m_columns.end(), 0);
 }
@@ -36,10 +36,12 @@ TRowStore& TRowStore::operator=(TRowStore&& other) noexcept = default;
 
 void TRowStore::TakeFoundRows()
 {
-    const std::uint64_t found = m_file->RowCount();
-    m_places.reserve(static_cast<std::size_t>(found));
-    for (std::uint64_t row = m_places.size(); row < found; ++row)
-        m_places.push_back(row);
+    const auto found = static_cast<std::size_t>(m_file->RowCount());
+    // Once for the rows the index expects, so that the places are not copied at every call.
+    if (found > m_places.capacity())
+        m_places.reserve(std::max({found, m_file->ReservedRows(), m_places.capacity() + m_places.capacity() / 2}));
+    for (std::size_t row = m_places.size(); row < found; ++row)
+        m_places.push_back(static_cast<std::uint32_t>(row));
 }
 
 void TRowStore::WidenFileColumns(int colCount)
@@ -53,20 +55,20 @@ csv::TCSVRow& TRowStore::Edit(std::size_t row)
 {
     if (!m_file)
         return m_held[row];
-    std::uint64_t& place = m_places[row];
+    std::uint32_t& place = m_places[row];
     if ((place & HeldFlag) == 0) {
         csv::TCSVRow copy = FileRow(row);
         m_heldFrom.reserve(m_held.size() + 1);
         m_held.push_back(std::move(copy));
         m_heldFrom.push_back(place);
-        place = HeldFlag | (m_held.size() - 1);
+        place = HeldFlag | static_cast<std::uint32_t>(m_held.size() - 1);
     }
     return m_held[static_cast<std::size_t>(place & ~HeldFlag)];
 }
 
 const csv::TCSVRow& TRowStore::FileRow(std::size_t row) const
 {
-    const std::uint64_t place = m_places[row];
+    const std::uint32_t place = m_places[row];
     if ((place & HeldFlag) != 0)
         return m_held[static_cast<std::size_t>(place & ~HeldFlag)];
     const TPage& page = ReadPage(place);
@@ -104,17 +106,56 @@ const TRowStore::TPage& TRowStore::ReadPage(std::uint64_t fileRow) const
             return;
         }
         csv::TCSVRow& shown = page.Rows.emplace_back();
-        int width = static_cast<int>(m_columns.size());
-        while (width > 0 && cells.TextView(m_columns[static_cast<std::size_t>(width - 1)]).empty())
-            --width;
-        for (int col = 0; col < width; ++col)
-            shown.AppendNewCell(cells.TextView(m_columns[static_cast<std::size_t>(col)]));
+        ShownFileRow(cells, false, shown);
         shown.ShrinkToFit();
     });
     page.First = first;
     page.LastUse = ++m_uses;
     m_readEnd = first + count;
     return page;
+}
+
+const csv::TCSVRow& TRowStore::ShownFileRow(const csv::TCSVRow& cells, bool asInFile, csv::TCSVRow& shown) const
+{
+    if (asInFile)
+        return cells;
+    shown.Truncate(0);
+    int width = static_cast<int>(m_columns.size());
+    while (width > 0 && cells.TextView(m_columns[static_cast<std::size_t>(width - 1)]).empty())
+        --width;
+    for (int col = 0; col < width; ++col)
+        shown.AppendNewCell(cells.TextView(m_columns[static_cast<std::size_t>(col)]));
+    return shown;
+}
+
+void TRowStore::WalkOnFile(std::size_t first, const TVisitRow& visit) const
+{
+    // Up to this many rows that follow each other in the file are read at once.
+    constexpr std::size_t RunRows = 65536;
+    const bool asInFile = ColumnsAsInFile();
+    csv::TCSVRow shown;
+    std::size_t row = first;
+    while (row < m_places.size()) {
+        const std::uint32_t place = m_places[row];
+        if ((place & HeldFlag) != 0) {
+            if (!visit(row, m_held[static_cast<std::size_t>(place & ~HeldFlag)]))
+                return;
+            ++row;
+            continue;
+        }
+        std::size_t end = row + 1;
+        while (end < m_places.size() && end - row < RunRows && m_places[end] == m_places[end - 1] + 1)
+            ++end;
+        bool goesOn = true;
+        std::size_t at = row;
+        m_file->ReadRows(place, end - row, [&](std::uint64_t, const csv::TCSVRow& cells) {
+            goesOn = goesOn && visit(at, ShownFileRow(cells, asInFile, shown));
+            ++at;
+        });
+        if (!goesOn)
+            return;
+        row = end;
+    }
 }
 
 void TRowStore::ForgetPages()
@@ -181,7 +222,7 @@ void TRowStore::Put(std::size_t index, TRowSpan&& span)
         for (csv::TCSVRow& row : span.Rows) {
             m_held.push_back(std::move(row));
             m_heldFrom.push_back(NotFromFile);
-            span.Places.push_back(HeldFlag | (m_held.size() - 1));
+            span.Places.push_back(HeldFlag | static_cast<std::uint32_t>(m_held.size() - 1));
         }
     }
     m_places.insert(m_places.begin() + static_cast<std::ptrdiff_t>(index), span.Places.begin(), span.Places.end());
@@ -219,7 +260,7 @@ void TRowStore::Reorder(std::size_t first, const std::vector<int>& order)
         for (std::size_t start = 0; start < order.size(); ++start) {
             if (done[start])
                 continue;
-            const std::uint64_t saved = m_places[first + start];
+            const std::uint32_t saved = m_places[first + start];
             std::size_t at = start;
             for (;;) {
                 done[at] = true;
@@ -300,7 +341,7 @@ std::size_t TRowStore::MemoryBytes() const
     std::size_t bytes = csv::RowsMemoryBytes(m_held);
     if (!m_file)
         return bytes;
-    bytes += m_places.capacity() * sizeof(std::uint64_t) + m_columns.capacity() * sizeof(int) + m_file->MemoryBytes();
+    bytes += m_places.capacity() * sizeof(std::uint32_t) + m_columns.capacity() * sizeof(int) + m_file->MemoryBytes();
     for (const TPage& page : m_pages)
         bytes += csv::RowsMemoryBytes(page.Rows);
     return bytes;

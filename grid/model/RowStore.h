@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -17,12 +18,12 @@ class TFileRowIndex;
 // file rows reads none of them.
 struct TRowSpan {
     std::vector<csv::TCSVRow> Rows;
-    std::vector<std::uint64_t> Places;
+    std::vector<std::uint32_t> Places;
 
     [[nodiscard]] std::size_t size() const { return Rows.size() + Places.size(); }
     [[nodiscard]] std::size_t HeapBytes() const
     {
-        return csv::RowsMemoryBytes(Rows) + Places.capacity() * sizeof(std::uint64_t);
+        return csv::RowsMemoryBytes(Rows) + Places.capacity() * sizeof(std::uint32_t);
     }
 };
 
@@ -39,7 +40,7 @@ struct TColumnSpan {
 };
 
 // The rows of a table. Either all of them lie in memory, or the table is left in its file:
-// then each row is a place, 8 bytes, that names a row of the file (read and split when it
+// then each row is a place, 4 bytes, that names a row of the file (read and split when it
 // is needed, a page of rows at a time) or a row held in memory (one the user changed or
 // added). Changes through every row (columns inserted, removed, moved) go over the rows held
 // in memory, and for the file's rows over a map from the table's columns to the file's.
@@ -73,6 +74,12 @@ public:
     {
         return m_file ? FileRow(row) : m_held[row];
     }
+    // Gives rows first .. size() - 1 to `visit` in order until it returns false, for a table
+    // left in its file: rows that follow each other in the file are read and split together
+    // and given as they are split, not kept. A row is valid during its call only.
+    using TVisitRow = std::function<bool(std::size_t row, const csv::TCSVRow& cells)>;
+    void WalkOnFile(std::size_t first, const TVisitRow& visit) const;
+
     // The row to change: a row of the file is copied into memory first.
     csv::TCSVRow& Edit(std::size_t row);
 
@@ -110,7 +117,8 @@ public:
     static constexpr std::size_t PageCount = 8;
 
 private:
-    static constexpr std::uint64_t HeldFlag = std::uint64_t(1) << 63;
+    // A place is a file row, or with this bit a held row: a table has at most 2^31 - 1 rows.
+    static constexpr std::uint32_t HeldFlag = std::uint32_t(1) << 31;
     struct TPage {
         std::uint64_t First = 0;
         csv::TRowList Rows;
@@ -121,6 +129,9 @@ private:
     const TPage& ReadPage(std::uint64_t fileRow) const;
     void ForgetPages();
     [[nodiscard]] bool ColumnsAsInFile() const;
+    // A file row as the table shows it: itself, or its cells through the column map, built
+    // in `shown`.
+    const csv::TCSVRow& ShownFileRow(const csv::TCSVRow& cells, bool asInFile, csv::TCSVRow& shown) const;
 
     csv::TRowList m_held;
     std::shared_ptr<TFileRowIndex> m_file;
@@ -128,7 +139,7 @@ private:
     // for a row added).
     static constexpr std::uint64_t NotFromFile = ~std::uint64_t(0);
     std::vector<std::uint64_t> m_heldFrom;
-    std::vector<std::uint64_t> m_places;
+    std::vector<std::uint32_t> m_places;
     std::vector<int> m_columns;
     mutable std::array<TPage, PageCount> m_pages;
     mutable std::uint64_t m_uses = 0;

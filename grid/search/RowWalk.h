@@ -32,9 +32,7 @@ void WalkRows(const TRowStore& rows, std::size_t first, Visit visit)
         WalkRows(*list, first, visit);
         return;
     }
-    for (std::size_t row = first; row < rows.size(); ++row)
-        if (!visit(row, rows[row]))
-            return;
+    rows.WalkOnFile(first, visit);
 }
 
 // Reports a search's progress at a row boundary: after every row when a row may take long (a

@@ -180,16 +180,15 @@ TEST(FileRowIndex, StartsPastAByteOrderMark)
 }
 
 // Another program cuts the file short, writes into it, or saves a new one under its name.
+// A file written to or cut short in place fails the check (which reads make a few times a
+// second), and one cut short fails any read past its end at once; one saved anew under its
+// name leaves the indexed one readable, and fails the check of the name.
 TEST(FileRowIndex, AChangedFileIsReportedNotRead)
 {
     const std::string bytes = "a,b\r\nc,d\r\ne,f\r\n";
     const auto changes = {
         +[](const std::string& file) { std::filesystem::resize_file(file, 7); },
         +[](const std::string& file) { WriteWholeFile(file, "a,b\r\nc,d\r\ne,f\r\ng\r\n"); },
-        +[](const std::string& file) {
-            WriteWholeFile(file + ".new", "x,y\r\nz,w\r\nv,u\r\n");
-            std::filesystem::rename(file + ".new", file);
-        },
     };
     int change = 0;
     for (const auto& makeChange : changes) {
@@ -199,9 +198,30 @@ TEST(FileRowIndex, AChangedFileIsReportedNotRead)
         const TFileRowIndex index(file, csv::TCSVParser(), 0);
         ASSERT_EQ(IndexedRows(index, 2, 1), (TRows{{"e", "f"}}));
         makeChange(file);
-        EXPECT_EQ(ErrorMessage<EGridError>([&] { IndexedRows(index, 0, 3); }), GridMessages::FileChangedWhileRead(file))
+        EXPECT_EQ(ErrorMessage<EGridError>([&] { index.CheckUnchanged(); }), GridMessages::FileChangedWhileRead(file))
             << "change " << change++;
     }
+    {
+        TempFolder dir;
+        const std::string file = dir.File("in.csv");
+        WriteWholeFile(file, bytes);
+        const TFileRowIndex index(file, csv::TCSVParser(), 0);
+        ASSERT_EQ(IndexedRows(index, 0, 1), (TRows{{"a", "b"}}));
+        std::filesystem::resize_file(file, 7);
+        EXPECT_EQ(ErrorMessage<EGridError>([&] { IndexedRows(index, 0, 3); }), GridMessages::FileChangedWhileRead(file));
+    }
+    TempFolder dir;
+    const std::string file = dir.File("in.csv");
+    WriteWholeFile(file, bytes);
+    const TFileRowIndex index(file, csv::TCSVParser(), 0);
+    index.CheckNameUnchanged();
+    WriteWholeFile(file + ".new", "x,y\r\nz,w\r\nv,u\r\n");
+    std::filesystem::rename(file + ".new", file);
+    EXPECT_EQ(IndexedRows(index, 0, 3), (TRows{{"a", "b"}, {"c", "d"}, {"e", "f"}}));
+    EXPECT_EQ(ErrorMessage<EGridError>([&] { index.CheckNameUnchanged(); }), GridMessages::FileChangedWhileRead(file));
+    // What a save of the table put under the name is no change.
+    index.NameTakenBySave();
+    index.CheckNameUnchanged();
 }
 
 TEST(FileRowIndex, AMissingFileAndACancelAreReported)

@@ -232,8 +232,8 @@ TEST(TableOnDisk, HoldsOnlyItsIndexAndTheRowsItChanged)
     OpenBoth(path, whole, disk);
     disk.SetCells(1, 19999, "changed");
     EXPECT_EQ(disk.Cells(1, 19999), "changed");
-    // 16 bytes a row for the index and the places, a few pages of rows read.
-    EXPECT_LT(disk.MemoryBytes(), 20000 * 16 + 200000);
+    // 12 bytes a row for the index and the places, a few pages of rows read.
+    EXPECT_LT(disk.MemoryBytes(), 20000 * 12 + 200000);
     EXPECT_GT(whole.MemoryBytes(), 4 * disk.MemoryBytes());
 }
 
@@ -267,36 +267,39 @@ TEST(TableOnDisk, AFileChangedByAnotherProgramIsNeverSavedOverAndSaysSo)
     for (int row = 0; row < 1000; ++row)
         text += "row " + std::to_string(row) + ",x\r\n";
     const std::string changedMessage = GridMessages::FileChangedWhileRead(path);
-    struct Change {
-        const char* Name;
-        std::string Left; // what the other program leaves under the name
-    };
-    for (const Change& change : {Change{"cut short", text.substr(0, 100)}, Change{"replaced", "other,file\r\n"}}) {
+    const auto open = [&](TGridTable& table) {
         WriteWholeFile(path, text);
-        TGridTable disk;
-        {
-            const TLeaveOnDisk always(0);
-            OpenGridFile(disk, path, ',', std::nullopt);
-        }
-        EXPECT_EQ(disk.Cells(0, 0), "row 0");
-        if (std::string(change.Name) == "replaced") {
-            WriteWholeFile(folder.File("new.csv"), change.Left);
-            ASSERT_EQ(std::rename(folder.File("new.csv").c_str(), path.c_str()), 0);
-        } else {
-            WriteWholeFile(path, change.Left);
-        }
-        EXPECT_EQ(ErrorMessage<EGridError>([&] { SaveGridToFile(disk, ',', path); }), changedMessage) << change.Name;
-        EXPECT_EQ(ReadWholeFile(path), change.Left) << change.Name;
-        EXPECT_EQ(ErrorMessage<EGridError>([&] { (void)disk.Cells(0, 999); }), changedMessage) << change.Name;
+        const TLeaveOnDisk always(0);
+        OpenGridFile(table, path, ',', std::nullopt);
+        EXPECT_EQ(table.Cells(0, 0), "row 0");
+    };
 
-        // The view shows empty cells and hears why once, after painting.
-        QSignalSpy failed(&disk, &TGridTable::ReadFailed);
-        EXPECT_EQ(disk.data(disk.index(900, 0), Qt::DisplayRole).toString(), QString()) << change.Name;
-        EXPECT_EQ(disk.data(disk.index(901, 0), Qt::DisplayRole).toString(), QString()) << change.Name;
-        QCoreApplication::processEvents();
-        ASSERT_EQ(failed.count(), 1) << change.Name;
-        EXPECT_EQ(failed.front().front().toString().toStdString(), changedMessage);
-    }
+    // Saved anew under its name: the rows opened still read from the file as it was, but
+    // the new one is not saved over.
+    TGridTable replaced;
+    open(replaced);
+    WriteWholeFile(folder.File("new.csv"), "other,file\r\n");
+    ASSERT_EQ(std::rename(folder.File("new.csv").c_str(), path.c_str()), 0);
+    EXPECT_EQ(replaced.Cells(0, 999), "row 999");
+    EXPECT_EQ(ErrorMessage<EGridError>([&] { SaveGridToFile(replaced, ',', path); }), changedMessage);
+    EXPECT_EQ(ReadWholeFile(path), "other,file\r\n");
+    SaveGridToFile(replaced, ',', folder.File("kept.csv"));
+    EXPECT_EQ(ReadWholeFile(folder.File("kept.csv")), text);
+
+    // Cut short in place: its rows can no longer be read.
+    TGridTable cut;
+    open(cut);
+    WriteWholeFile(path, text.substr(0, 100));
+    EXPECT_EQ(ErrorMessage<EGridError>([&] { SaveGridToFile(cut, ',', path); }), changedMessage);
+    EXPECT_EQ(ReadWholeFile(path), text.substr(0, 100));
+    EXPECT_EQ(ErrorMessage<EGridError>([&] { (void)cut.Cells(0, 999); }), changedMessage);
+    // The view shows empty cells and hears why once, after painting.
+    QSignalSpy failed(&cut, &TGridTable::ReadFailed);
+    EXPECT_EQ(cut.data(cut.index(900, 0), Qt::DisplayRole).toString(), QString());
+    EXPECT_EQ(cut.data(cut.index(901, 0), Qt::DisplayRole).toString(), QString());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(failed.count(), 1);
+    EXPECT_EQ(failed.front().front().toString().toStdString(), changedMessage);
 }
 
 } // namespace
