@@ -130,8 +130,9 @@ const csv::TCSVRow& TRowStore::ShownFileRow(const csv::TCSVRow& cells, bool asIn
 
 void TRowStore::WalkOnFile(std::size_t first, const TVisitRow& visit) const
 {
-    // Up to this many rows that follow each other in the file are read at once.
-    constexpr std::size_t RunRows = 65536;
+    // Up to this many rows that follow each other in the file are read at once: about 100 KB
+    // of a usual file, split while it is still in the processor's cache.
+    constexpr std::size_t RunRows = 1024;
     const bool asInFile = ColumnsAsInFile();
     csv::TCSVRow shown;
     std::size_t row = first;
