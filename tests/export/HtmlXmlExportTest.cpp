@@ -3,6 +3,7 @@
 // breaks, the first-start style sheet; ColorToHtml's worked values; and every XML file read
 // by xmllint, whatever bytes its cells hold.
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -12,6 +13,8 @@
 
 #include "export/HtmlExport.h"
 #include "export/XmlExport.h"
+#include "grid/GridFile.h"
+#include "grid/TableOnDisk.h"
 #include "TextTable.h"
 #include "tests/support/TestFiles.h"
 
@@ -266,6 +269,43 @@ TEST(Exports, AFileThatCannotBeCreatedIsReportedAndAnOldFileStays)
     WriteWholeFile(page, "old");
     EXPECT_ANY_THROW(ExportHtml(TFailingTable({{"a"}, {"b"}}), THtmlLook(), "t", page));
     EXPECT_EQ(ReadWholeFile(page), "old");
+}
+
+// A table left on disk reads its cells from the file: both writers write of it what they
+// write of the same file loaded whole, changed alike.
+TEST(TableOnDiskExport, WritesWhatTheLoadedTableWrites)
+{
+    const TempFolder folder;
+    const std::string path = folder.File("in.csv");
+    std::string text = "name,note,qty\r\n";
+    for (int row = 0; row < 3000; ++row)
+        text += "item " + std::to_string(row) + ",\"a <b> & \"\"c\"\"\r\nd\"," + std::to_string(row % 7) + "\r\n";
+    WriteWholeFile(path, text);
+    grid::TGridTable whole;
+    grid::TGridTable disk;
+    {
+        const grid::TLeaveOnDisk never(~std::uint64_t(0));
+        grid::OpenGridFile(whole, path, ',', std::nullopt);
+    }
+    {
+        const grid::TLeaveOnDisk always(0);
+        grid::OpenGridFile(disk, path, ',', std::nullopt);
+    }
+    ASSERT_TRUE(disk.Rows().OnFile());
+    for (grid::TGridTable* table : {&whole, &disk}) {
+        table->SetFixedRows(1);
+        table->MoveColumn(2, 0);
+        table->SetCells(1, 2500, "changed");
+        table->DeleteRow(10);
+    }
+    THtmlLook look;
+    look.ColWidths = {50, 60, 70};
+    ExportHtml(whole, look, "t", folder.File("whole.html"));
+    ExportHtml(disk, look, "t", folder.File("disk.html"));
+    EXPECT_EQ(ReadWholeFile(folder.File("disk.html")), ReadWholeFile(folder.File("whole.html")));
+    ExportXml(whole, "18/12/2026", folder.File("whole.xml"));
+    ExportXml(disk, "18/12/2026", folder.File("disk.xml"));
+    EXPECT_EQ(ReadWholeFile(folder.File("disk.xml")), ReadWholeFile(folder.File("whole.xml")));
 }
 
 } // namespace
