@@ -234,6 +234,23 @@ void BM_Save(benchmark::State& state)
 }
 
 // Milliseconds to read and split rows first .. first + count - 1 through the index.
+double SecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The file of a benchmark that reads `state.range(0)` from disk, with the tables of the other
+// benchmarks gone so that the peak is its own; false when the file is missing.
+bool FileAlone(benchmark::State& state, std::string& path, std::int64_t& size)
+{
+    path = PathOf(static_cast<int>(state.range(0)));
+    if (!RequireDataFile(state, path, size))
+        return false;
+    Loaded().Table.reset();
+    Loaded().File = -1;
+    return true;
+}
+
 double ScreenMilliseconds(const grid::TFileRowIndex& index, std::uint64_t first, std::uint64_t count)
 {
     const auto start = std::chrono::steady_clock::now();
@@ -247,14 +264,10 @@ double ScreenMilliseconds(const grid::TFileRowIndex& index, std::uint64_t first,
 
 void BM_Index(benchmark::State& state)
 {
-    const int file = static_cast<int>(state.range(0));
-    const std::string path = PathOf(file);
+    std::string path;
     std::int64_t size = 0;
-    if (!RequireDataFile(state, path, size))
+    if (!FileAlone(state, path, size))
         return;
-    // The tables of the other benchmarks are gone: the peak is the index's.
-    Loaded().Table.reset();
-    Loaded().File = -1;
     const csv::TCSVParser dialect;
     for (auto _ : state) {
         state.PauseTiming();
@@ -285,22 +298,16 @@ void BM_Index(benchmark::State& state)
         const auto found = grid::FindNextFileCell(index, static_cast<int>(index.Widest()),
                                                   grid::TCellMatcher("zqxjkv", false), 0, 0);
         benchmark::DoNotOptimize(found);
-        state.counters["find_miss_s"] =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - findStart).count();
+        state.counters["find_miss_s"] = SecondsSince(findStart);
         StartPeak();
         const auto sortStart = std::chrono::steady_clock::now();
         const std::vector<int> order = grid::SortedFileRowOrder(index, 1, 1, true);
-        state.counters["sort_s"] = std::chrono::duration<double>(std::chrono::steady_clock::now() - sortStart).count();
+        state.counters["sort_s"] = SecondsSince(sortStart);
         state.counters["sort_peak_ratio"] = static_cast<double>(ProcStatusBytes("VmHWM")) / static_cast<double>(size);
         benchmark::DoNotOptimize(order.data());
         state.ResumeTiming();
     }
     state.counters["MB/s"] = DecimalMegabytesRate(static_cast<double>(size) * static_cast<double>(state.iterations()));
-}
-
-double SecondsSince(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 // Reads every cell of the table's last 50 rows, as the grid shows them after Ctrl+End.
@@ -320,13 +327,10 @@ double LastScreenMilliseconds(const grid::TGridTable& table)
 // and (files 0 to 2) save again, each row now read out of the file's order.
 void BM_OnDisk(benchmark::State& state)
 {
-    const int file = static_cast<int>(state.range(0));
-    const std::string path = PathOf(file);
+    std::string path;
     std::int64_t size = 0;
-    if (!RequireDataFile(state, path, size))
+    if (!FileAlone(state, path, size))
         return;
-    Loaded().Table.reset();
-    Loaded().File = -1;
     const grid::TLeaveOnDisk always(0);
     const std::string saved = path + ".saved.csv";
     for (auto _ : state) {
@@ -359,7 +363,7 @@ void BM_OnDisk(benchmark::State& state)
         table->PermuteRows(1, grid::SortedRowOrder(table->Rows(), 1, 1, true));
         state.counters["sort_s"] = SecondsSince(start);
         state.counters["sort_peak_ratio"] = static_cast<double>(ProcStatusBytes("VmHWM")) / static_cast<double>(size);
-        if (file != HugeFile) {
+        if (state.range(0) != HugeFile) {
             start = std::chrono::steady_clock::now();
             grid::SaveGridToFile(*table, ',', saved);
             state.counters["sorted_save_s"] = SecondsSince(start);

@@ -11,10 +11,19 @@ namespace quillon::grid {
 
 namespace {
 
-// A walk through the rows reads pages this long; a row met out of order is read alone, so
-// that a sorted table does not read hundreds of rows for each.
+// A row that follows the page read last starts a page this long; a row met out of order is
+// read alone, so that a sorted table does not read hundreds of rows for each.
 constexpr std::uint64_t WalkPageRows = 512;
-constexpr std::uint64_t LonePageRows = 1;
+
+// Grows `list` geometrically before an insert, so that the insert itself cannot fail and
+// repeated inserts stay cheap.
+template <typename List>
+void MakeRoom(List& list, std::size_t more)
+{
+    const std::size_t needed = list.size() + more;
+    if (needed > list.capacity())
+        list.reserve(std::max(needed, list.capacity() + list.capacity() / 2));
+}
 
 } // namespace
 
@@ -58,7 +67,7 @@ csv::TCSVRow& TRowStore::Edit(std::size_t row)
     std::uint32_t& place = m_places[row];
     if ((place & HeldFlag) == 0) {
         csv::TCSVRow copy = FileRow(row);
-        m_heldFrom.reserve(m_held.size() + 1);
+        MakeRoom(m_heldFrom, 1);
         m_held.push_back(std::move(copy));
         m_heldFrom.push_back(place);
         place = HeldFlag | static_cast<std::uint32_t>(m_held.size() - 1);
@@ -94,24 +103,18 @@ const TRowStore::TPage& TRowStore::ReadPage(std::uint64_t fileRow) const
     }
     TPage& page = *std::min_element(m_pages.begin(), m_pages.end(),
                                     [](const TPage& a, const TPage& b) { return a.LastUse < b.LastUse; });
-    const std::uint64_t first = fileRow == m_readEnd ? fileRow : fileRow - fileRow % LonePageRows;
-    const std::uint64_t count = std::min(fileRow == m_readEnd ? WalkPageRows : LonePageRows, m_file->RowCount() - first);
+    const std::uint64_t count = fileRow == m_readEnd ? std::min(WalkPageRows, m_file->RowCount() - fileRow) : 1;
     page.LastUse = 0;
     page.Rows.clear();
     page.Rows.reserve(static_cast<std::size_t>(count));
     const bool asInFile = ColumnsAsInFile();
-    m_file->ReadRows(first, count, [&](std::uint64_t, const csv::TCSVRow& cells) {
-        if (asInFile) {
-            page.Rows.push_back(cells);
-            return;
-        }
-        csv::TCSVRow& shown = page.Rows.emplace_back();
-        ShownFileRow(cells, false, shown);
-        shown.ShrinkToFit();
+    csv::TCSVRow shown;
+    m_file->ReadRows(fileRow, count, [&](std::uint64_t, const csv::TCSVRow& cells) {
+        page.Rows.push_back(ShownFileRow(cells, asInFile, shown));
     });
-    page.First = first;
+    page.First = fileRow;
     page.LastUse = ++m_uses;
-    m_readEnd = first + count;
+    m_readEnd = fileRow + count;
     return page;
 }
 
@@ -178,35 +181,18 @@ TRowSpan TRowStore::Take(std::size_t first, std::size_t count)
         return span;
     }
     const auto begin = m_held.begin() + static_cast<std::ptrdiff_t>(first);
-    span.Rows.reserve(count);
     span.Rows.assign(std::make_move_iterator(begin), std::make_move_iterator(begin + static_cast<std::ptrdiff_t>(count)));
     m_held.erase(begin, begin + static_cast<std::ptrdiff_t>(count));
     return span;
 }
 
-namespace {
-
-// Grows `list` geometrically before an insert, so that the insert itself cannot fail and
-// repeated inserts stay cheap.
-template <typename List>
-void MakeRoom(List& list, std::size_t more)
-{
-    const std::size_t needed = list.size() + more;
-    if (needed > list.capacity())
-        list.reserve(std::max(needed, list.capacity() + list.capacity() / 2));
-}
-
-} // namespace
-
 void TRowStore::ReserveFor(const TRowSpan& span)
 {
-    if (!m_file) {
-        MakeRoom(m_held, span.Rows.size());
-        return;
-    }
     MakeRoom(m_held, span.Rows.size());
-    MakeRoom(m_heldFrom, span.Rows.size());
-    MakeRoom(m_places, span.size());
+    if (m_file) {
+        MakeRoom(m_heldFrom, span.Rows.size());
+        MakeRoom(m_places, span.size());
+    }
 }
 
 void TRowStore::Put(std::size_t index, TRowSpan&& span)
