@@ -6,12 +6,9 @@
 #include <vector>
 
 #include "csv/CSVHandler.h"
-#include "csv/HugePageAllocator.h"
+#include "csv/RowStarts.h"
 
 namespace quillon::csv {
-
-// The offsets at which rows begin in a text, one a row.
-using TRowStarts = std::vector<std::uint64_t, THugePageAllocator<std::uint64_t>>;
 
 // Finds where the rows of a delimiter-separated text begin, as the parser splits it, without
 // making a cell: a row ends at a line break (CR LF, a lone CR or a lone LF) outside a quoted

@@ -17,7 +17,7 @@ namespace quillon::grid {
 
 // The rows of a file left on disk: where each one begins, found in one pass over the file (at
 // once, or a block at a time), and any span of them read again and split when it is needed,
-// cell for cell as a load of the whole file splits them. The index takes 8 bytes a row. For
+// cell for cell as a load of the whole file splits them. The index takes 4 bytes a row. For
 // text the load reads as it lies (UTF-8 or ASCII, a byte-order mark skipped by `origin`).
 // The file is read with pread, never mapped, so that a file cut short by another program is a
 // failed read and not a signal; a file that is no longer the one indexed (its size, its time
@@ -57,7 +57,7 @@ public:
     // The rows the index has room for: the file's rows as its first block suggests.
     [[nodiscard]] std::size_t ReservedRows() const { return m_starts.capacity(); }
     // Bytes the index takes.
-    [[nodiscard]] std::size_t MemoryBytes() const { return m_starts.capacity() * sizeof(std::uint64_t); }
+    [[nodiscard]] std::size_t MemoryBytes() const { return m_starts.MemoryBytes(); }
 
     // Reads rows first .. first + count - 1 (within RowCount) in one read and gives each, in
     // order, to `take` with its number; a row is valid during its call only. A row wider than

@@ -136,7 +136,7 @@ TEST(FileRowIndex, RowsAcrossTheReadBlocks)
     const TFileRowIndex index(dir.File("in.csv"), dialect, 0);
     ASSERT_EQ(index.RowCount(), loaded.size());
     EXPECT_EQ(IndexedRows(index, 0, loaded.size()), loaded);
-    EXPECT_LE(index.MemoryBytes(), loaded.size() * sizeof(std::uint64_t) * 11 / 10 + 8192);
+    EXPECT_LE(index.MemoryBytes(), loaded.size() * sizeof(std::uint32_t) * 11 / 10 + 8192);
 }
 
 // Indexed a block at a time, the rows found so far can be read before the rest of the file is

@@ -232,8 +232,8 @@ TEST(TableOnDisk, HoldsOnlyItsIndexAndTheRowsItChanged)
     OpenBoth(path, whole, disk);
     disk.SetCells(1, 19999, "changed");
     EXPECT_EQ(disk.Cells(1, 19999), "changed");
-    // 12 bytes a row for the index and the places, a few pages of rows read.
-    EXPECT_LT(disk.MemoryBytes(), 20000 * 12 + 200000);
+    // 8 bytes a row for the index and the places, a few pages of rows read.
+    EXPECT_LT(disk.MemoryBytes(), 20000 * 8 + 200000);
     EXPECT_GT(whole.MemoryBytes(), 4 * disk.MemoryBytes());
 }
 
