@@ -90,6 +90,12 @@ void TCSVBuilder::OpenOutput()
     RestartOutput();
 }
 
+void TCSVBuilder::ContinueOutput(TStream& stream)
+{
+    OpenOutput(stream);
+    m_atStart = false;
+}
+
 void TCSVBuilder::RestartOutput()
 {
     if (m_outputStream == &m_ownBuffer)

@@ -21,6 +21,9 @@ public:
     void OpenOutput(TStream& stream);
     void OpenOutput();
     void RestartOutput();
+    // Writes to `stream` the rest of an output whose start was written elsewhere (rows
+    // written on several threads, each its own part): nothing it writes is at the start.
+    void ContinueOutput(TStream& stream);
 
     // A cell at the very start of the output that begins with the bytes of a UTF-8
     // byte-order mark is quoted: a reader takes those bytes there for the mark.

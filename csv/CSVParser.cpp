@@ -185,7 +185,7 @@ void TCSVParser::AppendRun(char stop)
     }
 }
 
-bool TCSVParser::ReadWholeRow(TCSVRow& row)
+bool TCSVParser::ReadWholeRow(TCSVRow& row, TRowRoom room)
 {
     const char separator = SeparatorChar();
     const char quote = QuoteMark();
@@ -272,7 +272,10 @@ bool TCSVParser::ReadWholeRow(TCSVRow& row)
             break; // the line break that ends the row
         ++at;
     }
-    row.AssignCells(ends, cells, text);
+    if (room == TRowRoom::Reused)
+        row.AssignCellsInRoom(ends, cells, text);
+    else
+        row.AssignCells(ends, cells, text);
     // The last cell, as StepToNextCell would have left it; the scratch keeps it until the
     // next row.
     const std::uint32_t lastStart = cells > 1 ? ends[cells - 2] : 0;

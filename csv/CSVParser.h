@@ -24,11 +24,14 @@ public:
     // Reads the next cell; false when the source is exhausted (the results keep their values).
     bool StepToNextCell();
 
+    // How ReadWholeRow makes its row: at its exact size, for a row that is kept, or in the
+    // room the row has, for one read and let go before the next.
+    enum class TRowRoom : std::uint8_t { Exact, Reused };
     // At the end of a row: when the next row lies whole in the stream's buffer with no line
     // break inside quotes (and cells are not trimmed), makes `row` that row and steps past its
     // last cell, as StepToNextCell would cell by cell, and returns true. Otherwise false, and
     // nothing is read.
-    bool ReadWholeRow(TCSVRow& row);
+    bool ReadWholeRow(TCSVRow& row, TRowRoom room = TRowRoom::Exact);
     // The last cell read ended its row.
     [[nodiscard]] bool AtRowEnd() const { return m_atLineBreak && !m_inputEnded; }
 

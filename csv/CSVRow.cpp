@@ -59,6 +59,12 @@ TCSVRow& TCSVRow::operator=(const TCSVRow& other)
     return *this;
 }
 
+void TCSVRow::AssignInRoom(const TCSVRow& other)
+{
+    if (this != &other)
+        AssignCellsInRoom(other.Ends(), other.m_count, other.Text());
+}
+
 TCSVRow::TCSVRow(TCSVRow&& other) noexcept
     : m_block(other.m_block), m_count(other.m_count), m_capCells(other.m_capCells),
       m_bytes(other.m_bytes), m_capBytes(other.m_capBytes)
@@ -184,6 +190,23 @@ void TCSVRow::AssignCells(const std::uint32_t* ends, std::uint32_t count, const 
     std::memcpy(Ends(), ends, count * sizeof(std::uint32_t));
     if (bytes != 0)
         std::memcpy(Text(), text, bytes);
+    m_count = count;
+    m_bytes = bytes;
+}
+
+void TCSVRow::AssignCellsInRoom(const std::uint32_t* ends, std::uint32_t count, const char* text)
+{
+    const std::uint32_t bytes = count == 0 ? 0 : ends[count - 1];
+    if (count > CapCells() || bytes > m_capBytes) {
+        // Not from the chunks: a block kept for row after row would keep its chunk alive.
+        Clear();
+        Reallocate(count, bytes, false);
+    }
+    if (count != 0) {
+        std::memcpy(Ends(), ends, count * sizeof(std::uint32_t));
+        if (bytes != 0)
+            std::memcpy(Text(), text, bytes);
+    }
     m_count = count;
     m_bytes = bytes;
 }

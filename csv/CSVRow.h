@@ -27,6 +27,9 @@ public:
     TCSVRow& operator=(const TCSVRow& other);
     TCSVRow(TCSVRow&& other) noexcept;
     TCSVRow& operator=(TCSVRow&& other) noexcept;
+    // The same cells as `other`, in the room the row has where they fit, else in room from
+    // malloc: for a row that takes one row after another, without an allocation for each.
+    void AssignInRoom(const TCSVRow& other);
 
     [[nodiscard]] int Width() const { return static_cast<int>(m_count); }
     [[nodiscard]] bool CellInRange(int index) const { return index >= 0 && index < Width(); }
@@ -49,6 +52,8 @@ public:
     // them: the first cell starts at 0), in a block of exactly their size: a loaded row built
     // once.
     void AssignCells(const std::uint32_t* ends, std::uint32_t count, const char* text);
+    // The same in the room the row has, as AssignInRoom.
+    void AssignCellsInRoom(const std::uint32_t* ends, std::uint32_t count, const char* text);
 
     // Structure changes used by the grid. Spans are [first, first + count); `source` is
     // another row, never this one.

@@ -14,14 +14,26 @@ namespace quillon::csv {
 class TRowReader {
 public:
     // A row of more than `maxCells` cells is refused with ETableLimitPassed before it grows
-    // past them.
-    TRowReader(TCSVParser& parser, std::uint64_t maxCells) : m_parser(parser), m_maxCells(maxCells) {}
+    // past them. Rows that are let go before the next one is read can reuse one room.
+    TRowReader(TCSVParser& parser, std::uint64_t maxCells, TCSVParser::TRowRoom room = TCSVParser::TRowRoom::Exact)
+        : m_parser(parser), m_maxCells(maxCells), m_room(room)
+    {
+    }
+
+    // Reads from the start again, after the parser was given its input anew, refusing rows of
+    // more than `maxCells`; the room of the rows read is kept.
+    void Restart(std::uint64_t maxCells)
+    {
+        m_maxCells = maxCells;
+        m_gaveWhole = m_cellWaiting = m_ended = false;
+        m_nextRowNo = 0;
+    }
 
     // The next row, or null after the last; valid until the next call.
     [[nodiscard]] const TCSVRow* Next()
     {
         // Only after a row: a line break at the very start is an empty row of its own.
-        if (!m_cellWaiting && m_nextRowNo != 0 && m_parser.AtRowEnd() && m_parser.ReadWholeRow(m_whole)) {
+        if (!m_cellWaiting && m_nextRowNo != 0 && m_parser.AtRowEnd() && m_parser.ReadWholeRow(m_whole, m_room)) {
             CheckWidth(static_cast<std::uint64_t>(m_whole.Width()));
             ++m_nextRowNo;
             m_gaveWhole = true;
@@ -40,6 +52,7 @@ private:
 
     TCSVParser& m_parser;
     std::uint64_t m_maxCells;
+    TCSVParser::TRowRoom m_room;
     TCSVRow m_whole;
     TCSVRow m_built;
     bool m_gaveWhole = false;

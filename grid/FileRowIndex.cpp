@@ -3,14 +3,15 @@
 #include <algorithm>
 #include <cerrno>
 #include <memory>
+#include <string>
 
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "csv/MemoryStream.h"
 #include "csv/RowReader.h"
 #include "csv/StreamErrors.h"
 #include "csv/TableLimits.h"
+#include "csv/ViewStream.h"
 #include "grid/GridMessages.h"
 
 namespace quillon::grid {
@@ -66,7 +67,7 @@ bool TFileRowIndex::ScanMore(std::uint64_t blocks)
         m_block.reset(new char[ScanBlock]);
     for (; blocks > 0 && m_scanned < size; --blocks) {
         const auto length = static_cast<std::size_t>(std::min<std::uint64_t>(ScanBlock, size - m_scanned));
-        ReadExactly(m_block.get(), length, m_scanned);
+        ReadExactly(m_fd, m_block.get(), length, m_scanned);
         m_boundaries.Scan({m_block.get(), length}, m_scanned, m_starts);
         if (m_scanned == std::min(m_origin, size) && length < size - m_scanned)
             ReserveFor(size - m_scanned, length);
@@ -88,11 +89,11 @@ void TFileRowIndex::ReserveFor(std::uint64_t bytes, std::size_t scanned)
     m_starts.reserve(static_cast<std::size_t>(static_cast<double>(bytes) * perByte * 1.05) + 1024);
 }
 
-void TFileRowIndex::ReadExactly(char* out, std::size_t size, std::uint64_t offset) const
+void TFileRowIndex::ReadExactly(int fd, char* out, std::size_t size, std::uint64_t offset) const
 {
     std::size_t done = 0;
     while (done < size) {
-        const ssize_t read = ::pread(m_fd, out + done, size - done, static_cast<off_t>(offset + done));
+        const ssize_t read = ::pread(fd, out + done, size - done, static_cast<off_t>(offset + done));
         if (read < 0 && errno == EINTR)
             continue;
         if (read < 0)
@@ -121,38 +122,81 @@ void TFileRowIndex::NameTakenBySave() const
     m_nameLeadsTo = TFileIdentity::OfPath(m_fileName);
 }
 
+TFileRowIndex::TReader::TReader(const TFileRowIndex& index)
+    : m_rows(m_parser, csv::TTableLimits::InForce().Columns, csv::TCSVParser::TRowRoom::Reused), m_fd(index.m_fd)
+{
+    m_parser.TakeSettings(index.m_parser);
+    // Through the descriptor, not the name: the very file indexed, whatever the name leads to.
+    const int own = ::open(("/proc/self/fd/" + std::to_string(index.m_fd)).c_str(), O_RDONLY | O_CLOEXEC);
+    const auto identity = TFileIdentity::OfDescriptor(own);
+    if (own >= 0 && identity && identity == TFileIdentity::OfDescriptor(index.m_fd)) {
+        m_fd = own;
+        m_ownFd = true;
+    } else if (own >= 0) {
+        ::close(own);
+    }
+}
+
+TFileRowIndex::TReader::~TReader()
+{
+    if (m_ownFd)
+        ::close(m_fd);
+}
+
 void TFileRowIndex::ReadRows(std::uint64_t first, std::uint64_t count, const TTakeRow& take) const
+{
+    if (m_readerBusy) { // `take` reads rows too: the read under way keeps the reader
+        TReader reader(*this);
+        ReadRows(reader, first, count, take);
+        return;
+    }
+    if (!m_reader)
+        m_reader = std::make_unique<TReader>(*this);
+    m_readerBusy = true;
+    try {
+        ReadRows(*m_reader, first, count, take);
+    } catch (...) {
+        m_readerBusy = false;
+        throw;
+    }
+    m_readerBusy = false;
+}
+
+void TFileRowIndex::ReadRows(TReader& reader, std::uint64_t first, std::uint64_t count, const TTakeRow& take) const
 {
     if (count == 0)
         return;
-    const auto now = std::chrono::steady_clock::now();
-    if (now >= m_nextCheck) {
+    const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+    if (now >= m_nextCheck.load(std::memory_order_relaxed)) {
         CheckUnchanged();
-        m_nextCheck = now + CheckEvery;
+        m_nextCheck.store(now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(CheckEvery).count(),
+                          std::memory_order_relaxed);
     }
     const std::uint64_t begin = m_starts[first];
-    std::string bytes(static_cast<std::size_t>(m_starts[first + count] - begin), '\0');
-    ReadExactly(bytes.data(), bytes.size(), begin);
+    std::string& bytes = reader.m_bytes;
+    bytes.resize(static_cast<std::size_t>(m_starts[first + count] - begin));
+    ReadExactly(reader.m_fd, bytes.data(), bytes.size(), begin);
     // A row that begins with a line break is that line break alone: no cells at the text's
     // start, one empty cell after another row. Split on its own, the parser would take it for
     // the break before a first row: the parser starts past such rows.
     std::uint64_t row = first;
     csv::TCSVRow emptyLine;
-    while (row < first + count && (bytes[m_starts[row] - begin] == '\r' || bytes[m_starts[row] - begin] == '\n')) {
+    std::uint64_t rowStart = begin;
+    while (row < first + count && (bytes[rowStart - begin] == '\r' || bytes[rowStart - begin] == '\n')) {
         emptyLine.Truncate(0);
         if (row > 0)
             emptyLine.AppendNewCell({});
         take(row, emptyLine);
         ++row;
+        rowStart = m_starts[row];
     }
     if (row == first + count)
         return;
-    bytes.erase(0, static_cast<std::size_t>(m_starts[row] - begin));
-    csv::TMemoryStream stream(std::move(bytes));
-    m_parser.OpenInput(stream);
-    csv::TRowReader reader(m_parser, csv::TTableLimits::InForce().Columns);
+    csv::TViewStream stream(std::string_view(bytes).substr(static_cast<std::size_t>(rowStart - begin)));
+    reader.m_parser.OpenInput(stream);
+    reader.m_rows.Restart(csv::TTableLimits::InForce().Columns);
     for (; row < first + count; ++row) {
-        const csv::TCSVRow* cells = reader.Next();
+        const csv::TCSVRow* cells = reader.m_rows.Next();
         if (cells == nullptr) // the bytes are the ones indexed: only a change makes fewer rows
             throw EGridError(GridMessages::FileChangedWhileRead(m_fileName));
         take(row, *cells);

@@ -1,16 +1,19 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "csv/CSVParser.h"
 #include "csv/CSVRow.h"
 #include "csv/Progress.h"
 #include "csv/RowBoundaries.h"
+#include "csv/RowReader.h"
 #include "grid/FileIdentity.h"
 
 namespace quillon::grid {
@@ -59,10 +62,36 @@ public:
     // Bytes the index takes.
     [[nodiscard]] std::size_t MemoryBytes() const { return m_starts.MemoryBytes(); }
 
+    // What a read of rows works with: a parser of the index's dialect and room for the bytes.
+    // Threads that read at once take one each; so does a read that goes on while `take`
+    // may read other rows.
+    class TReader {
+    public:
+        explicit TReader(const TFileRowIndex& index);
+        ~TReader();
+        TReader(const TReader&) = delete;
+        TReader& operator=(const TReader&) = delete;
+
+    private:
+        friend class TFileRowIndex;
+        csv::TCSVParser m_parser;
+        // The rows are given one at a time: they share one room, so that reading rows again
+        // and again takes no memory of the chunks a loaded table's rows are cut from.
+        csv::TRowReader m_rows;
+        std::string m_bytes;
+        // The file opened again for this reader, so that threads reading single rows at once
+        // do not all count their reads on one open file; the index's own where that fails.
+        int m_fd;
+        bool m_ownFd = false;
+    };
+
     // Reads rows first .. first + count - 1 (within RowCount) in one read and gives each, in
     // order, to `take` with its number; a row is valid during its call only. A row wider than
-    // the table's limit fails with ETableLimitPassed, as in a load.
+    // the table's limit fails with ETableLimitPassed, as in a load. With a reader of its own,
+    // a thread may read while others do.
     using TTakeRow = std::function<void(std::uint64_t row, const csv::TCSVRow& cells)>;
+    void ReadRows(TReader& reader, std::uint64_t first, std::uint64_t count, const TTakeRow& take) const;
+    // The same with the index's own reader, or a new one where `take` reads rows itself.
     void ReadRows(std::uint64_t first, std::uint64_t count, const TTakeRow& take) const;
 
     // Fails with FileChangedWhileRead's message when the file is no longer the one indexed
@@ -82,13 +111,16 @@ private:
     void Open();
     // Makes room in the index for the rows of the file's `bytes` from its first `scanned`.
     void ReserveFor(std::uint64_t bytes, std::size_t scanned);
-    void ReadExactly(char* out, std::size_t size, std::uint64_t offset) const;
+    void ReadExactly(int fd, char* out, std::size_t size, std::uint64_t offset) const;
 
     std::string m_fileName;
     int m_fd = -1;
     TFileIdentity m_identity;
     // The dialect the rows are split with, its settings copied.
-    mutable csv::TCSVParser m_parser;
+    csv::TCSVParser m_parser;
+    // The reader of ReadRows without one, and whether a read through it is under way.
+    mutable std::unique_ptr<TReader> m_reader;
+    mutable bool m_readerBusy = false;
     csv::TRowBoundaries m_boundaries;
     std::uint64_t m_origin;
     std::uint64_t m_scanned;
@@ -98,7 +130,8 @@ private:
     mutable std::optional<TFileIdentity> m_nameLeadsTo;
     // A check costs a system call, as much as the read of a row.
     static constexpr std::chrono::milliseconds CheckEvery{50};
-    mutable std::chrono::steady_clock::time_point m_nextCheck{};
+    // In the steady clock's ticks; threads that read at once share it.
+    mutable std::atomic<std::chrono::steady_clock::rep> m_nextCheck{0};
     // Every row's start, then (once complete) the file's end.
     csv::TRowStarts m_starts;
 };

@@ -22,7 +22,7 @@ namespace quillon::grid {
 
 namespace {
 
-// The rows of a run are read this many at a time, so that the bytes read stay few.
+// A file's rows are read this many at a time, so that the bytes read stay few.
 constexpr std::uint64_t ReadSpan = 65536;
 // A run's file is written and read through a buffer of this size.
 constexpr std::size_t RunBuffer = 1 << 20;
@@ -151,7 +151,7 @@ struct THead {
 
 } // namespace
 
-std::vector<int> SortedRowOrderOnDisk(std::uint64_t end, const TReadRows& read, std::uint64_t first, int col,
+std::vector<int> SortedRowOrderOnDisk(std::uint64_t end, const TReadRowsFrom& read, std::uint64_t first, int col,
                                       bool ascending, csv::IProgress& progress, std::uint64_t runRows)
 {
     const std::uint64_t rows = end > first ? end - first : 0;
@@ -162,34 +162,41 @@ std::vector<int> SortedRowOrderOnDisk(std::uint64_t end, const TReadRows& read, 
     order.reserve(static_cast<std::size_t>(rows));
     const std::string folder = csv::TemporaryFolder();
     std::vector<TRunFile> runs;
-    // A run's keys as rows of one cell, ordered by the loaded table's own sort.
+    // A run's keys as rows of one cell, ordered by the loaded table's own sort; in one run,
+    // the order itself.
     csv::TRowList keys;
-    for (std::uint64_t start = first; start < end; start += runRows) {
-        const std::uint64_t count = std::min(runRows, end - start);
-        keys.clear();
-        keys.reserve(static_cast<std::size_t>(count));
-        for (std::uint64_t span = start; span < start + count; span += ReadSpan) {
-            read(span, std::min(ReadSpan, start + count - span), [&](std::uint64_t row, const csv::TCSVRow& cells) {
-                progress.AdvanceAtRow(row - first, total);
-                const std::string_view key = cells.TextView(col);
-                const auto keyEnd = static_cast<std::uint32_t>(key.size());
-                keys.emplace_back().AssignCells(&keyEnd, 1, key.empty() ? "" : key.data());
-            });
-        }
+    keys.reserve(static_cast<std::size_t>(std::min(runRows, rows)));
+    std::uint64_t runStart = first;
+    const auto endRun = [&] {
         const std::vector<int> sorted = SortedRowOrder(keys, 0, 0, ascending);
-        const auto offset = static_cast<int>(start - first);
-        if (count == rows) { // one run: no merge
+        const auto offset = static_cast<int>(runStart - first);
+        if (keys.size() == rows) {
             for (const int i : sorted)
                 order.push_back(offset + i);
-            progress.Advance(total, total);
-            return order;
+        } else {
+            TRunFile& run = runs.emplace_back(folder);
+            for (const int i : sorted)
+                run.Append(static_cast<std::uint32_t>(offset + i), keys[static_cast<std::size_t>(i)].TextView(0));
+            run.Finish();
         }
-        TRunFile& run = runs.emplace_back(folder);
-        for (const int i : sorted)
-            run.Append(static_cast<std::uint32_t>(offset + i), keys[static_cast<std::size_t>(i)].TextView(0));
-        run.Finish();
-    }
+        runStart += keys.size();
+        keys.clear();
+    };
+    read(first, [&](std::uint64_t row, const csv::TCSVRow& cells) {
+        progress.AdvanceAtRow(row - first, total);
+        const std::string_view key = cells.TextView(col);
+        const auto keyEnd = static_cast<std::uint32_t>(key.size());
+        keys.emplace_back().AssignCells(&keyEnd, 1, key.empty() ? "" : key.data());
+        if (keys.size() == runRows)
+            endRun();
+    });
+    if (!keys.empty())
+        endRun();
     keys = csv::TRowList();
+    if (runs.empty()) { // one run: no merge
+        progress.Advance(total, total);
+        return order;
+    }
 
     // The merge: the heap's top is the run whose key comes first, the earlier row on a tie,
     // so that equal keys keep the rows' order in both directions.
@@ -221,8 +228,9 @@ std::vector<int> SortedRowOrderOnDisk(std::uint64_t end, const TReadRows& read, 
 std::vector<int> SortedFileRowOrder(const TFileRowIndex& index, std::uint64_t first, int col, bool ascending,
                                     csv::IProgress& progress, std::uint64_t runRows)
 {
-    const TReadRows read = [&](std::uint64_t span, std::uint64_t count, const TFileRowIndex::TTakeRow& take) {
-        index.ReadRows(span, count, take);
+    const TReadRowsFrom read = [&](std::uint64_t from, const TFileRowIndex::TTakeRow& take) {
+        for (std::uint64_t span = from; span < index.RowCount(); span += ReadSpan)
+            index.ReadRows(span, std::min(ReadSpan, index.RowCount() - span), take);
     };
     return SortedRowOrderOnDisk(index.RowCount(), read, first, col, ascending, progress, runRows);
 }
@@ -234,9 +242,13 @@ std::vector<int> SortedRowOrder(const TRowStore& rows, int first, const TSortKey
     if (first < 0 || static_cast<std::size_t>(first) > rows.size() || keys.empty())
         throw EGridError(GridMessages::GridIndexOutOfRange);
     if (keys.size() == 1 && keys.front().Kind == TSortKind::Text) {
-        const TReadRows read = [&](std::uint64_t span, std::uint64_t count, const TFileRowIndex::TTakeRow& take) {
-            for (std::uint64_t row = span; row < span + count; ++row)
-                take(row, rows[static_cast<std::size_t>(row)]);
+        // Through a walk: its rows are its own, so that the screen, painted while the
+        // progress shows, cannot take a row away from under the sort.
+        const TReadRowsFrom read = [&](std::uint64_t from, const TFileRowIndex::TTakeRow& take) {
+            WalkRows(rows, static_cast<std::size_t>(from), [&](std::size_t row, const csv::TCSVRow& cells) {
+                take(row, cells);
+                return true;
+            });
         };
         return SortedRowOrderOnDisk(rows.size(), read, static_cast<std::uint64_t>(first), keys.front().Col,
                                     keys.front().Ascending, progress, SortRunRows);

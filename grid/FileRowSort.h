@@ -20,9 +20,10 @@ inline constexpr std::uint64_t SortRunRows = 2'000'000;
 // `first` of the row that goes to place first + i. The work is reported to `progress` in
 // rows, once for the runs and once for the merge; a temporary folder that cannot take the
 // runs fails with SortTemporaryFilesFailed's message.
-// The same over rows 0 .. end - 1 of any source, read `count` rows from `first` at a time.
-using TReadRows = std::function<void(std::uint64_t first, std::uint64_t count, const TFileRowIndex::TTakeRow& take)>;
-[[nodiscard]] std::vector<int> SortedRowOrderOnDisk(std::uint64_t end, const TReadRows& read, std::uint64_t first,
+// The same over rows 0 .. end - 1 of any source, which gives its rows from `first` on, in
+// order, to `take`.
+using TReadRowsFrom = std::function<void(std::uint64_t first, const TFileRowIndex::TTakeRow& take)>;
+[[nodiscard]] std::vector<int> SortedRowOrderOnDisk(std::uint64_t end, const TReadRowsFrom& read, std::uint64_t first,
                                                     int col, bool ascending, csv::IProgress& progress,
                                                     std::uint64_t runRows = SortRunRows);
 [[nodiscard]] std::vector<int> SortedFileRowOrder(const TFileRowIndex& index, std::uint64_t first, int col,

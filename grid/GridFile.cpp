@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "csv/BufferStream.h"
 #include "csv/CSVBuilder.h"
 #include "csv/CSVDocument.h"
 #include "csv/ReplacingFile.h"
@@ -119,10 +120,34 @@ void WriteGrid(const TGridTable& table, char separator, const text::TTextFormat&
     TRowWriter writer(separator, format, out);
     // A table without columns has nothing to write, not a line per row.
     const auto rowCount = static_cast<std::uint64_t>(table.RowCount());
-    if (table.ColCount() > 0) {
+    const int last = table.ColCount() - 1;
+    const bool onlyRow = rowCount == 1;
+    if (table.ColCount() > 0 && table.Rows().OnFile()) {
+        // The threads that read a table's rows from its file format them too; this one only
+        // writes their bytes out in order.
+        const TRowStore& rows = table.Rows();
+        const auto formatRows = [&](TRowReadAhead::TBatch& batch) {
+            csv::TCSVBuilder builder;
+            TRowWriter::Configure(builder, separator, format);
+            csv::TBufferStream bytes(batch.Bytes);
+            if (batch.Begin == 0)
+                builder.OpenOutput(bytes);
+            else
+                builder.ContinueOutput(bytes);
+            rows.VisitBatch(batch, [&](std::size_t, const csv::TCSVRow& row) {
+                builder.WriteRow(row, last, onlyRow);
+                return true;
+            });
+        };
+        rows.WalkBatchesOnFile(0, formatRows, [&](const TRowReadAhead::TBatch& batch) {
+            progress.Advance(batch.Begin, rowCount);
+            writer.WriteFormatted(batch.Bytes);
+            return true;
+        });
+    } else if (table.ColCount() > 0) {
         WalkRows(table.Rows(), 0, [&](std::size_t done, const csv::TCSVRow& row) {
             progress.AdvanceAtRow(done, rowCount);
-            writer.Write(row, table.ColCount() - 1, rowCount == 1);
+            writer.Write(row, last, onlyRow);
             return true;
         });
     }

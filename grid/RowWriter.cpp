@@ -2,13 +2,18 @@
 
 namespace quillon::grid {
 
+void TRowWriter::Configure(csv::TCSVBuilder& builder, char separator, const text::TTextFormat& format)
+{
+    builder.SetSeparatorChar(separator);
+    builder.SetQuoteMark('"');
+    // Line breaks inside cells follow the rows' ends, unless the format keeps them as read.
+    builder.SetRowTerminator(format.LineEnding == text::TLineEnding::Lf ? "\n" : "\r\n");
+    builder.SetKeepCellLineBreaks(format.CellLineBreaksAsRead);
+}
+
 TRowWriter::TRowWriter(char separator, const text::TTextFormat& format, csv::TStream& out)
 {
-    m_builder.SetSeparatorChar(separator);
-    m_builder.SetQuoteMark('"');
-    // Line breaks inside cells follow the rows' ends, unless the format keeps them as read.
-    m_builder.SetRowTerminator(format.LineEnding == text::TLineEnding::Lf ? "\n" : "\r\n");
-    m_builder.SetKeepCellLineBreaks(format.CellLineBreaksAsRead);
+    Configure(m_builder, separator, format);
     out.WriteBuffer(format.Encoding.Mark());
     if (!format.Encoding.IsUtf8())
         m_encoded.emplace(out, format.Encoding);

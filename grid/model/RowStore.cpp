@@ -131,35 +131,61 @@ const csv::TCSVRow& TRowStore::ShownFileRow(const csv::TCSVRow& cells, bool asIn
     return shown;
 }
 
-void TRowStore::WalkOnFile(std::size_t first, const TVisitRow& visit) const
+std::size_t TRowStore::BatchEnd(std::size_t begin) const
 {
-    // Up to this many rows that follow each other in the file are read at once: about 100 KB
-    // of a usual file, split while it is still in the processor's cache.
-    constexpr std::size_t RunRows = 1024;
+    // About 100 KB of a usual file, split while it is still in the processor's cache; a few
+    // rows of a file of long ones.
+    constexpr std::size_t BatchRows = 1024;
+    constexpr std::uint64_t BatchBytes = 256 * 1024;
+    std::uint64_t bytes = 0;
+    std::size_t end = begin;
+    while (end < m_places.size() && end - begin < BatchRows && bytes < BatchBytes) {
+        const std::uint32_t place = m_places[end];
+        if ((place & HeldFlag) == 0)
+            bytes += m_file->RowStart(place + 1) - m_file->RowStart(place);
+        ++end;
+    }
+    return end;
+}
+
+std::size_t TRowStore::ReadFileRows(TFileRowIndex::TReader& reader, std::size_t begin, std::size_t end,
+                                    csv::TRowList& rows) const
+{
     const bool asInFile = ColumnsAsInFile();
     csv::TCSVRow shown;
-    std::size_t row = first;
-    while (row < m_places.size()) {
+    std::size_t count = 0;
+    std::size_t row = begin;
+    while (row < end) {
         const std::uint32_t place = m_places[row];
         if ((place & HeldFlag) != 0) {
-            if (!visit(row, m_held[static_cast<std::size_t>(place & ~HeldFlag)]))
-                return;
             ++row;
             continue;
         }
-        std::size_t end = row + 1;
-        while (end < m_places.size() && end - row < RunRows && m_places[end] == m_places[end - 1] + 1)
-            ++end;
-        bool goesOn = true;
-        std::size_t at = row;
-        m_file->ReadRows(place, end - row, [&](std::uint64_t, const csv::TCSVRow& cells) {
-            goesOn = goesOn && visit(at, ShownFileRow(cells, asInFile, shown));
-            ++at;
+        std::size_t runEnd = row + 1;
+        while (runEnd < end && m_places[runEnd] == m_places[runEnd - 1] + 1)
+            ++runEnd;
+        m_file->ReadRows(reader, place, runEnd - row, [&](std::uint64_t, const csv::TCSVRow& cells) {
+            if (count == rows.size())
+                rows.emplace_back();
+            rows[count++].AssignInRoom(ShownFileRow(cells, asInFile, shown));
         });
-        if (!goesOn)
-            return;
-        row = end;
+        row = runEnd;
     }
+    return count;
+}
+
+void TRowStore::WalkOnFile(std::size_t first, const TVisitRow& visit) const
+{
+    WalkBatchesOnFile(first, {}, [&](const TRowReadAhead::TBatch& batch) { return VisitBatch(batch, visit); });
+}
+
+void TRowStore::WalkBatchesOnFile(std::size_t first, const TRowReadAhead::TBatchWork& work, const TTakeBatch& take) const
+{
+    // An index still growing is read on this thread alone.
+    TRowReadAhead ahead(*this, first, m_file->Complete() ? TRowReadAhead::ThreadsToUse() : 0, work);
+    while (const TRowReadAhead::TBatch* batch = ahead.Next())
+        if (!take(*batch))
+            return;
 }
 
 void TRowStore::ForgetPages()

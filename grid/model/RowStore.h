@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "csv/CSVRow.h"
+#include "grid/FileRowIndex.h"
+#include "grid/model/RowReadAhead.h"
 
 namespace quillon::grid {
-
-class TFileRowIndex;
 
 // Rows taken out of a table and put back by an undo: the rows themselves, or, for a table
 // left in its file, their places (a file row or a held row), so that taking out millions of
@@ -75,10 +75,31 @@ public:
         return m_file ? FileRow(row) : m_held[row];
     }
     // Gives rows first .. size() - 1 to `visit` in order until it returns false, for a table
-    // left in its file: rows that follow each other in the file are read and split together
-    // and given as they are split, not kept. A row is valid during its call only.
+    // left in its file: the rows are read and split ahead of the walk on other threads (see
+    // TRowReadAhead), those that follow each other in the file together. A row is valid
+    // during its call only, and the table must not change during the walk.
     using TVisitRow = std::function<bool(std::size_t row, const csv::TCSVRow& cells)>;
     void WalkOnFile(std::size_t first, const TVisitRow& visit) const;
+    // The same a batch of rows at a time, for a table left in its file: `work` is done on
+    // each batch on the thread that read it, then the batch is given to `take` on this one,
+    // in order, until it returns false.
+    using TTakeBatch = std::function<bool(const TRowReadAhead::TBatch& batch)>;
+    void WalkBatchesOnFile(std::size_t first, const TRowReadAhead::TBatchWork& work, const TTakeBatch& take) const;
+    // Gives the rows of `batch` to `visit` in order, until it returns false; false then. On
+    // any thread, while the table does not change.
+    template <typename Visit>
+    bool VisitBatch(const TRowReadAhead::TBatch& batch, Visit visit) const
+    {
+        std::size_t fileRow = 0;
+        for (std::size_t row = batch.Begin; row < batch.End; ++row) {
+            const std::uint32_t place = m_places[row];
+            const csv::TCSVRow& cells = (place & HeldFlag) != 0 ? m_held[static_cast<std::size_t>(place & ~HeldFlag)]
+                                                                : batch.FileRows[fileRow++];
+            if (!visit(row, cells))
+                return false;
+        }
+        return true;
+    }
 
     // The row to change: a row of the file is copied into memory first.
     csv::TCSVRow& Edit(std::size_t row);
@@ -117,6 +138,16 @@ public:
     static constexpr std::size_t PageCount = 8;
 
 private:
+    friend class TRowReadAhead;
+    // Where a batch of rows read ahead from `begin` ends: at most so many rows, or about so
+    // many bytes of the file.
+    [[nodiscard]] std::size_t BatchEnd(std::size_t begin) const;
+    // Puts the file rows among rows begin .. end - 1 in `rows` from its first on, in order,
+    // as the table shows them, in the room of the rows it holds where they fit; returns how
+    // many. Safe on several threads at once, each with its reader.
+    std::size_t ReadFileRows(TFileRowIndex::TReader& reader, std::size_t begin, std::size_t end,
+                             csv::TRowList& rows) const;
+
     // A place is a file row, or with this bit a held row: a table has at most 2^31 - 1 rows.
     static constexpr std::uint32_t HeldFlag = std::uint32_t(1) << 31;
     struct TPage {

@@ -236,6 +236,36 @@ TEST(Row, CopiesAreIndependent)
     EXPECT_EQ(CellsOf(blanksCopy), (Cells{"", "", ""}));
 }
 
+// A row that takes one row after another keeps its room while they fit, and stays apart
+// from each row it took.
+TEST(Row, AssignInRoomReusesTheRoomWhereTheCellsFit)
+{
+    TCSVRow target;
+    TCSVRow source = MakeRow({"first", kLong, "third"});
+    target.AssignInRoom(source);
+    EXPECT_EQ(CellsOf(target), CellsOf(source));
+    const std::size_t room = target.HeapBytes();
+    const char* storage = target.CellBytes();
+    source.PutTextAt(1, "changed");
+    EXPECT_EQ(target.TextView(1), kLong);
+
+    for (const Cells& cells : {Cells{"a", "\0b"s}, Cells{}, Cells{"", ""}, Cells{"x", "y", "z"}}) {
+        const TCSVRow smaller = MakeRow(cells);
+        target.AssignInRoom(smaller);
+        EXPECT_EQ(CellsOf(target), cells);
+        EXPECT_EQ(target.HeapBytes(), room);
+        if (!cells.empty())
+            EXPECT_EQ(target.CellBytes(), storage);
+    }
+    // More cells or more text than the room holds: a new block.
+    const TCSVRow wider = MakeRow({"1", "2", "3", "4", "5", "6", "7", "8"});
+    target.AssignInRoom(wider);
+    EXPECT_EQ(CellsOf(target), CellsOf(wider));
+    const TCSVRow longer = MakeRow({kLong + kLong});
+    target.AssignInRoom(longer);
+    EXPECT_EQ(CellsOf(target), CellsOf(longer));
+}
+
 TEST(Row, SelfAssignmentKeepsTheCells)
 {
     TCSVRow row = MakeRow({"a", "bb"});

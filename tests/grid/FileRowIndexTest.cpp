@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -122,6 +123,51 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TDialectCase{"Comma", ',', false, false}, TDialectCase{"SemicolonTrimmed", ';', true, false},
                       TDialectCase{"CommaKeepingCellLineBreaks", ',', false, true}),
     [](const ::testing::TestParamInfo<TDialectCase>& info) { return std::string(info.param.Name); });
+
+// A read whose `take` reads other rows (the screen painted while a walk reports), and
+// threads that read at once, each with its reader, all get the load's rows.
+TEST(FileRowIndex, ReadsInsideAReadAndOnSeveralThreadsAtOnce)
+{
+    std::mt19937 engine(11);
+    std::string bytes;
+    while (bytes.size() < 200000)
+        bytes += RandomFile(engine) + "\r\n";
+    TempFolder dir;
+    WriteWholeFile(dir.File("in.csv"), bytes);
+    const csv::TCSVParser dialect;
+    const TRows loaded = LoadedRows(dir.File("in.csv"), dialect);
+    const TFileRowIndex index(dir.File("in.csv"), dialect, 0);
+    ASSERT_EQ(index.RowCount(), loaded.size());
+
+    TRows outer;
+    index.ReadRows(0, loaded.size(), [&](std::uint64_t row, const csv::TCSVRow& cells) {
+        const std::uint64_t other = (row * 7919) % loaded.size();
+        ASSERT_EQ(IndexedRows(index, other, 1), TRows{loaded[other]});
+        outer.push_back(Texts(cells));
+    });
+    EXPECT_EQ(outer, loaded);
+
+    std::vector<int> mismatches(4);
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < mismatches.size(); ++t) {
+        threads.emplace_back([&, t] {
+            TFileRowIndex::TReader reader(index);
+            std::mt19937 picks(static_cast<unsigned>(t));
+            for (int read = 0; read < 2000; ++read) {
+                const std::uint64_t first = picks() % loaded.size();
+                const std::uint64_t count = 1 + picks() % std::min<std::uint64_t>(40, loaded.size() - first);
+                std::uint64_t expected = first;
+                index.ReadRows(reader, first, count, [&](std::uint64_t row, const csv::TCSVRow& cells) {
+                    if (row != expected++ || Texts(cells) != loaded[row])
+                        ++mismatches[t];
+                });
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(mismatches, std::vector<int>(4, 0));
+}
 
 // A file larger than one block of the indexing pass, rows crossing the blocks' borders.
 TEST(FileRowIndex, RowsAcrossTheReadBlocks)

@@ -21,6 +21,7 @@
 #include "grid/GridFile.h"
 #include "grid/GridMessages.h"
 #include "grid/TableOnDisk.h"
+#include "text/TextEncoding.h"
 #include "grid/search/CellFinder.h"
 #include "grid/search/RowFilter.h"
 #include "tests/grid/model/TwinTables.h"
@@ -159,6 +160,105 @@ TEST(TableOnDisk, FindFilterAndDuplicatesSeeTheSameRows)
     EXPECT_EQ(DuplicateRows(disk, 1), DuplicateRows(whole, 1));
 }
 
+// A save of a table on disk is made a batch of rows at a time on the threads that read them:
+// byte for byte the save of the same table loaded whole, in every format, over many batches
+// with rows held in memory among them, a cell that begins as a byte-order mark does at the
+// output's start and at a batch's, and a table of one empty cell.
+TEST(TableOnDisk, SavesInBatchesWhatTheWholeTableSaves)
+{
+    std::mt19937 random(3);
+    TempFolder folder;
+    const std::string path = folder.File("in.csv");
+    const std::string mark = "\xEF\xBB\xBF";
+    WriteWholeFile(path, RandomCsv(random, 2000, 6) + mark + "file,row\r\n" + RandomCsv(random, 3000, 6));
+    TGridTable whole;
+    TGridTable disk;
+    OpenBoth(path, whole, disk);
+    // Where the rows' batches begin: 1,024 rows each, these rows being short.
+    const auto markBatchStarts = [&](TGridTable& table) {
+        int fileRow = 0;
+        while (table.Cells(0, fileRow) != mark + "file")
+            ++fileRow;
+        table.MoveRow(fileRow, 2048); // a row of the file
+        for (const int row : {0, 1024, 3072}) // rows held in memory
+            table.SetCells(0, row, mark + "held");
+    };
+    for (TGridTable* table : {&whole, &disk}) {
+        table->MoveColumn(1, 4);
+        table->DeleteRow(17);
+        table->InsertRow(2500);
+        table->SetCells(3, 2500, "new, \"quoted\"\nrow");
+        markBatchStarts(*table);
+    }
+    ExpectAlike(whole, disk, "changed");
+    const text::TTextFormat formats[] = {
+        {text::TTextEncoding::Utf8(), text::TLineEnding::CrLf, false},
+        {text::TTextEncoding::Utf8(true), text::TLineEnding::Lf, true},
+        {*text::EncodingNamed("UTF-16 LE BOM"), text::TLineEnding::CrLf, false},
+    };
+    for (const bool sorted : {false, true}) {
+        if (sorted) {
+            whole.PermuteRows(1, SortedRowOrder(whole.Rows(), 1, 2, true));
+            disk.PermuteRows(1, SortedRowOrder(disk.Rows(), 1, 2, true));
+            markBatchStarts(whole);
+            markBatchStarts(disk);
+            ExpectAlike(whole, disk, "sorted");
+        }
+        for (const text::TTextFormat& format : formats) {
+            SaveGridToFile(whole, ';', folder.File("whole.csv"), format);
+            SaveGridToFile(disk, ';', folder.File("disk.csv"), format);
+            ASSERT_EQ(ReadWholeFile(folder.File("disk.csv")), ReadWholeFile(folder.File("whole.csv")))
+                << format.Encoding.Label() << (sorted ? ", sorted" : "");
+        }
+    }
+
+    WriteWholeFile(path, "\"\"\r\n");
+    TGridTable oneCell;
+    TGridTable oneCellOnDisk;
+    OpenBoth(path, oneCell, oneCellOnDisk);
+    SaveGridToFile(oneCellOnDisk, ',', folder.File("disk.csv"));
+    EXPECT_EQ(ReadWholeFile(folder.File("disk.csv")), "\"\"\r\n");
+}
+
+// A sorted table's rows are read one by one: the screen, painted while the sort reports its
+// progress, reads rows of its own, and takes none from the sort (nor from a search).
+class TPaintingProgress : public csv::IProgress {
+public:
+    explicit TPaintingProgress(const TGridTable& table) : m_table(table) {}
+    void Advance(std::uint64_t, std::uint64_t) override
+    {
+        for (int row = 0; row < 60; ++row)
+            Painted += m_table.Cells(0, (row * 977 + m_calls) % m_table.RowCount()).size();
+        ++m_calls;
+    }
+    std::size_t Painted = 0;
+
+private:
+    const TGridTable& m_table;
+    int m_calls = 0;
+};
+
+TEST(TableOnDisk, AScreenPaintedWhileRowsAreReadTakesNoRowFromThem)
+{
+    std::mt19937 random(9);
+    TempFolder folder;
+    const std::string path = folder.File("in.csv");
+    WriteWholeFile(path, RandomCsv(random, 6000, 4));
+    TGridTable whole;
+    TGridTable disk;
+    OpenBoth(path, whole, disk);
+    for (TGridTable* table : {&whole, &disk})
+        table->PermuteRows(0, SortedRowOrder(table->Rows(), 0, 1, false));
+    TPaintingProgress painting(disk);
+    for (TGridTable* table : {&whole, &disk})
+        table->PermuteRows(0, SortedRowOrder(table->Rows(), 0, 2, true, table == &disk ? painting : csv::NoProgress()));
+    ExpectAlike(whole, disk, "sorted twice");
+    const TCellMatcher matcher("file2", false);
+    EXPECT_EQ(FindNextCell(disk.Rows(), disk.ColCount(), matcher, 0, 1, painting),
+              FindNextCell(whole.Rows(), whole.ColCount(), matcher, 0, 1));
+    EXPECT_GT(painting.Painted, 0U);
+}
+
 // Watches the table at each report of the open's progress; sleeps past the time after which
 // the rows found so far join the view, and cancels at the call asked for.
 class TWatchedOpen : public csv::IProgress {
@@ -169,10 +269,14 @@ public:
         RowsSeen.push_back(m_table.RowCount());
         if (++m_calls == m_cancelAt)
             throw csv::ECancelled();
-        if (m_calls == 2)
+        if (m_calls == 2) {
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            // The rows found so far walk on this thread while the index grows.
+            FoundWhileOpening = FindNextCell(m_table.Rows(), m_table.ColCount(), TCellMatcher("row 999", true), 0, 0);
+        }
     }
     std::vector<int> RowsSeen;
+    std::optional<TCellPosition> FoundWhileOpening;
 
 private:
     const TGridTable& m_table;
@@ -216,6 +320,7 @@ TEST(TableOnDisk, ShowsTheFirstRowsAtOnceAndACancelPutsTheTableBack)
         EXPECT_EQ(watch.RowsSeen[0], 1);
         EXPECT_GT(watch.RowsSeen[1], 1000);
         EXPECT_LT(watch.RowsSeen[1], 400001);
+        EXPECT_EQ(watch.FoundWhileOpening, (TCellPosition{0, 999}));
     }
 }
 
