@@ -33,8 +33,8 @@
 //                    peak_ratio, bytes_per_row held), then Ctrl+End's rows (last_screen_ms),
 //                    a find of a miss (find_miss_s), a cell edited (edit_ms), a save
 //                    (save_s) next to a copy of the file (copy_s), a sort by column 1
-//                    (sort_s, sort_peak_ratio) and, for files 0 to 2, a save of the sorted
-//                    table (sorted_save_s). Files 0 to 3.
+//                    (sort_s, sort_peak_ratio) and a save of the sorted table
+//                    (sorted_save_s). Files 0 to 3.
 //
 // Every benchmark runs once per repetition; peak_ratio is measured from a reset peak in
 // each. bench/make-data --large makes the two large files.
@@ -324,7 +324,7 @@ double LastScreenMilliseconds(const grid::TGridTable& table)
 
 // The file opened by the editor's own command and left on disk, then the commands a user
 // reaches for: Ctrl+End, find a miss, edit a cell, save; sort by column 1 below the header,
-// and (files 0 to 2) save again, each row now read out of the file's order.
+// and save again, each row now read out of the file's order.
 void BM_OnDisk(benchmark::State& state)
 {
     std::string path;
@@ -363,11 +363,9 @@ void BM_OnDisk(benchmark::State& state)
         table->PermuteRows(1, grid::SortedRowOrder(table->Rows(), 1, 1, true));
         state.counters["sort_s"] = SecondsSince(start);
         state.counters["sort_peak_ratio"] = static_cast<double>(ProcStatusBytes("VmHWM")) / static_cast<double>(size);
-        if (state.range(0) != HugeFile) {
-            start = std::chrono::steady_clock::now();
-            grid::SaveGridToFile(*table, ',', saved);
-            state.counters["sorted_save_s"] = SecondsSince(start);
-        }
+        start = std::chrono::steady_clock::now();
+        grid::SaveGridToFile(*table, ',', saved);
+        state.counters["sorted_save_s"] = SecondsSince(start);
         std::filesystem::remove(saved);
     }
 }
