@@ -116,6 +116,6 @@ void Once(benchmark::internal::Benchmark* benchmark)
 
 } // namespace
 
-BENCHMARK(BM_OpenWindow)->Args({0, 0})->Args({1, 0})->Args({1, 1})->Args({2, 0})->Apply(Once);
+BENCHMARK(BM_OpenWindow)->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})->Args({2, 0})->Apply(Once);
 
 BENCHMARK_MAIN();

@@ -67,6 +67,18 @@ TRows IndexedRows(const TFileRowIndex& index, std::uint64_t first, std::uint64_t
     return rows;
 }
 
+// A file written, read as the load reads it and indexed.
+struct TIndexedFile {
+    TIndexedFile(const std::string& bytes, const csv::TCSVHandler& dialect)
+        : Loaded((WriteWholeFile(Dir.File("in.csv"), bytes), LoadedRows(Dir.File("in.csv"), dialect))),
+          Index(Dir.File("in.csv"), dialect, 0)
+    {
+    }
+    TempFolder Dir;
+    TRows Loaded;
+    TFileRowIndex Index;
+};
+
 std::string RandomFile(std::mt19937& engine)
 {
     static const char* const Pieces[] = {"a", "b c", ",", ";", "\"", "\"\"", " ", "\r", "\n", "\r\n", "\xC3\xBC"};
@@ -132,11 +144,9 @@ TEST(FileRowIndex, ReadsInsideAReadAndOnSeveralThreadsAtOnce)
     std::string bytes;
     while (bytes.size() < 200000)
         bytes += RandomFile(engine) + "\r\n";
-    TempFolder dir;
-    WriteWholeFile(dir.File("in.csv"), bytes);
-    const csv::TCSVParser dialect;
-    const TRows loaded = LoadedRows(dir.File("in.csv"), dialect);
-    const TFileRowIndex index(dir.File("in.csv"), dialect, 0);
+    const TIndexedFile file(bytes, csv::TCSVParser());
+    const TRows& loaded = file.Loaded;
+    const TFileRowIndex& index = file.Index;
     ASSERT_EQ(index.RowCount(), loaded.size());
 
     TRows outer;
@@ -175,11 +185,9 @@ TEST(FileRowIndex, RowsAcrossTheReadBlocks)
     std::string bytes;
     for (int row = 0; bytes.size() < 9 * 1024 * 1024; ++row)
         bytes += std::to_string(row) + ",\"two\r\nlines\"," + std::string(static_cast<std::size_t>(row % 97), 'x') + "\r\n";
-    TempFolder dir;
-    WriteWholeFile(dir.File("in.csv"), bytes);
-    const csv::TCSVParser dialect;
-    const TRows loaded = LoadedRows(dir.File("in.csv"), dialect);
-    const TFileRowIndex index(dir.File("in.csv"), dialect, 0);
+    const TIndexedFile file(bytes, csv::TCSVParser());
+    const TRows& loaded = file.Loaded;
+    const TFileRowIndex& index = file.Index;
     ASSERT_EQ(index.RowCount(), loaded.size());
     EXPECT_EQ(IndexedRows(index, 0, loaded.size()), loaded);
     EXPECT_LE(index.MemoryBytes(), loaded.size() * sizeof(std::uint32_t) * 11 / 10 + 8192);

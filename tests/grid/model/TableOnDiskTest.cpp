@@ -82,6 +82,15 @@ void OpenBoth(const std::string& path, TGridTable& whole, TGridTable& disk)
     ASSERT_TRUE(disk.Rows().OnFile());
 }
 
+// A file of `rows` random rows, opened both ways.
+void OpenRandomBoth(unsigned seed, int rows, int cols, const TempFolder& folder, TGridTable& whole, TGridTable& disk)
+{
+    std::mt19937 random(seed);
+    const std::string path = folder.File("in.csv");
+    WriteWholeFile(path, RandomCsv(random, rows, cols));
+    OpenBoth(path, whole, disk);
+}
+
 void ExpectAlike(const TGridTable& whole, const TGridTable& disk, const std::string& when)
 {
     ASSERT_EQ(disk.ColCount(), whole.ColCount()) << when;
@@ -131,13 +140,10 @@ INSTANTIATE_TEST_SUITE_P(TableOnDisk, TableOnDiskOperations, ::testing::Range(1u
 
 TEST(TableOnDisk, FindFilterAndDuplicatesSeeTheSameRows)
 {
-    std::mt19937 random(7);
     TempFolder folder;
-    const std::string path = folder.File("in.csv");
-    WriteWholeFile(path, RandomCsv(random, 3000, 5));
     TGridTable whole;
     TGridTable disk;
-    OpenBoth(path, whole, disk);
+    OpenRandomBoth(7, 3000, 5, folder, whole, disk);
     for (TGridTable* table : {&whole, &disk}) {
         table->SetCells(2, 1500, "needle");
         table->MoveRow(1500, 10);
@@ -240,13 +246,10 @@ private:
 
 TEST(TableOnDisk, AScreenPaintedWhileRowsAreReadTakesNoRowFromThem)
 {
-    std::mt19937 random(9);
     TempFolder folder;
-    const std::string path = folder.File("in.csv");
-    WriteWholeFile(path, RandomCsv(random, 6000, 4));
     TGridTable whole;
     TGridTable disk;
-    OpenBoth(path, whole, disk);
+    OpenRandomBoth(9, 6000, 4, folder, whole, disk);
     for (TGridTable* table : {&whole, &disk})
         table->PermuteRows(0, SortedRowOrder(table->Rows(), 0, 1, false));
     TPaintingProgress painting(disk);
