@@ -25,6 +25,7 @@
 #include "grid/search/CellFinder.h"
 #include "grid/search/RowFilter.h"
 #include "tests/grid/model/TwinTables.h"
+#include "tests/support/RecordingProgress.h"
 
 namespace quillon::grid {
 namespace {
@@ -217,6 +218,15 @@ TEST(TableOnDisk, SavesInBatchesWhatTheWholeTableSaves)
                 << format.Encoding.Label() << (sorted ? ", sorted" : "");
         }
     }
+
+    // Cancelled part way, the file saved last stays as it was; else the reports run to the end.
+    const std::string before = ReadWholeFile(folder.File("disk.csv"));
+    testing::TRecordingProgress cancelling(2);
+    EXPECT_THROW(SaveGridToFile(disk, ',', folder.File("disk.csv"), cancelling), csv::ECancelled);
+    EXPECT_EQ(ReadWholeFile(folder.File("disk.csv")), before);
+    testing::TRecordingProgress watching;
+    SaveGridToFile(disk, ',', folder.File("disk.csv"), watching);
+    EXPECT_TRUE(testing::RanToItsTotal(watching.Reports()));
 
     WriteWholeFile(path, "\"\"\r\n");
     TGridTable oneCell;
