@@ -1,5 +1,6 @@
 #include "view/UndoHistory.h"
 
+#include <algorithm>
 #include <vector>
 
 #include <QSignalBlocker>
@@ -125,8 +126,12 @@ void TUndoHistory::DropOldestOverByteLimit()
     std::size_t total = 0;
     for (int i = 0; i < count; ++i)
         total += sizes[static_cast<std::size_t>(i)] = StepAt(i)->HeldBytes();
+    // Whatever the limit, a sort of every row of the table can be taken back: its order is
+    // 4 bytes a row, less than the table's own rows take even when they are left in their file.
+    const std::size_t sortBytes = static_cast<std::size_t>(m_table.RowCount()) * sizeof(int);
+    const std::size_t limit = std::max(m_byteLimit, sortBytes + sortBytes / 4);
     int dropped = 0;
-    while (dropped < count && total > m_byteLimit)
+    while (dropped < count && total > limit)
         total -= sizes[static_cast<std::size_t>(dropped++)];
     if (dropped == 0)
         return;

@@ -18,8 +18,9 @@ class TUndoStep;
 // The table's undo history on a QUndoStack. It records every step the table finishes, puts
 // back the view's current cell, selection and (for steps that change columns) the column
 // widths, and tells whether the table is as last saved: its clean state. It keeps at most
-// StepLimit steps and ByteLimit bytes of held data, dropping the oldest steps first. A load
-// replaces the table and clears it.
+// StepLimit steps and ByteLimit bytes of held data (or, for a table of more rows than that
+// allows, room for one sort of every row), dropping the oldest steps first. A load replaces
+// the table and clears it.
 class TUndoHistory : public QObject, public grid::IChangeRecorder {
     Q_OBJECT
 

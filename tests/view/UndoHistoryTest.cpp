@@ -175,6 +175,29 @@ TEST_F(UndoHistory, AStepOverTheByteLimitLeavesNoHistoryAndTheTableModified)
     EXPECT_EQ(Table().Cells(0, 0), "short");
 }
 
+// A table of more rows than the limit's room for a sort (a file of a hundred million rows
+// left on disk) still takes back its sort; a step larger than that does go.
+TEST_F(UndoHistory, ASortOfEveryRowStaysWhateverTheByteLimit)
+{
+    grid::testing_support::Table cells;
+    for (int row = 0; row < 3000; ++row)
+        cells.push_back({std::to_string((row * 7) % 3000)});
+    Fill(Table(), cells);
+    History().SetByteLimit(1000);
+    std::vector<int> order(3000);
+    for (int row = 0; row < 3000; ++row)
+        order[static_cast<std::size_t>(row)] = 2999 - row;
+    Table().PermuteRows(0, order);
+    ASSERT_EQ(History().Count(), 1);
+    History().Undo();
+    EXPECT_EQ(Table().Cells(0, 1), "7");
+    History().Redo();
+    EXPECT_EQ(Table().Cells(0, 0), cells.back().front());
+    Table().SetCells(0, 0, std::string(20000, 'x'));
+    Table().SetCells(0, 0, "short"); // holds the 20,000 bytes
+    EXPECT_EQ(History().Count(), 0);
+}
+
 TEST_F(UndoHistory, AHookRunsAfterItsStepIsUndoneOrRedone)
 {
     std::vector<std::string> calls;
