@@ -1,6 +1,7 @@
 #include "grid/NumberText.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <limits>
 
@@ -159,6 +160,15 @@ std::optional<double> NumberIn(std::string_view text, char decimalMark)
 {
     std::string scratch;
     return NumberIn(text, decimalMark, scratch);
+}
+
+std::uint64_t OrderedNumberBits(double value)
+{
+    if (value == 0)
+        value = 0; // -0.0 sorts with 0.0
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    constexpr std::uint64_t Sign = std::uint64_t(1) << 63;
+    return (bits & Sign) != 0 ? ~bits : bits | Sign;
 }
 
 void TDecimalMarkVote::Add(std::string_view cell)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,9 @@ namespace quillon::grid {
 // Numbers beyond a double's range come out infinite, or zero. `scratch` is working room.
 [[nodiscard]] std::optional<double> NumberIn(std::string_view text, char decimalMark, std::string& scratch);
 [[nodiscard]] std::optional<double> NumberIn(std::string_view text, char decimalMark);
+
+// The number as an unsigned one of the same order: negatives below positives, -0 as 0.
+[[nodiscard]] std::uint64_t OrderedNumberBits(double value);
 
 // Which decimal mark a column's numbers use. "3,5" and "1.234,5" speak for the comma, "3.5"
 // and "1,234.5" for the point; "1,234" could be either and speaks for none. The mark more

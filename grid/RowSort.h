@@ -28,8 +28,8 @@ namespace quillon::grid {
 [[nodiscard]] std::vector<int> SortedRowOrder(const csv::TRowList& rows, int first, const TSortKeys& keys,
                                               csv::IProgress& progress = csv::NoProgress());
 
-// The same over a table's rows. Rows left in their file are sorted by one text key in
-// bounded memory (SortedRowOrderOnDisk); other keys read every row's keys into memory.
+// The same over a table's rows. Rows left in their file are sorted in bounded memory, in
+// runs merged from temporary files (SortedRowOrderOnDisk).
 [[nodiscard]] std::vector<int> SortedRowOrder(const TRowStore& rows, int first, const TSortKeys& keys,
                                               csv::IProgress& progress = csv::NoProgress());
 

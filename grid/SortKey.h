@@ -13,6 +13,9 @@ enum class TSortKind {
     Number,
     // Text order with runs of digits compared by their value: "file2" before "file10".
     Natural,
+    // Byte by byte as they are, nothing folded: for keys that are already other keys' order
+    // in bytes (TSortBytes). Not one the Sort dialog offers.
+    Bytes,
 };
 
 // One key of a sort: rows are ordered by the first key, rows equal there by the second, and

@@ -11,16 +11,6 @@ namespace quillon::grid {
 
 namespace {
 
-// The double as an unsigned number of the same order: negatives below positives, -0 as 0.
-std::uint64_t OrderedBits(double value)
-{
-    if (value == 0)
-        value = 0; // -0.0 sorts with 0.0
-    const auto bits = std::bit_cast<std::uint64_t>(value);
-    constexpr std::uint64_t Sign = std::uint64_t(1) << 63;
-    return (bits & Sign) != 0 ? ~bits : bits | Sign;
-}
-
 // A number's chunk: the top bit is set for a cell holding no number, so that such cells come
 // after the numbers in both directions; the number's bits lie below it.
 constexpr TSortChunk NoNumber = TSortChunk(1) << 127;
@@ -33,7 +23,7 @@ TSortKeyReader::TSortKeyReader(const csv::TRowList& rows, int first, const TSort
 {
     for (const TSortKey& key : keys) {
         m_keys.push_back(TKeyColumn{key, '.', {}, {}});
-        if (key.Kind != TSortKind::Text)
+        if (key.Kind == TSortKind::Number || key.Kind == TSortKind::Natural)
             ++m_prepared;
     }
     if (m_keys.size() > 1 || m_prepared > 0)
@@ -94,7 +84,8 @@ void TSortKeyReader::StartKey(TSortEntry& entry, std::size_t key)
     const TKeyColumn& column = m_keys[key];
     const auto row = static_cast<std::size_t>(entry.Row);
     switch (column.Key.Kind) {
-    case TSortKind::Text: {
+    case TSortKind::Text:
+    case TSortKind::Bytes: {
         const std::string_view text = m_rows[row].TextView(column.Key.Col);
         entry.Text = text.data();
         entry.Length = static_cast<std::uint32_t>(text.size());
@@ -117,8 +108,8 @@ void TSortKeyReader::LoadTextChunk(TSortEntry& entry, const TKeyColumn& column) 
     const std::uint32_t size = std::min(entry.Length, SortChunkBytes);
     const auto* bytes = reinterpret_cast<const unsigned char*>(entry.Text);
     TSortChunk chunk = 0;
-    // A natural order's key is folded already.
-    if (column.Key.Kind == TSortKind::Natural) {
+    // A natural order's key is folded already; bytes are taken as they are.
+    if (column.Key.Kind == TSortKind::Natural || column.Key.Kind == TSortKind::Bytes) {
         for (std::uint32_t k = 0; k < SortChunkBytes; ++k)
             chunk = chunk << 8 | (k < size ? bytes[k] : 0U);
     } else {
@@ -134,7 +125,7 @@ void TSortKeyReader::LoadNumberChunk(TSortEntry& entry, const TKeyColumn& column
     entry.Text = text.data();
     entry.Length = 0; // every number ranks alike: the chunk alone orders them
     if (const auto number = NumberIn(text, column.DecimalMark, m_scratch)) {
-        const std::uint64_t bits = OrderedBits(*number);
+        const std::uint64_t bits = OrderedNumberBits(*number);
         entry.Chunk = TSortChunk(column.Key.Ascending ? bits : ~bits) << NumberShift;
     } else {
         entry.Chunk = NoNumber;

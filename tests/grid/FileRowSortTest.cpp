@@ -1,11 +1,13 @@
 // The sort of a file's rows left on disk gives the very order the loaded table's sort gives,
-// in runs of any size merged from temporary files, ties and letter case included; its
+// by any keys, in runs of any size merged from temporary files, ties, letter case, numbers
+// and their marks included; its
 // temporary files leave nothing behind, and a temporary folder that cannot take them is named.
 
 #include <filesystem>
 #include <random>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -35,7 +37,10 @@ using quillon::testing::WriteWholeFile;
 // different widths: many ties, for the order they keep.
 std::string RandomFile(std::mt19937& engine)
 {
-    static const char* const Keys[] = {"a", "A", "b", "B", "", "ab", "Ab", "\xC3\xA9", "\"x\r\ny\"", "\"\"\"\"", "10", "9"};
+    using namespace std::string_view_literals;
+    static const std::string_view Keys[] = {"a"sv,       "A"sv,     "b"sv,    "B"sv,         ""sv,   "ab"sv,   "Ab"sv,
+                                            "\xC3\xA9"sv, "\"x\r\ny\""sv, "\"\"\"\""sv, "10"sv,   "9"sv,  "-2.5"sv, "\"1,5\""sv,
+                                            "file10"sv,  "file2"sv, "a\tb"sv,  "1e3"sv, "\"1.234,5\""sv, "007"sv, "a\0b"sv, "a\0"sv, "\0"sv};
     std::uniform_int_distribution<int> key(0, static_cast<int>(std::size(Keys)) - 1);
     std::uniform_int_distribution<int> width(1, 4);
     std::uniform_int_distribution<int> height(0, 60);
@@ -49,6 +54,32 @@ std::string RandomFile(std::mt19937& engine)
         bytes += "\r\n";
     }
     return bytes;
+}
+
+// One text key of each column that may hold one and of none, both ways, and a few random
+// sets of one to three keys of every kind.
+std::vector<TSortKeys> KeysToTry(std::mt19937& engine)
+{
+    std::vector<TSortKeys> sets;
+    for (const int col : {0, 1, 4})
+        for (const bool ascending : {true, false})
+            sets.push_back({{col, ascending, TSortKind::Text}});
+    const TSortKind kinds[] = {TSortKind::Text, TSortKind::Number, TSortKind::Natural};
+    for (int set = 0; set < 6; ++set) {
+        TSortKeys keys;
+        for (int key = static_cast<int>(engine() % 3); key >= 0; --key)
+            keys.push_back({static_cast<int>(engine() % 5), engine() % 2 == 0, kinds[engine() % 3]});
+        sets.push_back(keys);
+    }
+    return sets;
+}
+
+std::string Named(const TSortKeys& keys)
+{
+    std::string names;
+    for (const TSortKey& key : keys)
+        names += std::to_string(key.Col) + (key.Ascending ? "+" : "-") + std::to_string(static_cast<int>(key.Kind)) + " ";
+    return names;
 }
 
 TEST(FileRowSort, GivesTheLoadedTablesOrderInRunsOfAnySize)
@@ -66,16 +97,13 @@ TEST(FileRowSort, GivesTheLoadedTablesOrderInRunsOfAnySize)
         for (const int first : {0, 1}) {
             if (first > table.RowCount())
                 continue;
-            for (const int col : {0, 1, 4})
-                for (const bool ascending : {true, false}) {
-                    const std::vector<int> expected = SortedRowOrder(table.Rows(), first, col, ascending);
-                    for (const std::uint64_t runRows : {1, 3, 7, 1000})
-                        ASSERT_EQ(SortedFileRowOrder(index, static_cast<std::uint64_t>(first), col, ascending,
-                                                     csv::NoProgress(), runRows),
-                                  expected)
-                            << "round " << round << ", first " << first << ", column " << col << ", "
-                            << (ascending ? "ascending" : "descending") << ", runs of " << runRows;
-                }
+            for (const TSortKeys& keys : KeysToTry(engine)) {
+                const std::vector<int> expected = SortedRowOrder(table.Rows(), first, keys);
+                for (const std::uint64_t runRows : {1, 3, 7, 1000})
+                    ASSERT_EQ(SortedFileRowOrder(index, static_cast<std::uint64_t>(first), keys, csv::NoProgress(), runRows),
+                              expected)
+                        << "round " << round << ", first " << first << ", keys " << Named(keys) << ", runs of " << runRows;
+            }
         }
     }
     EXPECT_EQ(dir.Names(), std::set<std::string>{"in.csv"});
