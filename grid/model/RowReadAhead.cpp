@@ -30,8 +30,14 @@ TRowReadAhead::TRowReadAhead(const TRowStore& rows, std::size_t first, unsigned 
     try {
         for (unsigned t = 0; t < threads; ++t) {
             m_threads.emplace_back([this] {
-                TFileRowIndex::TReader reader(*m_rows.File());
-                Read(reader);
+                try {
+                    TFileRowIndex::TReader reader(*m_rows.File());
+                    Read(reader);
+                } catch (...) { // no room for a reader: the walk hears of it
+                    const std::lock_guard lock(m_mutex);
+                    m_failure = std::current_exception();
+                    m_changed.notify_all();
+                }
             });
         }
     } catch (...) {
@@ -121,7 +127,11 @@ const TRowReadAhead::TBatch* TRowReadAhead::Next()
     const std::size_t sequence = m_given;
     TSlot& slot = m_slots[sequence % m_slots.size()];
     const auto ready = [&] { return slot.Ready && slot.Sequence == sequence; };
-    m_changed.wait(lock, [&] { return ready() || (m_nextRow >= m_rows.size() && m_claimed == sequence); });
+    m_changed.wait(lock, [&] {
+        return ready() || m_failure || (m_nextRow >= m_rows.size() && m_claimed == sequence);
+    });
+    if (!ready() && m_failure)
+        std::rethrow_exception(m_failure);
     if (!ready())
         return nullptr;
     ++m_given;

@@ -82,8 +82,9 @@ private:
     std::size_t m_claimed = 0;
     std::size_t m_given = 0;    // batches given to the walk
     std::size_t m_released = 0; // and of them those it is done with: all but the last
-    std::size_t m_nextRow;   // where the next batch claimed begins
+    std::size_t m_nextRow;      // where the next batch claimed begins
     bool m_stop = false;
+    std::exception_ptr m_failure; // of a thread that could not start reading
     std::vector<std::thread> m_threads;
     // Without threads, the walk's own reader reads each batch when it is asked for.
     std::optional<TFileRowIndex::TReader> m_reader;
