@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
-#include <string_view>
 
 #include "csv/Stream.h"
 
@@ -33,7 +32,6 @@ public:
         m_writePos += count;
         return count;
     }
-    [[nodiscard]] std::string_view Bytes() const { return {m_bytes.data(), Used()}; }
 
 protected:
     bool Refill() override { return false; }

@@ -152,14 +152,14 @@ void TFileRowIndex::ReadRows(std::uint64_t first, std::uint64_t count, const TTa
     }
     if (!m_reader)
         m_reader = std::make_unique<TReader>(*this);
+    // Free again however the read ends.
+    struct TBusy {
+        bool& Flag;
+        ~TBusy() { Flag = false; }
+    };
     m_readerBusy = true;
-    try {
-        ReadRows(*m_reader, first, count, take);
-    } catch (...) {
-        m_readerBusy = false;
-        throw;
-    }
-    m_readerBusy = false;
+    const TBusy busy{m_readerBusy};
+    ReadRows(*m_reader, first, count, take);
 }
 
 void TFileRowIndex::ReadRows(TReader& reader, std::uint64_t first, std::uint64_t count, const TTakeRow& take) const

@@ -7,7 +7,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <utility>
 
 #include "csv/CSVParser.h"
 #include "csv/CSVRow.h"

@@ -1,7 +1,6 @@
 #include "grid/SortKeyReader.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 #include "grid/NaturalText.h"
