@@ -34,6 +34,9 @@ std::string HistoryCleared(const std::string& reason);
 inline constexpr const char* GridIndexOutOfRange = "Grid index out of range.";
 inline constexpr const char* FixedRowsTooMany = "FixedRows can't be >= RowCount";
 inline constexpr const char* TextCountMismatch = "The number of texts does not match the cells.";
+inline constexpr const char* JournalRecordMalformed = "A change in the recovery journal is damaged.";
+inline constexpr const char* JournalChangeNotKept = "A change could not be kept in the recovery journal.";
+inline constexpr const char* JournalStepMissing = "The recovery journal undoes a step that is not there.";
 } // namespace GridMessages
 
 // The names of the steps the Undo and Redo commands show ("Undo Remove rows").

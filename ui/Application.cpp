@@ -34,6 +34,7 @@ int RunEditor(int& argc, char** argv, const std::string& fileName)
     TFormMain* window = &form;
     dialogs.SetOwner(window);
     form.show();
+    form.OfferRecovery();
     if (!fileName.empty()) {
         const QString name = QString::fromLocal8Bit(fileName.c_str());
         QTimer::singleShot(0, window, [window, name] { window->OpenFromCommandLine(name); });

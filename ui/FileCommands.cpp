@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "grid/changes/ChangeStepScope.h"
+#include "grid/FileIdentity.h"
 #include "grid/GridFile.h"
 #include "grid/GridMessages.h"
 #include "grid/UnencodableCell.h"
@@ -62,6 +63,43 @@ void TFileCommands::SetFile(const QString& fileName, std::vector<std::string> fi
     ShowEncodingInStatusBar();
 }
 
+void TFileCommands::BeginJournal()
+{
+    if (m_journal == nullptr)
+        return;
+    const grid::TGridTable& table = m_grid.Table();
+    view::TJournalBase base;
+    base.HeaderRow = table.HeaderRowOn();
+    const std::string fileName = m_state.CurrentFileName.toStdString();
+    const auto identity = fileName.empty() ? std::nullopt : grid::TFileIdentity::OfPath(fileName);
+    if (identity) {
+        base.FileName = fileName;
+        base.Identity = *identity;
+        base.Delimiter = m_state.CurrentDelimiter;
+        base.Encoding = table.Format().Encoding;
+        base.KeepLineEndings = m_state.KeepLineEndings;
+    } else if (const csv::TRowList* rows = table.Rows().InMemory()) {
+        // A table of no file is held whole: a new one is a few empty rows.
+        base.ColCount = table.ColCount();
+        base.Format = table.Format();
+        base.Rows = *rows;
+    } else {
+        m_journal->Remove();
+        return;
+    }
+    m_journal->Begin(std::move(base));
+}
+
+void TFileCommands::LoadAsOpened(const view::TJournalBase& base)
+{
+    LoadFile(QString::fromStdString(base.FileName), base.Delimiter, base.Encoding, base.KeepLineEndings);
+}
+
+void TFileCommands::LeaveFile()
+{
+    SetFile({}, {});
+}
+
 void TFileCommands::New()
 {
     if (!ConfirmDiscard())
@@ -85,21 +123,23 @@ void TFileCommands::New()
         });
     SetFile({}, {});
     m_grid.History().SetClean();
+    BeginJournal();
     if (m_onNewTable)
         m_onNewTable();
 }
 
 void TFileCommands::LoadFile(const QString& fileName, std::optional<char> delimiter,
-                             const std::optional<text::TTextEncoding>& encoding)
+                             const std::optional<text::TTextEncoding>& encoding, std::optional<bool> keepLineEndings)
 {
     const auto progress = m_dialogs.StartProgress(Messages::LoadingProgress(QFileInfo(fileName).fileName()));
     grid::TOpenedFile opened = grid::OpenGridFile(m_grid.Table(), fileName.toStdString(), delimiter, encoding, *progress,
-                                                  m_state.KeepLineEndings);
+                                                  keepLineEndings.value_or(m_state.KeepLineEndings));
     m_grid.History().SetClean();
     SetFile(fileName, {std::move(opened.FirstLine)});
     m_state.CurrentDelimiter = opened.Delimiter;
     ShowDelimiterInStatusBar();
     m_recentFiles.Add(fileName);
+    BeginJournal();
     if (m_onNewTable)
         m_onNewTable();
 }
@@ -159,6 +199,7 @@ bool TFileCommands::Save(const std::optional<text::TTextEncoding>& encoding)
     if (!WriteTable(m_state.CurrentFileName, m_state.CurrentDelimiter, encoding))
         return false;
     m_grid.History().SetClean();
+    BeginJournal();
     m_recentFiles.Add(m_state.CurrentFileName);
     m_dialogs.ShowMessage(Messages::FileSaved(m_state.CurrentFileName), Messages::SaveCaption);
     return true;
@@ -208,6 +249,7 @@ bool TFileCommands::SaveAs(const std::optional<text::TTextEncoding>& encoding)
     m_state.CurrentFileName = choice->FileName;
     ShowDelimiterInStatusBar();
     m_panels.SetPanelText(TStatusPanels::FileNamePanel, m_state.CurrentFileName);
+    BeginJournal();
     m_recentFiles.Add(m_state.CurrentFileName);
     return true;
 }

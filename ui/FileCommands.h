@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include "text/TextEncoding.h"
+#include "view/RecoveryJournal.h"
 #include "view/StringGrid.h"
 #include "ui/Dialogs.h"
 #include "ui/MainState.h"
@@ -44,6 +45,17 @@ public:
     // Called once a file is read or a new table made.
     void SetOnNewTable(std::function<void()> onNewTable) { m_onNewTable = std::move(onNewTable); }
 
+    // Where the table's changes are written down for recovery; none: nowhere. The journal
+    // starts over from each file read or saved and each new table.
+    void SetJournal(view::TRecoveryJournal* journal) { m_journal = journal; }
+    // Starts the journal over from the table as it is now.
+    void BeginJournal();
+    // Reads a file as a recovery journal's base was opened: with its delimiter, encoding and
+    // line ends.
+    void LoadAsOpened(const view::TJournalBase& base);
+    // The table belongs to no file from now on (a recovered table whose file changed).
+    void LeaveFile();
+
     // Asks about unsaved changes: true to go on (saved or discarded), false to stop.
     [[nodiscard]] bool ConfirmDiscard();
 
@@ -51,7 +63,8 @@ private:
     // Loads a file; nothing changes unless it loads. No delimiter: recognised from the first
     // line; no encoding: recognised from the file's start.
     void LoadFile(const QString& fileName, std::optional<char> delimiter,
-                  const std::optional<text::TTextEncoding>& encoding = std::nullopt);
+                  const std::optional<text::TTextEncoding>& encoding = std::nullopt,
+                  std::optional<bool> keepLineEndings = std::nullopt);
     // Writes the table to the file in `encoding` (else in its own). Text the encoding cannot
     // carry is not replaced: the user saves as UTF-8 instead, or nothing is written. True when
     // written.
@@ -68,6 +81,7 @@ private:
     TStatusPanels& m_panels;
     TRecentFiles& m_recentFiles;
     std::function<void()> m_onNewTable;
+    view::TRecoveryJournal* m_journal = nullptr;
 };
 
 } // namespace quillon::ui

@@ -39,6 +39,7 @@ IUrlOpener& TFormMain::DesktopBrowser()
 TFormMain::TFormMain(IDialogs& dialogs, const QString& settingsPath, IUrlOpener& urlOpener, QWidget* parent)
     : QMainWindow(parent),
       m_dialogs(dialogs),
+      m_journal(std::make_unique<view::TRecoveryJournal>(view::TRecoveryJournal::DefaultFolder())),
       m_grid(new view::TStringGrid(this)),
       m_statusBar(new TStatusPanels(this)),
       m_fileCommands(*m_grid, m_state, dialogs, *m_statusBar, m_recentFiles),
@@ -91,11 +92,21 @@ TFormMain::TFormMain(IDialogs& dialogs, const QString& settingsPath, IUrlOpener&
     });
     m_grid->setFocus();
     FormCreate();
+    m_grid->History().SetJournal(m_journal.get());
+    m_fileCommands.SetJournal(m_journal.get());
+    m_fileCommands.BeginJournal();
+    m_recoveryCommands = std::make_unique<TRecoveryCommands>(*m_grid, m_fileCommands, *m_journal, dialogs);
+}
+
+void TFormMain::OfferRecovery()
+{
+    RunCommand([this] { m_recoveryCommands->OfferRecovery(); });
 }
 
 TFormMain::~TFormMain()
 {
     FormDestroy();
+    m_grid->History().SetJournal(nullptr);
 }
 
 void TFormMain::FormCreate()

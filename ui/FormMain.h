@@ -21,6 +21,7 @@
 #include "ui/MainState.h"
 #include "ui/RecentFiles.h"
 #include "ui/RecentFilesFile.h"
+#include "ui/RecoveryCommands.h"
 #include "ui/SettingsFile.h"
 #include "ui/PrintCommands.h"
 #include "ui/SnapshotCommands.h"
@@ -81,6 +82,9 @@ public:
     void MenuItemRedoClick();
     void FormDropFiles(const QStringList& fileNames);
     void OpenFromCommandLine(const QString& fileName);
+    // Offers to recover what programs that did not end normally left unsaved.
+    void OfferRecovery();
+    [[nodiscard]] view::TRecoveryJournal& Journal() { return *m_journal; }
     void MenuItemSearchClick();
     void MenuItemReplaceClick();
     void MenuItemFilterClick();
@@ -113,6 +117,7 @@ private:
     void ShowUndoState();
 
     IDialogs& m_dialogs;
+    std::unique_ptr<view::TRecoveryJournal> m_journal; // let go by the history before it goes
     TMainState m_state;
     TRecentFiles m_recentFiles;
     view::TStringGrid* m_grid;
@@ -134,6 +139,7 @@ private:
     std::unique_ptr<TLookCommands> m_look;     // made once the menu items exist
     TFilterBar* m_filterBar = nullptr;
     std::unique_ptr<TFilterCommands> m_filterCommands;
+    std::unique_ptr<TRecoveryCommands> m_recoveryCommands;
     std::unique_ptr<TSettingsFile> m_settings;
     TRecentFilesFile m_recentFilesFile;
     QString m_settingsPath;

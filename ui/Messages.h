@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <string>
 
@@ -23,6 +24,29 @@ inline const QString WarningCaption = QStringLiteral("Warning");
 inline QString SaveChangesQuestion(const QString& name) { return QStringLiteral("Save changes to \"%1\"?").arg(name); }
 inline const QString ConfirmationCaption = QStringLiteral("Confirmation");
 inline const QString UntitledName = QStringLiteral("Untitled");
+// Recovery of the changes a program that did not end normally left in its journal.
+inline QString RecoverQuestion(const QString& name, int changes, const QString& last)
+{
+    return QStringLiteral("Quillon was not closed properly. Recover the unsaved changes to \"%1\" (%2 changes, the last at %3)?")
+        .arg(name)
+        .arg(changes)
+        .arg(last);
+}
+inline const QString RecoveryCaption = QStringLiteral("Recovery");
+inline const QStringList RecoverButtons{QStringLiteral("Recover"), QStringLiteral("Discard"), QStringLiteral("Later")};
+inline QString RecoverChangedFileQuestion(const QString& name, bool stillThere)
+{
+    return (stillThere ? QStringLiteral("The file \"%1\" was changed by another program since the unsaved changes were made.")
+                       : QStringLiteral("The file \"%1\" is gone."))
+               .arg(name)
+        + QStringLiteral(" Recover the changes as a new table, made on the file as it is now?");
+}
+inline const QStringList RecoverChangedButtons{QStringLiteral("Recover as a new table"), QStringLiteral("Discard"),
+                                               QStringLiteral("Later")};
+inline QString RecoveredInPart(int made, int total, const QString& why)
+{
+    return QStringLiteral("%1 of the %2 changes were recovered; the rest could not be made again: %3").arg(made).arg(total).arg(why);
+}
 inline const QString TabDelimiterName = QStringLiteral("Tab");
 // After the encoding, for a table whose rows are read from its file as they are needed.
 inline const QString OnDiskNote = QStringLiteral(", on disk");

@@ -6,7 +6,11 @@
 #include <QFileSystemModel>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QPrintDialog>
+
+#include <algorithm>
+#include <vector>
 
 #include "ui/AboutBox.h"
 #include "ui/FileFilters.h"
@@ -39,6 +43,21 @@ TAnswer TQtDialogs::Ask(const QString& text, const QString& caption, bool withCa
     default:
         return withCancel ? TAnswer::Cancel : TAnswer::No;
     }
+}
+
+int TQtDialogs::Choose(const QString& text, const QString& caption, const QStringList& buttons, int defaultButton)
+{
+    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::NoButton, m_owner);
+    std::vector<QAbstractButton*> made;
+    for (int i = 0; i < buttons.size(); ++i) {
+        QPushButton* button = box.addButton(buttons[i], i == 0 ? QMessageBox::AcceptRole : QMessageBox::RejectRole);
+        made.push_back(button);
+        if (i == defaultButton)
+            box.setDefaultButton(button);
+    }
+    box.exec();
+    const auto pressed = std::find(made.begin(), made.end(), box.clickedButton());
+    return pressed == made.end() ? -1 : static_cast<int>(pressed - made.begin());
 }
 
 void TQtDialogs::ShowError(const QString& text)

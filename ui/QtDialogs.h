@@ -18,6 +18,8 @@ public:
 
     void ShowMessage(const QString& text, const QString& caption) override;
     [[nodiscard]] TAnswer Ask(const QString& text, const QString& caption, bool withCancel) override;
+    [[nodiscard]] int Choose(const QString& text, const QString& caption, const QStringList& buttons,
+                             int defaultButton) override;
     void ShowError(const QString& text) override;
     [[nodiscard]] std::optional<TFileChoice> OpenFile(const QString& filter, int filterIndex) override;
     [[nodiscard]] std::optional<TFileChoice> SaveFile(const QString& filter, int filterIndex,

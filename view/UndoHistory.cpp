@@ -6,6 +6,7 @@
 #include <QSignalBlocker>
 
 #include "grid/GridMessages.h"
+#include "view/RecoveryJournal.h"
 #include "view/UndoStep.h"
 
 namespace quillon::view {
@@ -26,6 +27,16 @@ TUndoHistory::~TUndoHistory()
     // Whoever listens may be half gone by now.
     m_stack.blockSignals(true);
     m_table.SetRecorder(nullptr);
+    if (m_journal != nullptr)
+        m_table.SetJournal(nullptr);
+}
+
+void TUndoHistory::SetJournal(TRecoveryJournal* journal)
+{
+    m_journal = journal;
+    m_table.SetJournal(journal);
+    if (journal != nullptr)
+        journal->SetCleanQuery([this] { return IsClean(); });
 }
 
 TUndoStep* TUndoHistory::StepAt(int index) const
@@ -47,10 +58,30 @@ void TUndoHistory::Redo()
 void TUndoHistory::Move(bool undo)
 {
     const int index = m_stack.index();
+    if (undo ? !m_stack.canUndo() : !m_stack.canRedo())
+        return;
+    TUndoStep* moving = StepAt(undo ? index - 1 : index);
+    // A step of this journal is marked as undone or redone; one from before the journal
+    // began (before the last save) has its changes written down as they run.
+    const bool journalling = m_journal != nullptr && m_journal->Recording();
+    const bool older = journalling && moving->JournalGeneration() != m_journal->Generation();
+    if (older) {
+        m_journal->OlderStepBegun(moving->Name());
+        moving->VisitNextRun([this](const grid::TTableChange& change, bool undone) { m_journal->ChangeAboutToRun(change, undone); });
+    }
     if (undo)
         m_stack.undo();
     else
         m_stack.redo();
+    if (journalling) {
+        const bool happened = !m_error || moving->Failure() == TStepFailure::AfterChanges;
+        if (older && happened)
+            m_journal->StepEnded();
+        else if (older)
+            m_journal->StepDropped();
+        else if (happened)
+            m_journal->Moved(undo, IsClean());
+    }
     if (!m_error)
         return;
     const std::exception_ptr error = std::exchange(m_error, nullptr);
@@ -109,7 +140,9 @@ void TUndoHistory::StepFinished(std::unique_ptr<grid::TChangeStep> step)
             m_before.Widths = {};
             after.Widths = {};
         }
-        m_stack.push(new TUndoStep(m_table, m_keeper, {std::move(step), std::move(m_before), std::move(after), {}}, m_error));
+        const int generation = m_journal != nullptr ? m_journal->Generation() : 0;
+        m_stack.push(new TUndoStep(m_table, m_keeper, {std::move(step), std::move(m_before), std::move(after), {}, generation},
+                                   m_error));
         DropOldestOverByteLimit();
     } catch (...) {
         // The table has changed and the step cannot be kept: no older step fits the table now,

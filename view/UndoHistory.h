@@ -13,6 +13,7 @@
 
 namespace quillon::view {
 
+class TRecoveryJournal;
 class TUndoStep;
 
 // The table's undo history on a QUndoStack. It records every step the table finishes, puts
@@ -55,6 +56,9 @@ public:
     // For tests: a smaller byte limit.
     void SetByteLimit(std::size_t bytes) { m_byteLimit = bytes; }
 
+    // Where undone and redone steps are written down; none: nowhere. Also set on the table.
+    void SetJournal(TRecoveryJournal* journal);
+
     // Gives the newest step a hook that runs after it is undone (true) or redone (false).
     void AttachToNewestStep(std::function<void(bool undone)> hook);
 
@@ -77,6 +81,7 @@ private:
     TViewState m_before;
     std::exception_ptr m_error;
     std::size_t m_byteLimit = ByteLimit;
+    TRecoveryJournal* m_journal = nullptr;
 };
 
 } // namespace quillon::view

@@ -23,13 +23,14 @@ void TUndoStep::redo()
 void TUndoStep::Run(bool undo)
 {
     m_failure = TStepFailure::None;
+    const grid::TChangeStep::TChangeVisitor visit = std::exchange(m_visitNext, {});
     if (std::exchange(m_skipNext, false))
         return;
     try {
         if (undo)
-            m_record.Changes->Undo(m_table);
+            m_record.Changes->Undo(m_table, visit);
         else
-            m_record.Changes->Redo(m_table);
+            m_record.Changes->Redo(m_table, visit);
     } catch (const grid::ETableHalfChanged&) {
         m_failure = TStepFailure::TableHalfChanged;
         m_error = std::current_exception();

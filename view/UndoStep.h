@@ -20,6 +20,7 @@ struct TUndoRecord {
     TViewState Before;
     TViewState After;
     std::function<void(bool undone)> Hook;
+    int JournalGeneration = 0; // the recovery journal's generation the step was made in
 };
 
 // How the last run of a step failed, if it did.
@@ -48,6 +49,10 @@ public:
     // Hands the record over, to a new step that replaces this one.
     [[nodiscard]] TUndoRecord TakeRecord() { return std::move(m_record); }
     void SetHook(std::function<void(bool undone)> hook) { m_record.Hook = std::move(hook); }
+    [[nodiscard]] int JournalGeneration() const { return m_record.JournalGeneration; }
+    [[nodiscard]] QString Name() const { return m_record.Changes->Name(); }
+    // The next undo() or redo() shows each change to `before` just before it runs.
+    void VisitNextRun(grid::TChangeStep::TChangeVisitor before) { m_visitNext = std::move(before); }
 
 private:
     void Run(bool undo);
@@ -58,6 +63,7 @@ private:
     std::exception_ptr& m_error;
     TStepFailure m_failure = TStepFailure::None;
     bool m_skipNext = true;
+    grid::TChangeStep::TChangeVisitor m_visitNext;
 };
 
 } // namespace quillon::view

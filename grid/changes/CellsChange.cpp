@@ -1,6 +1,8 @@
 #include "grid/changes/CellsChange.h"
 
+#include "grid/changes/ChangeCode.h"
 #include "grid/model/GridTable.h"
+#include "grid/model/RecordBytes.h"
 
 namespace quillon::grid {
 
@@ -9,9 +11,31 @@ void TCellsChange::Redo(TGridTable& table)
     table.SwapCells(m_range, m_texts);
 }
 
+// An exchange: either way, the texts it holds are the ones it is about to write.
+bool TCellsChange::Encode(TRecordWriter& out, bool /*undo*/) const
+{
+    out.Put(TChangeCode::CellsInRect);
+    for (const int bound : {m_range.Left, m_range.Top, m_range.Right, m_range.Bottom})
+        out.Put<std::int32_t>(bound);
+    out.PutRow(m_texts);
+    return true;
+}
+
 void TCellListChange::Redo(TGridTable& table)
 {
     table.SwapCellList(m_cells, m_texts);
+}
+
+bool TCellListChange::Encode(TRecordWriter& out, bool /*undo*/) const
+{
+    out.Put(TChangeCode::CellList);
+    out.Put<std::uint64_t>(m_cells.size());
+    for (const TCellPosition& cell : m_cells) {
+        out.Put<std::int32_t>(cell.Col);
+        out.Put<std::int32_t>(cell.Row);
+    }
+    out.PutRow(m_texts);
+    return true;
 }
 
 } // namespace quillon::grid

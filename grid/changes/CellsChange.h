@@ -17,6 +17,7 @@ public:
 
     void Redo(TGridTable& table) override;
     void Undo(TGridTable& table) override { Redo(table); }
+    [[nodiscard]] bool Encode(TRecordWriter& out, bool undo) const override;
     [[nodiscard]] std::size_t HeldBytes() const override { return sizeof(*this) + m_texts.HeapBytes(); }
 
 private:
@@ -35,6 +36,7 @@ public:
 
     void Redo(TGridTable& table) override;
     void Undo(TGridTable& table) override { Redo(table); }
+    [[nodiscard]] bool Encode(TRecordWriter& out, bool undo) const override;
     [[nodiscard]] std::size_t HeldBytes() const override
     {
         return sizeof(*this) + m_cells.capacity() * sizeof(TCellPosition) + m_texts.HeapBytes();

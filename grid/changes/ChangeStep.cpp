@@ -41,17 +41,27 @@ void AllOrNothing(Changes first, Changes last, Forward forward, Back back)
 
 } // namespace
 
-void TChangeStep::Undo(TGridTable& table)
+void TChangeStep::Undo(TGridTable& table, const TChangeVisitor& before)
 {
     AllOrNothing(
-        m_changes.rbegin(), m_changes.rend(), [&](TTableChange& change) { change.Undo(table); },
+        m_changes.rbegin(), m_changes.rend(),
+        [&](TTableChange& change) {
+            if (before)
+                before(change, true);
+            change.Undo(table);
+        },
         [&](TTableChange& change) { change.Redo(table); });
 }
 
-void TChangeStep::Redo(TGridTable& table)
+void TChangeStep::Redo(TGridTable& table, const TChangeVisitor& before)
 {
     AllOrNothing(
-        m_changes.begin(), m_changes.end(), [&](TTableChange& change) { change.Redo(table); },
+        m_changes.begin(), m_changes.end(),
+        [&](TTableChange& change) {
+            if (before)
+                before(change, false);
+            change.Redo(table);
+        },
         [&](TTableChange& change) { change.Undo(table); });
 }
 

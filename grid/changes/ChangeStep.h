@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -33,8 +34,10 @@ public:
     // or nothing: when a change fails, the ones already done are reversed and the error goes
     // on, so the table is as it was; only when reversing fails too does ETableHalfChanged
     // leave it partly changed.
-    void Undo(TGridTable& table);
-    void Redo(TGridTable& table);
+    // `before` sees each change just before it runs.
+    using TChangeVisitor = std::function<void(const TTableChange& change, bool undo)>;
+    void Undo(TGridTable& table, const TChangeVisitor& before = {});
+    void Redo(TGridTable& table, const TChangeVisitor& before = {});
 
 private:
     QString m_name;

@@ -1,6 +1,10 @@
 #include "grid/changes/LinesChange.h"
 
+#include <algorithm>
+
+#include "grid/changes/ChangeCode.h"
 #include "grid/model/GridTable.h"
+#include "grid/model/RecordBytes.h"
 
 namespace quillon::grid {
 
@@ -56,6 +60,47 @@ void TLinesChange::Undo(TGridTable& table)
         TakeOut(table);
     else
         PutIn(table);
+}
+
+bool TLinesChange::Encode(TRecordWriter& out, bool undo) const
+{
+    if (m_insertion != undo)
+        return EncodePutIn(out);
+    out.Put(TChangeCode::RemoveLines);
+    out.Put(m_axis);
+    out.Put<std::int32_t>(m_index);
+    out.Put<std::int32_t>(m_count);
+    return true;
+}
+
+bool TLinesChange::EncodePutIn(TRecordWriter& out) const
+{
+    // Places name rows of the table's file, and file columns its columns: neither is known
+    // to a table read again from a file saved since.
+    if (!m_rows.Places.empty()
+        || std::any_of(m_cells.FileColumns.begin(), m_cells.FileColumns.end(), [](int col) { return col >= 0; }))
+        return false;
+    const bool rows = m_axis == TAxis::Rows;
+    const bool empty = rows ? std::all_of(m_rows.Rows.begin(), m_rows.Rows.end(), [](const csv::TCSVRow& row) { return row.Width() == 0; })
+                            : m_cells.Cells.Width() == 0;
+    if (empty) {
+        out.Put(TChangeCode::EmptyLines);
+        out.Put(m_axis);
+        out.Put<std::int32_t>(m_index);
+        out.Put<std::int32_t>(m_count);
+    } else if (rows) {
+        out.Put(TChangeCode::RowsOf);
+        out.Put<std::int32_t>(m_index);
+        out.Put<std::uint64_t>(m_rows.Rows.size());
+        for (const csv::TCSVRow& row : m_rows.Rows)
+            out.PutRow(row);
+    } else {
+        out.Put(TChangeCode::ColumnsOf);
+        out.Put<std::int32_t>(m_index);
+        out.Put<std::int32_t>(m_count);
+        out.PutRow(m_cells.Cells);
+    }
+    return true;
 }
 
 void TLinesChange::PutIn(TGridTable& table)

@@ -27,11 +27,13 @@ public:
 
     void Redo(TGridTable& table) override;
     void Undo(TGridTable& table) override;
+    [[nodiscard]] bool Encode(TRecordWriter& out, bool undo) const override;
     [[nodiscard]] std::size_t HeldBytes() const override { return sizeof(*this) + m_heldBytes; }
     [[nodiscard]] bool ChangesColumns() const override { return m_axis == TAxis::Columns; }
 
 private:
     TLinesChange(TAxis axis, int index, int count, bool insertion);
+    [[nodiscard]] bool EncodePutIn(TRecordWriter& out) const;
     void PutIn(TGridTable& table);
     void TakeOut(TGridTable& table);
 

@@ -13,6 +13,7 @@ public:
 
     void Redo(TGridTable& table) override;
     void Undo(TGridTable& table) override;
+    [[nodiscard]] bool Encode(TRecordWriter& out, bool undo) const override;
     [[nodiscard]] std::size_t HeldBytes() const override { return sizeof(*this); }
     [[nodiscard]] bool ChangesColumns() const override { return m_axis == TAxis::Columns; }
 

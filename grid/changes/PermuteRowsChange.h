@@ -14,12 +14,15 @@ public:
 
     void Redo(TGridTable& table) override;
     void Undo(TGridTable& table) override;
+    [[nodiscard]] bool Encode(TRecordWriter& out, bool undo) const override;
     [[nodiscard]] std::size_t HeldBytes() const override
     {
         return sizeof(*this) + m_order.capacity() * sizeof(int);
     }
 
 private:
+    [[nodiscard]] std::vector<int> Inverse() const;
+
     int m_first;
     std::vector<int> m_order;
 };

@@ -13,6 +13,7 @@ public:
 
     void Redo(TGridTable& table) override;
     void Undo(TGridTable& table) override { Redo(table); }
+    [[nodiscard]] bool Encode(TRecordWriter& out, bool undo) const override;
     [[nodiscard]] std::size_t HeldBytes() const override { return sizeof(*this) + m_heldBytes; }
     [[nodiscard]] bool ChangesColumns() const override { return true; }
 

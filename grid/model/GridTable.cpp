@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "grid/changes/CellsChange.h"
+#include "grid/changes/ChangeCode.h"
 #include "grid/changes/ChangeStep.h"
 #include "grid/changes/ChangeStepScope.h"
 #include "grid/GridMessages.h"
@@ -15,6 +16,8 @@
 #include "grid/changes/PermuteRowsChange.h"
 #include "grid/changes/ReplaceTableChange.h"
 #include "grid/FileRowIndex.h"
+#include "grid/model/ChangeJournal.h"
+#include "grid/model/RecordBytes.h"
 
 namespace quillon::grid {
 
@@ -69,6 +72,8 @@ void TGridTable::BeginStep(const QString& name)
         if (m_recorder != nullptr)
             m_recorder->StepStarting();
         m_openStep = std::move(step);
+        if (m_journal != nullptr && m_journal->Recording())
+            m_journal->StepBegun(name);
     }
     ++m_stepDepth;
 }
@@ -78,16 +83,26 @@ void TGridTable::EndStep()
     if (m_stepDepth == 0 || --m_stepDepth > 0)
         return;
     std::unique_ptr<TChangeStep> step = std::move(m_openStep);
+    if (m_journal != nullptr && m_journal->Recording())
+        m_journal->StepEnded();
     if (m_recorder != nullptr)
         m_recorder->StepFinished(std::move(step));
 }
 
-void TGridTable::Apply(std::unique_ptr<TTableChange> change, const char* name)
+void TGridTable::Apply(std::unique_ptr<TTableChange> change, const char* name, std::string record)
 {
     const TChangeStepScope scope(*this, QString::fromLatin1(name));
     m_openStep->ReserveOneMore();
+    const bool journalled = m_journal != nullptr && m_journal->Recording();
+    if (journalled && record.empty()) {
+        TRecordWriter out(record);
+        if (!change->Encode(out, false))
+            record.clear();
+    }
     change->Redo(*this);
     m_openStep->Add(std::move(change));
+    if (journalled)
+        m_journal->ChangeMade(std::move(record));
 }
 
 void TGridTable::SetCells(int col, int row, std::string_view text)
@@ -191,11 +206,41 @@ void TGridTable::DuplicateLine(TAxis axis, int source, int index)
     const int lines = LineCount(axis);
     if (!SpanInside(source, 1, lines) || !SpanInside(index, 0, lines) || lines == std::numeric_limits<int>::max())
         OutOfRange();
-    if (axis == TAxis::Rows)
+    if (axis == TAxis::Rows) {
         Apply(TLinesChange::InsertionOf(index, {m_content.Rows[static_cast<std::size_t>(source)]}),
               StepNames::InsertRows);
-    else
-        Apply(TLinesChange::InsertionOf(index, 1, CopyColumns(source, 1)), StepNames::InsertColumns);
+        return;
+    }
+    // The copied column's cells may lie in the file: what was done, not what it copied, is
+    // what the journal can make again.
+    std::string record;
+    if (m_journal != nullptr && m_journal->Recording()) {
+        TRecordWriter out(record);
+        out.Put(TChangeCode::DuplicateLine);
+        out.Put(axis);
+        out.Put<std::int32_t>(source);
+        out.Put<std::int32_t>(index);
+    }
+    Apply(TLinesChange::InsertionOf(index, 1, CopyColumns(source, 1)), StepNames::InsertColumns, std::move(record));
+}
+
+void TGridTable::InsertRowsOf(int index, std::vector<csv::TCSVRow> rows)
+{
+    if (!SpanInside(index, 0, RowCount()) || rows.size() > static_cast<std::size_t>(std::numeric_limits<int>::max() - RowCount()))
+        OutOfRange();
+    if (!rows.empty())
+        Apply(TLinesChange::InsertionOf(index, std::move(rows)), StepNames::InsertRows);
+}
+
+void TGridTable::InsertColumnsOf(int index, int count, csv::TCSVRow cells)
+{
+    if (!SpanInside(index, 0, ColCount()) || count <= 0 || count > std::numeric_limits<int>::max() - ColCount()
+        || m_content.Rows.OnFile()
+        || static_cast<long long>(cells.Width()) != static_cast<long long>(count) * RowCount())
+        OutOfRange();
+    TColumnSpan span;
+    span.Cells = std::move(cells);
+    Apply(TLinesChange::InsertionOf(index, count, std::move(span)), StepNames::InsertColumns);
 }
 
 void TGridTable::DeleteLines(TAxis axis, int first, int count)
@@ -259,6 +304,8 @@ void TGridTable::SetFixedRows(int count)
     if (count < 0 || count > 1)
         throw EGridError(GridMessages::FixedRowsTooMany);
     m_headerRowOn = count > 0;
+    if (m_journal != nullptr && m_journal->Recording())
+        m_journal->HeaderRowSet(m_headerRowOn);
     SetFixedRowsQuietly(FixedRowsFor(RowCount()));
     emit FixedRowsChanged();
 }

@@ -14,6 +14,7 @@
 
 namespace quillon::grid {
 
+class IChangeJournal;
 class IChangeRecorder;
 class TFileRowIndex;
 class TChangeStep;
@@ -103,6 +104,14 @@ public:
     void BeginStep(const QString& name);
     void EndStep();
     void SetRecorder(IChangeRecorder* recorder) { m_recorder = recorder; }
+    // Where each change is written down as it is made; none: nowhere.
+    void SetJournal(IChangeJournal* journal) { m_journal = journal; }
+
+    // The rows `rows` before row `index`, and `count` columns before column `index` whose
+    // cells `cells` gives row by row for every row of a table in memory: changes read back
+    // from a recovery journal.
+    void InsertRowsOf(int index, std::vector<csv::TCSVRow> rows);
+    void InsertColumnsOf(int index, int count, csv::TCSVRow cells);
 
     // The rows, read in place by the writers.
     [[nodiscard]] const TRowStore& Rows() const { return m_content.Rows; }
@@ -154,7 +163,9 @@ private:
     void CheckRange(const TCellRange& range) const;
     // Makes the change for the first time and adds it to the open step (or to a step of its
     // own named `name`).
-    void Apply(std::unique_ptr<TTableChange> change, const char* name);
+    // `record`, when given, is how the journal writes the change down instead of the change's
+    // own record.
+    void Apply(std::unique_ptr<TTableChange> change, const char* name, std::string record = {});
 
     // The storage operations the changes are made of. Each tells the view with one
     // notification pair. They record nothing.
@@ -198,6 +209,7 @@ private:
     int m_fixedRows = 0;
     bool m_headerRowOn = false;
     IChangeRecorder* m_recorder = nullptr;
+    IChangeJournal* m_journal = nullptr;
     std::unique_ptr<TChangeStep> m_openStep;
     int m_stepDepth = 0;
     int m_lockDepth = 0;

@@ -57,12 +57,14 @@ public:
     void PlanSortKeys(std::optional<grid::TSortKeys> keys) { m_sortKeys.push_back(std::move(keys)); }
     // The index the user picks in a list; none for a cancel.
     void PlanListChoice(std::optional<int> index) { m_listChoices.push_back(index); }
+    // The button pressed in a question of several (its index; -1: the box was closed).
+    void PlanChoice(int button) { m_choices.push_back(button); }
 
     [[nodiscard]] const std::vector<TRecord>& Records() const { return m_records; }
     [[nodiscard]] bool AllAnswersUsed() const
     {
         return m_answers.empty() && m_files.empty() && m_colors.empty() && m_fonts.empty() && m_progressPlans.empty()
-               && m_sortKeys.empty() && m_listChoices.empty();
+               && m_sortKeys.empty() && m_listChoices.empty() && m_choices.empty();
     }
     void ClearRecords() { m_records.clear(); }
 
@@ -79,6 +81,14 @@ public:
         const ui::TAnswer answer = m_answers.front();
         m_answers.pop_front();
         return answer;
+    }
+
+    int Choose(const QString& text, const QString& caption, const QStringList& buttons, int /*defaultButton*/) override
+    {
+        TRecord record{TKind::Question, text, caption};
+        record.Items = buttons;
+        m_records.push_back(record);
+        return Next(m_choices, "question");
     }
 
     void ShowError(const QString& text) override { m_records.push_back({TKind::Error, text, QString()}); }
@@ -260,6 +270,7 @@ private:
     }
 
     std::deque<ui::TAnswer> m_answers;
+    std::deque<int> m_choices;
     std::deque<std::optional<ui::TFileChoice>> m_files;
     std::deque<std::optional<QColor>> m_colors;
     std::deque<std::optional<TPlannedFont>> m_fonts;

@@ -1,0 +1,164 @@
+#include "view/RecoveryJournal.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+
+#include "grid/changes/TableChange.h"
+#include "grid/model/RecordBytes.h"
+#include "view/JournalFile.h"
+
+namespace quillon::view {
+
+namespace {
+
+std::int64_t Now()
+{
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
+} // namespace
+
+TRecoveryJournal::TRecoveryJournal(QString folder) : m_folder(std::move(folder)) {}
+
+TRecoveryJournal::~TRecoveryJournal()
+{
+    m_writer.Remove();
+}
+
+QString TRecoveryJournal::DefaultFolder()
+{
+    QString state = qEnvironmentVariable("XDG_STATE_HOME");
+    // Relative values are to be ignored, as the base directory rules say.
+    if (state.isEmpty() || QDir::isRelativePath(state))
+        state = QDir::homePath() + QStringLiteral("/.local/state");
+    return state + QStringLiteral("/Quillon/recovery");
+}
+
+void TRecoveryJournal::Begin(TJournalBase base)
+{
+    m_writer.Remove();
+    m_pending.reset();
+    ++m_generation;
+    m_active = true;
+    m_fileMade = false;
+    m_records = 0;
+    m_path.clear();
+    m_baseBytes = JournalFile::Framed(
+        JournalFile::Payload(JournalFile::TRecordKind::Base, Now(), true, base.Encode()));
+}
+
+void TRecoveryJournal::Continue(int fd, const QString& path, int records)
+{
+    m_writer.Remove();
+    m_pending.reset();
+    m_active = true;
+    m_fileMade = true;
+    m_records = records;
+    m_path = path;
+    m_writer.Adopt(fd, path.toStdString());
+}
+
+void TRecoveryJournal::Remove()
+{
+    m_writer.Remove();
+    m_pending.reset();
+    m_active = false;
+    m_fileMade = false;
+    m_path.clear();
+}
+
+void TRecoveryJournal::MakeFileNow()
+{
+    if (m_active && !m_fileMade)
+        MakeFile();
+}
+
+void TRecoveryJournal::MakeFile()
+{
+    {
+        static int made = 0;
+        m_path = QStringLiteral("%1/quillon-%2-%3-%4.journal")
+                     .arg(m_folder)
+                     .arg(QCoreApplication::applicationPid())
+                     .arg(Now())
+                     .arg(++made);
+        std::string first(JournalFile::Header);
+        first += m_baseBytes;
+        m_writer.Create(m_path.toStdString(), std::move(first));
+        m_fileMade = true;
+    }
+}
+
+void TRecoveryJournal::Append(std::uint8_t kind, bool clean, const std::string& data)
+{
+    if (!m_fileMade)
+        MakeFile();
+    m_writer.Append(JournalFile::Payload(static_cast<JournalFile::TRecordKind>(kind), Now(), clean, data));
+    ++m_records;
+}
+
+void TRecoveryJournal::StepBegun(const QString& name)
+{
+    m_pending = TPendingStep{name.toStdString(), {}};
+}
+
+void TRecoveryJournal::OlderStepBegun(const QString& name)
+{
+    m_pending = TPendingStep{name.toStdString(), {}, true};
+}
+
+void TRecoveryJournal::ChangeMade(std::string record)
+{
+    if (m_pending)
+        m_pending->Changes.push_back(std::move(record));
+}
+
+void TRecoveryJournal::StepEnded()
+{
+    if (!m_pending)
+        return;
+    TPendingStep step = std::move(*m_pending);
+    m_pending.reset();
+    if (step.Changes.empty() || !Recording())
+        return;
+    std::size_t bytes = step.Name.size() + 16;
+    for (const std::string& change : step.Changes)
+        bytes += change.size() + 8;
+    std::string data;
+    data.reserve(bytes);
+    grid::TRecordWriter out(data);
+    out.PutText(step.Name);
+    out.Put<std::uint8_t>(step.Older ? 1 : 0);
+    out.Put<std::uint64_t>(step.Changes.size());
+    for (const std::string& change : step.Changes)
+        out.PutText(change);
+    // A new step leaves the table away from what was saved.
+    Append(static_cast<std::uint8_t>(JournalFile::TRecordKind::Step), false, data);
+}
+
+void TRecoveryJournal::HeaderRowSet(bool on)
+{
+    Append(static_cast<std::uint8_t>(JournalFile::TRecordKind::HeaderRow), m_isClean && m_isClean(),
+           std::string(1, on ? '\1' : '\0'));
+}
+
+void TRecoveryJournal::Moved(bool undo, bool clean)
+{
+    if (Recording())
+        Append(static_cast<std::uint8_t>(undo ? JournalFile::TRecordKind::Undo : JournalFile::TRecordKind::Redo), clean,
+               {});
+}
+
+void TRecoveryJournal::ChangeAboutToRun(const grid::TTableChange& change, bool undo)
+{
+    if (!m_pending)
+        return;
+    std::string record;
+    grid::TRecordWriter out(record);
+    if (!change.Encode(out, undo))
+        record.clear();
+    m_pending->Changes.push_back(std::move(record));
+}
+
+} // namespace quillon::view
