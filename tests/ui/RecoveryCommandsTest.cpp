@@ -99,6 +99,7 @@ TEST_F(Recovery, RecoverMakesTheTableAgainTiedToItsFileWithItsSteps)
     m_nextDialogs.ClearRecords();
     next.MenuItemSaveClick();
     EXPECT_EQ(ReadBytes(m_path), "city,name\r\nZürich,Anna\r\nLima,Cara\r\n");
+    next.Journal().Writer().WaitUntilDurable();
     EXPECT_FALSE(QFile::exists(left));
 }
 
