@@ -82,9 +82,12 @@ void TJournalWriter::Append(std::string payload)
     Enqueue({TJobKind::Append, {}, std::move(payload)});
 }
 
-void TJournalWriter::Remove()
+void TJournalWriter::Remove(const std::string& path)
 {
-    Enqueue({TJobKind::Remove, {}, {}});
+    if (!path.empty())
+        ::unlink(path.c_str());
+    // Again on the thread, for a file it had not yet made.
+    Enqueue({TJobKind::Remove, path, {}});
 }
 
 void TJournalWriter::WaitUntilDurable()
@@ -98,6 +101,12 @@ std::uint64_t TJournalWriter::DurableRecords() const
 {
     const std::lock_guard lock(m_mutex);
     return m_durableRecords;
+}
+
+std::uint64_t TJournalWriter::HandedOverRecords() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_appended;
 }
 
 std::string TJournalWriter::Failure() const
@@ -152,8 +161,9 @@ bool TJournalWriter::Do(TJob& job)
         ++m_recordsInBatch;
         return true;
     case TJobKind::Remove:
-        if (m_fd >= 0) {
-            ::unlink(m_path.c_str());
+        if (!job.Path.empty())
+            ::unlink(job.Path.c_str());
+        if (m_fd >= 0 && job.Path == m_path) {
             ::close(m_fd);
             m_fd = -1;
         }

@@ -28,13 +28,15 @@ public:
     void Adopt(int fd, std::string path);
     // A record's payload, framed and checked on the thread.
     void Append(std::string payload);
-    // The current file goes.
-    void Remove();
+    // The current file goes: its name at once (a crash a moment later leaves nothing to
+    // recover), the file once the thread has closed it.
+    void Remove(const std::string& path);
 
     // Waits until everything handed over is on disk.
     void WaitUntilDurable();
-    // Records appended and on disk, counted over the writer's life.
+    // Records appended and on disk, and records handed over, counted over the writer's life.
     [[nodiscard]] std::uint64_t DurableRecords() const;
+    [[nodiscard]] std::uint64_t HandedOverRecords() const;
     // The last failure to write, empty when none.
     [[nodiscard]] std::string Failure() const;
     // Called on the thread each time records reach the disk, with DurableRecords.

@@ -23,7 +23,7 @@ TRecoveryJournal::TRecoveryJournal(QString folder) : m_folder(std::move(folder))
 
 TRecoveryJournal::~TRecoveryJournal()
 {
-    m_writer.Remove();
+    m_writer.Remove(m_path.toStdString());
 }
 
 QString TRecoveryJournal::DefaultFolder()
@@ -37,7 +37,7 @@ QString TRecoveryJournal::DefaultFolder()
 
 void TRecoveryJournal::Begin(TJournalBase base)
 {
-    m_writer.Remove();
+    m_writer.Remove(m_path.toStdString());
     m_pending.reset();
     ++m_generation;
     m_active = true;
@@ -50,7 +50,7 @@ void TRecoveryJournal::Begin(TJournalBase base)
 
 void TRecoveryJournal::Continue(int fd, const QString& path, int records)
 {
-    m_writer.Remove();
+    m_writer.Remove(m_path.toStdString());
     m_pending.reset();
     m_active = true;
     m_fileMade = true;
@@ -61,7 +61,7 @@ void TRecoveryJournal::Continue(int fd, const QString& path, int records)
 
 void TRecoveryJournal::Remove()
 {
-    m_writer.Remove();
+    m_writer.Remove(m_path.toStdString());
     m_pending.reset();
     m_active = false;
     m_fileMade = false;
