@@ -16,7 +16,8 @@ enum class TChangeCode : std::uint8_t {
     MoveLines = 7,     // axis, first, count, to
     PermuteRows = 8,   // first, then the order
     ReplaceTable = 9,  // column count, format, then the rows
-    DuplicateLine = 10 // axis, source, index
+    DuplicateLine = 10, // axis, source, index
+    FillRect = 11       // range, then the one text
 };
 
 } // namespace quillon::grid

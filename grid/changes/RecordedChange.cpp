@@ -18,6 +18,16 @@ TAxis GetAxis(TRecordReader& in)
     return axis;
 }
 
+TCellRange GetRange(TRecordReader& in)
+{
+    TCellRange range;
+    range.Left = in.Get<std::int32_t>();
+    range.Top = in.Get<std::int32_t>();
+    range.Right = in.Get<std::int32_t>();
+    range.Bottom = in.Get<std::int32_t>();
+    return range;
+}
+
 std::vector<std::string> TextsOf(const csv::TCSVRow& row)
 {
     std::vector<std::string> texts;
@@ -34,12 +44,13 @@ void MakeRecordedChange(TGridTable& table, std::string_view record)
     TRecordReader in(record);
     switch (in.Get<TChangeCode>()) {
     case TChangeCode::CellsInRect: {
-        TCellRange range;
-        range.Left = in.Get<std::int32_t>();
-        range.Top = in.Get<std::int32_t>();
-        range.Right = in.Get<std::int32_t>();
-        range.Bottom = in.Get<std::int32_t>();
+        const TCellRange range = GetRange(in);
         table.SetRectTexts(range, TextsOf(in.GetRow()));
+        break;
+    }
+    case TChangeCode::FillRect: {
+        const TCellRange range = GetRange(in);
+        table.FillRect(range, in.GetText());
         break;
     }
     case TChangeCode::CellList: {

@@ -162,8 +162,17 @@ void TGridTable::FillRect(TCellRange range, std::string_view text)
     block.ReserveMore(cells, cells * text.size());
     for (std::size_t i = 0; i < cells; ++i)
         block.AppendNewCell(text);
+    // A column of millions of cells filled is one text in the journal, not millions.
+    std::string record;
+    if (m_journal != nullptr && m_journal->Recording()) {
+        TRecordWriter out(record);
+        out.Put(TChangeCode::FillRect);
+        for (const int bound : {range.Left, range.Top, range.Right, range.Bottom})
+            out.Put<std::int32_t>(bound);
+        out.PutText(text);
+    }
     Apply(std::make_unique<TCellsChange>(range, std::move(block)),
-          text.empty() ? StepNames::ClearCells : StepNames::EditCells);
+          text.empty() ? StepNames::ClearCells : StepNames::EditCells, std::move(record));
 }
 
 std::vector<std::string> TGridTable::RowTexts(int row) const
