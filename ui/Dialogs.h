@@ -58,8 +58,8 @@ public:
     virtual void ShowMessage(const QString& text, const QString& caption) = 0;
     // A question with the question icon: Yes and No, and Cancel when `withCancel`.
     [[nodiscard]] virtual TAnswer Ask(const QString& text, const QString& caption, bool withCancel) = 0;
-    // A question answered by one of `buttons` (their texts), `defaultButton` taking Return;
-    // the index of the one pressed, or -1 when the box was closed without one.
+    // A question answered by one of `buttons` (their texts), `defaultButton` taking Return and
+    // the last Escape; the index of the one pressed, or -1 when the box was closed without one.
     [[nodiscard]] virtual int Choose(const QString& text, const QString& caption, const QStringList& buttons,
                                      int defaultButton) = 0;
     // The report of a command that failed.

@@ -55,6 +55,9 @@ int TQtDialogs::Choose(const QString& text, const QString& caption, const QStrin
         if (i == defaultButton)
             box.setDefaultButton(button);
     }
+    // Escape is the last, most cautious answer, never one that throws work away.
+    if (!made.empty())
+        box.setEscapeButton(made.back());
     box.exec();
     const auto pressed = std::find(made.begin(), made.end(), box.clickedButton());
     return pressed == made.end() ? -1 : static_cast<int>(pressed - made.begin());
