@@ -1,7 +1,7 @@
 // The program the crash tests kill: opens a file (left on disk for an odd seed), runs a
 // random script of commands on it with the recovery journal writing, and tells on its
 // standard output, as "durable N", each time the journal's records reach the disk; once the
-// script is done it waits to be killed, as an editor left open does.
+// script is done it says "done" and waits to be killed, as an editor left open does.
 //   quillon_journal_crash_child FILE JOURNAL_FOLDER SEED STEPS
 
 #include <cstdio>
@@ -54,6 +54,7 @@ int main(int argc, char** argv)
         if (step % 16 == 15)
             ::usleep(200);
     }
+    (void)!::write(STDOUT_FILENO, "done\n", 5);
     for (;;)
         ::pause();
 }

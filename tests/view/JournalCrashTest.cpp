@@ -85,7 +85,7 @@ TKilled RunAndKill(const std::string& fileName, const std::string& folder, unsig
     std::string said;
     unsigned seen = 0;
     char buffer[4096];
-    while (seen < reports) {
+    while (seen < reports && said.find("done") == std::string::npos) {
         const ssize_t got = ::read(out[0], buffer, sizeof buffer);
         if (got <= 0)
             break;
