@@ -106,14 +106,15 @@ void TFileRowIndex::ReadExactly(int fd, char* out, std::size_t size, std::uint64
 
 void TFileRowIndex::CheckUnchanged() const
 {
-    if (TFileIdentity::OfDescriptor(m_fd) != m_identity)
+    // Its bytes only: a save of ours under its name takes the name away, which moves its time of change.
+    if (!TFileIdentity::SameBytes(TFileIdentity::OfDescriptor(m_fd), m_identity))
         throw EGridError(GridMessages::FileChangedWhileRead(m_fileName));
 }
 
 void TFileRowIndex::CheckNameUnchanged() const
 {
     CheckUnchanged();
-    if (TFileIdentity::OfPath(m_fileName) != m_nameLeadsTo.value_or(m_identity))
+    if (!TFileIdentity::SameBytes(TFileIdentity::OfPath(m_fileName), m_nameLeadsTo.value_or(m_identity)))
         throw EGridError(GridMessages::FileChangedWhileRead(m_fileName));
 }
 
@@ -129,7 +130,7 @@ TFileRowIndex::TReader::TReader(const TFileRowIndex& index)
     // Through the descriptor, not the name: the very file indexed, whatever the name leads to.
     const int own = ::open(("/proc/self/fd/" + std::to_string(index.m_fd)).c_str(), O_RDONLY | O_CLOEXEC);
     const auto identity = TFileIdentity::OfDescriptor(own);
-    if (own >= 0 && identity && identity == TFileIdentity::OfDescriptor(index.m_fd)) {
+    if (own >= 0 && identity && TFileIdentity::SameBytes(identity, TFileIdentity::OfDescriptor(index.m_fd))) {
         m_fd = own;
         m_ownFd = true;
     } else if (own >= 0) {

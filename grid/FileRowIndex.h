@@ -48,6 +48,8 @@ public:
     [[nodiscard]] std::uint64_t FileBytes() const { return static_cast<std::uint64_t>(m_identity.Size); }
 
     [[nodiscard]] const std::string& FileName() const { return m_fileName; }
+    // The file as it was when opened.
+    [[nodiscard]] const TFileIdentity& Identity() const { return m_identity; }
     // The rows indexed, each from its start to its end; before Complete(), the row being read
     // is not one of them yet.
     [[nodiscard]] std::uint64_t RowCount() const { return m_starts.empty() ? 0 : m_starts.size() - 1; }

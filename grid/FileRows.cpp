@@ -45,7 +45,7 @@ void TFileRows::Restart()
     m_reader.reset();
     m_decoded.reset();
     m_file = text::OpenForLoading(m_fileName);
-    if (TFileIdentity::OfPath(m_fileName) != m_identity)
+    if (!TFileIdentity::SameBytes(TFileIdentity::OfPath(m_fileName), m_identity))
         throw EGridError(GridMessages::FileChangedWhileRead(m_shownName));
     Open();
 }

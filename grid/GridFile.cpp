@@ -107,11 +107,16 @@ TOpenedFile OpenGridFile(TGridTable& table, const std::string& fileName, std::op
                          const std::optional<text::TTextEncoding>& encoding, csv::IProgress& progress,
                          bool cellLineBreaksAsRead)
 {
+    // Asked before the file is opened: a change made while it is read then shows as one.
+    std::optional<TFileIdentity> identity = TFileIdentity::OfFileAt(fileName);
     const auto file = text::OpenForLoading(fileName);
     text::TFileIntro intro = text::IntroOf(*file, encoding);
     const char chosen = delimiter ? *delimiter : text::GuessSeparator(intro.FirstLine);
     LoadOpenedFile(table, *file, intro, chosen, progress, cellLineBreaksAsRead);
-    return {chosen, std::move(intro.FirstLine)};
+    // Left on disk, the rows are the ones of the file the index opened.
+    if (const TFileRowIndex* index = table.Rows().File(); index != nullptr && identity)
+        identity = index->Identity();
+    return {chosen, std::move(intro.FirstLine), identity};
 }
 
 void WriteGrid(const TGridTable& table, char separator, const text::TTextFormat& format, csv::TStream& out,
@@ -155,16 +160,19 @@ void WriteGrid(const TGridTable& table, char separator, const text::TTextFormat&
     progress.Advance(rowCount, rowCount);
 }
 
-void SaveGridToFile(const TGridTable& table, char separator, const std::string& fileName, const text::TTextFormat& format,
-                    csv::IProgress& progress)
+std::optional<TFileIdentity> SaveGridToFile(const TGridTable& table, char separator, const std::string& fileName,
+                                            const text::TTextFormat& format, csv::IProgress& progress,
+                                            TOtherSave otherSave)
 {
     // A table left on disk reads its rows from the file it replaces: the new file goes in
     // under the name, and the rows are read on from the old one, still open. A file another
-    // program saved there meanwhile is not saved over.
+    // program saved there meanwhile is not saved over, unless the user said so.
     const TFileRowIndex* source = table.Rows().File();
     const bool overSource = source != nullptr && SameFileName(fileName, source->FileName());
-    if (overSource)
+    if (overSource && otherSave == TOtherSave::Refuse)
         source->CheckNameUnchanged();
+    else if (overSource) // whatever is under the name goes, but the rows must still be there to read
+        source->CheckUnchanged();
     csv::TReplacingFile file(fileName);
     WriteGrid(table, separator, format, file.Stream(), progress);
     if (source != nullptr) // the rows read last were read from the file as it was
@@ -172,11 +180,13 @@ void SaveGridToFile(const TGridTable& table, char separator, const std::string& 
     file.Commit();
     if (overSource)
         source->NameTakenBySave();
+    return TFileIdentity::OfFileAt(fileName);
 }
 
-void SaveGridToFile(const TGridTable& table, char separator, const std::string& fileName, csv::IProgress& progress)
+std::optional<TFileIdentity> SaveGridToFile(const TGridTable& table, char separator, const std::string& fileName,
+                                            csv::IProgress& progress)
 {
-    SaveGridToFile(table, separator, fileName, text::TTextFormat{table.Format().Encoding, text::TLineEnding::CrLf}, progress);
+    return SaveGridToFile(table, separator, fileName, text::TTextFormat{table.Format().Encoding, text::TLineEnding::CrLf}, progress);
 }
 
 } // namespace quillon::grid

@@ -5,6 +5,7 @@
 
 #include "csv/Progress.h"
 #include "csv/Stream.h"
+#include "grid/FileIdentity.h"
 #include "grid/model/GridTable.h"
 #include "text/FileIntro.h"
 #include "text/TextDecoding.h"
@@ -32,10 +33,12 @@ void LoadGridFromFile(TGridTable& table, const std::string& fileName, char delim
                                                            const text::TTextEncoding& tried,
                                                            const text::EUndecodableText& error);
 
-// What opening a file found: the delimiter it was read with and its first line (in UTF-8).
+// What opening a file found: the delimiter it was read with, its first line (in UTF-8) and,
+// for a regular file, the file as it was read.
 struct TOpenedFile {
     char Delimiter = ',';
     std::string FirstLine;
+    std::optional<TFileIdentity> Identity;
 };
 
 // Loads the file as the editor opens it, reading it once: with `delimiter`, or else with the
@@ -46,16 +49,22 @@ TOpenedFile OpenGridFile(TGridTable& table, const std::string& fileName, std::op
                          const std::optional<text::TTextEncoding>& encoding, csv::IProgress& progress = csv::NoProgress(),
                          bool cellLineBreaksAsRead = false);
 
+// Whether a save over the file a table left on disk reads its rows from may replace a file
+// another program saved under that name since the table read it or last saved there.
+enum class TOtherSave { Refuse, Replace };
+
 // Writes every cell of the table to `fileName` with `separator` in `format` (encoding with
 // its byte-order mark, and row ends), reading the rows where they are, and replaces the file
 // only once the new one is complete. Text the encoding cannot carry fails the save with
 // text::EUnencodableText and leaves the old file. The rows written are reported to `progress`; a
-// cancel there leaves the old file as it was and no other behind.
-void SaveGridToFile(const TGridTable& table, char separator, const std::string& fileName, const text::TTextFormat& format,
-                    csv::IProgress& progress = csv::NoProgress());
+// cancel there leaves the old file as it was and no other behind. Returns the file just
+// written as its name leads to it after the replace (none where it is not a regular file).
+std::optional<TFileIdentity> SaveGridToFile(const TGridTable& table, char separator, const std::string& fileName,
+                                            const text::TTextFormat& format, csv::IProgress& progress = csv::NoProgress(),
+                                            TOtherSave otherSave = TOtherSave::Refuse);
 // In the table's encoding, every row ending in CR LF.
-void SaveGridToFile(const TGridTable& table, char separator, const std::string& fileName,
-                    csv::IProgress& progress = csv::NoProgress());
+std::optional<TFileIdentity> SaveGridToFile(const TGridTable& table, char separator, const std::string& fileName,
+                                            csv::IProgress& progress = csv::NoProgress());
 // What SaveGridToFile writes, written to `out`: the encoding's byte-order mark, then the rows.
 void WriteGrid(const TGridTable& table, char separator, const text::TTextFormat& format, csv::TStream& out,
                csv::IProgress& progress = csv::NoProgress());

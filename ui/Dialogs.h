@@ -56,8 +56,14 @@ public:
 
     // An information box with one OK button.
     virtual void ShowMessage(const QString& text, const QString& caption) = 0;
-    // A question with the question icon: Yes and No, and Cancel when `withCancel`.
-    [[nodiscard]] virtual TAnswer Ask(const QString& text, const QString& caption, bool withCancel) = 0;
+    // A question with the question icon: Yes and No, and Cancel when `withCancel`; Enter
+    // gives `byDefault`, for a question whose Yes loses what another has, No.
+    [[nodiscard]] virtual TAnswer Ask(const QString& text, const QString& caption, bool withCancel,
+                                      TAnswer byDefault) = 0;
+    [[nodiscard]] TAnswer Ask(const QString& text, const QString& caption, bool withCancel)
+    {
+        return Ask(text, caption, withCancel, TAnswer::Yes);
+    }
     // A question answered by one of `buttons` (their texts), `defaultButton` taking Return and
     // the last Escape; the index of the one pressed, or -1 when the box was closed without one.
     [[nodiscard]] virtual int Choose(const QString& text, const QString& caption, const QStringList& buttons,

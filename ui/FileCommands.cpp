@@ -71,8 +71,11 @@ void TFileCommands::BeginJournal()
     view::TJournalBase base;
     base.HeaderRow = table.HeaderRowOn();
     const std::string fileName = m_state.CurrentFileName.toStdString();
-    const auto identity = fileName.empty() ? std::nullopt : grid::TFileIdentity::OfPath(fileName);
-    if (identity) {
+    // The file as read or as last written: a change by another program since then is one the
+    // journal's changes were not made on.
+    const std::optional<grid::TFileIdentity> identity =
+        m_version.FileName() == fileName ? m_version.Identity() : std::nullopt;
+    if (!fileName.empty() && identity) {
         base.FileName = fileName;
         base.Identity = *identity;
         base.Delimiter = m_state.CurrentDelimiter;
@@ -98,6 +101,27 @@ void TFileCommands::LoadAsOpened(const view::TJournalBase& base)
 void TFileCommands::LeaveFile()
 {
     SetFile({}, {});
+    KnowVersion({});
+}
+
+void TFileCommands::KnowVersion(grid::TFileVersion version)
+{
+    m_version = std::move(version);
+    m_watch.Follow(m_version);
+}
+
+void TFileCommands::ChangedOnDisk()
+{
+    const QString& fileName = m_state.CurrentFileName;
+    if (!m_grid.History().IsClean()) {
+        m_panels.SetPanelText(TStatusPanels::FileNamePanel, Messages::ChangedOnDiskPanel(fileName));
+        m_panels.ShowNote(Messages::ChangedOnDisk(fileName));
+        return;
+    }
+    if (m_dialogs.Ask(Messages::ReloadChangedQuestion(fileName), Messages::ConfirmationCaption, false) != TAnswer::Yes)
+        return;
+    const text::TTextFormat& format = m_grid.Table().Format();
+    LoadFile(fileName, m_state.CurrentDelimiter, format.Encoding, format.CellLineBreaksAsRead);
 }
 
 void TFileCommands::New()
@@ -115,13 +139,17 @@ void TFileCommands::New()
     }
     // Undoing New brings back the table and the file it belonged to.
     m_grid.History().AttachToNewestStep(
-        [this, fileName = m_state.CurrentFileName, fileLines = m_state.FileLines](bool undone) {
-            if (undone)
+        [this, fileName = m_state.CurrentFileName, fileLines = m_state.FileLines, version = m_version](bool undone) {
+            if (undone) {
                 SetFile(fileName, fileLines);
-            else
+                KnowVersion(version);
+            } else {
                 SetFile({}, {});
+                KnowVersion({});
+            }
         });
     SetFile({}, {});
+    KnowVersion({});
     m_grid.History().SetClean();
     BeginJournal();
     if (m_onNewTable)
@@ -129,13 +157,14 @@ void TFileCommands::New()
 }
 
 void TFileCommands::LoadFile(const QString& fileName, std::optional<char> delimiter,
-                             const std::optional<text::TTextEncoding>& encoding, std::optional<bool> keepLineEndings)
+                             const std::optional<text::TTextEncoding>& encoding, std::optional<bool> cellLineBreaksAsRead)
 {
     const auto progress = m_dialogs.StartProgress(Messages::LoadingProgress(QFileInfo(fileName).fileName()));
     grid::TOpenedFile opened = grid::OpenGridFile(m_grid.Table(), fileName.toStdString(), delimiter, encoding, *progress,
-                                                  keepLineEndings.value_or(m_state.KeepLineEndings));
+                                                  cellLineBreaksAsRead.value_or(m_state.KeepLineEndings));
     m_grid.History().SetClean();
     SetFile(fileName, {std::move(opened.FirstLine)});
+    KnowVersion({fileName.toStdString(), opened.Identity});
     m_state.CurrentDelimiter = opened.Delimiter;
     ShowDelimiterInStatusBar();
     m_recentFiles.Add(fileName);
@@ -152,7 +181,7 @@ void TFileCommands::ReopenWithEncoding(const text::TTextEncoding& encoding)
 }
 
 bool TFileCommands::WriteTable(const QString& fileName, char delimiter,
-                               const std::optional<text::TTextEncoding>& encoding)
+                               const std::optional<text::TTextEncoding>& encoding, grid::TOtherSave otherSave)
 {
     grid::TGridTable& table = m_grid.Table();
     text::TTextFormat format = table.Format();
@@ -170,7 +199,8 @@ bool TFileCommands::WriteTable(const QString& fileName, char delimiter,
     }
     {
         const auto progress = m_dialogs.StartProgress(Messages::SavingProgress(QFileInfo(fileName).fileName()));
-        grid::SaveGridToFile(table, delimiter, fileName.toStdString(), format, *progress);
+        KnowVersion({fileName.toStdString(),
+                     grid::SaveGridToFile(table, delimiter, fileName.toStdString(), format, *progress, otherSave)});
     }
     // Written in another encoding, the table is in that one from now on.
     table.SetEncoding(format.Encoding);
@@ -196,10 +226,18 @@ bool TFileCommands::Save(const std::optional<text::TTextEncoding>& encoding)
 {
     if (m_state.CurrentFileName.isEmpty())
         return SaveAs(encoding);
-    if (!WriteTable(m_state.CurrentFileName, m_state.CurrentDelimiter, encoding))
+    const bool changed = m_version.ChangedElsewhere();
+    if (changed
+        && m_dialogs.Ask(Messages::OverwriteChangedQuestion(m_state.CurrentFileName), Messages::SaveCaption, false,
+                         TAnswer::No)
+               != TAnswer::Yes)
+        return false;
+    if (!WriteTable(m_state.CurrentFileName, m_state.CurrentDelimiter, encoding,
+                    changed ? grid::TOtherSave::Replace : grid::TOtherSave::Refuse))
         return false;
     m_grid.History().SetClean();
     BeginJournal();
+    m_panels.SetPanelText(TStatusPanels::FileNamePanel, m_state.CurrentFileName);
     m_recentFiles.Add(m_state.CurrentFileName);
     m_dialogs.ShowMessage(Messages::FileSaved(m_state.CurrentFileName), Messages::SaveCaption);
     return true;
@@ -242,7 +280,8 @@ bool TFileCommands::SaveAs(const std::optional<text::TTextEncoding>& encoding)
         && m_dialogs.Ask(Messages::OverwriteQuestion(choice->FileName), Messages::SaveAsCaption, false)
                != TAnswer::Yes)
         return false;
-    if (!WriteTable(choice->FileName, delimiter, encoding))
+    // Yes to the question above is the user's word to replace whatever is there.
+    if (!WriteTable(choice->FileName, delimiter, encoding, grid::TOtherSave::Replace))
         return false;
     m_grid.History().SetClean();
     m_state.CurrentDelimiter = delimiter;

@@ -7,10 +7,13 @@
 
 #include <QStringList>
 
+#include "grid/FileVersion.h"
+#include "grid/GridFile.h"
 #include "text/TextEncoding.h"
 #include "view/RecoveryJournal.h"
 #include "view/StringGrid.h"
 #include "ui/Dialogs.h"
+#include "ui/FileWatch.h"
 #include "ui/MainState.h"
 #include "ui/RecentFiles.h"
 #include "ui/StatusPanels.h"
@@ -21,7 +24,9 @@ namespace quillon::ui {
 // file: which file the table belongs to and with which delimiter it is read and written.
 // Every file opened or saved goes first in the recent files.
 // Unsaved changes are never dropped without the user's word: the table is modified exactly
-// when its undo history is away from the clean state that a load, a save or New sets.
+// when its undo history is away from the clean state that a load, a save or New sets. Nor is
+// what another program wrote to the table's file: the file is watched, and Save asks before it
+// writes over a version of the file the table does not know.
 class TFileCommands {
 public:
     TFileCommands(view::TStringGrid& grid, TMainState& state, IDialogs& dialogs, TStatusPanels& panels,
@@ -59,16 +64,27 @@ public:
     // Asks about unsaved changes: true to go on (saved or discarded), false to stop.
     [[nodiscard]] bool ConfirmDiscard();
 
+    // The watch on the table's file; its changes go to ChangedOnDisk.
+    [[nodiscard]] TFileWatch& Watch() { return m_watch; }
+    // Another program changed the table's file: an unmodified table offers to read it again,
+    // with the delimiter, encoding and line breaks it has; a modified one says so in the status bar.
+    void ChangedOnDisk();
+
 private:
     // Loads a file; nothing changes unless it loads. No delimiter: recognised from the first
     // line; no encoding: recognised from the file's start.
+    // Line breaks in cells are kept as read when `cellLineBreaksAsRead` says so, else as the
+    // switch says.
     void LoadFile(const QString& fileName, std::optional<char> delimiter,
                   const std::optional<text::TTextEncoding>& encoding = std::nullopt,
-                  std::optional<bool> keepLineEndings = std::nullopt);
+                  std::optional<bool> cellLineBreaksAsRead = std::nullopt);
     // Writes the table to the file in `encoding` (else in its own). Text the encoding cannot
     // carry is not replaced: the user saves as UTF-8 instead, or nothing is written. True when
-    // written.
-    bool WriteTable(const QString& fileName, char delimiter, const std::optional<text::TTextEncoding>& encoding);
+    // written; the file as written is then the version the table knows.
+    bool WriteTable(const QString& fileName, char delimiter, const std::optional<text::TTextEncoding>& encoding,
+                    grid::TOtherSave otherSave);
+    // The version of the table's file the table knows from now, and watches the file for.
+    void KnowVersion(grid::TFileVersion version);
     void ShowEncodingInStatusBar();
     void OpenChecked(const QString& fileName, const QString& extensionWarning);
     void ShowDelimiterInStatusBar();
@@ -82,6 +98,8 @@ private:
     TRecentFiles& m_recentFiles;
     std::function<void()> m_onNewTable;
     view::TRecoveryJournal* m_journal = nullptr;
+    grid::TFileVersion m_version;
+    TFileWatch m_watch;
 };
 
 } // namespace quillon::ui

@@ -1,5 +1,6 @@
 #include "ui/FormMain.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QLocale>
 #include <QMimeData>
@@ -80,6 +81,9 @@ TFormMain::TFormMain(IDialogs& dialogs, const QString& settingsPath, IUrlOpener&
     connect(m_filterBar, &TFilterBar::CloseRequested, this, [this] { RunCommand([this] { m_filterCommands->Close(); }); });
     // A table read or made anew starts unfiltered.
     m_fileCommands.SetOnNewTable([this] { m_filterCommands->Close(); });
+    // A change of the file on disk is told between commands, never over a dialog.
+    FileWatch().SetBusy([this] { return m_commandRunning || QApplication::activeModalWidget() != nullptr; });
+    FileWatch().SetOnChange([this] { RunCommand([this] { m_fileCommands.ChangedOnDisk(); }); });
     connect(&m_grid->History(), &view::TUndoHistory::Changed, this, &TFormMain::ShowUndoState);
     ShowUndoState();
     connect(m_grid, &view::TStringGrid::ErrorOccurred, this, [this](const QString& message) { m_dialogs.ShowError(message); });

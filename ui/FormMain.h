@@ -67,6 +67,7 @@ public:
     [[nodiscard]] TPrintCommands& Printing() { return m_printCommands; }
     [[nodiscard]] TWebCommands& Web() { return m_webCommands; }
     [[nodiscard]] TRecentFiles& RecentFiles() { return m_recentFiles; }
+    [[nodiscard]] TFileWatch& FileWatch() { return m_fileCommands.Watch(); }
 
     // Runs a command: first stores what is typed in an open cell editor, as Enter would,
     // then the handler; an error is shown and the window goes on. While a command runs,

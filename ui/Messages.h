@@ -14,6 +14,25 @@ inline QString FileSaved(const QString& fileName) { return QStringLiteral("File 
 inline const QString SaveCaption = QStringLiteral("Save");
 inline QString OverwriteQuestion(const QString& fileName) { return QStringLiteral("%1 exists. Overwrite this file?").arg(fileName); }
 inline const QString SaveAsCaption = QStringLiteral("Save as...");
+// Another program wrote the table's file, replaced it or saved a new one under its name.
+inline QString ChangedOnDisk(const QString& fileName)
+{
+    return QStringLiteral("The file \"%1\" was changed by another program.").arg(fileName);
+}
+inline QString ReloadChangedQuestion(const QString& fileName)
+{
+    return QStringLiteral("The file \"%1\" was changed by another program. Reload it?").arg(fileName);
+}
+inline QString OverwriteChangedQuestion(const QString& fileName)
+{
+    return QStringLiteral("The file \"%1\" was changed by another program since it was opened. Overwrite it?")
+        .arg(fileName);
+}
+// The file-name panel of a modified table whose file another program changed, until it is saved.
+inline QString ChangedOnDiskPanel(const QString& fileName)
+{
+    return QStringLiteral("%1 (changed by another program)").arg(fileName);
+}
 inline QString SaveAsUtf8Question(const std::string& problem)
 {
     return QString::fromStdString(problem) + QStringLiteral(" Save the file as UTF-8 instead?");

@@ -29,12 +29,18 @@ void TQtDialogs::ShowMessage(const QString& text, const QString& caption)
     box.exec();
 }
 
-TAnswer TQtDialogs::Ask(const QString& text, const QString& caption, bool withCancel)
+TAnswer TQtDialogs::Ask(const QString& text, const QString& caption, bool withCancel, TAnswer byDefault)
 {
     QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
     if (withCancel)
         buttons |= QMessageBox::Cancel;
     QMessageBox box(QMessageBox::Question, caption, text, buttons, m_owner);
+    QMessageBox::StandardButton enter = QMessageBox::Yes;
+    if (byDefault == TAnswer::No)
+        enter = QMessageBox::No;
+    else if (byDefault == TAnswer::Cancel && withCancel)
+        enter = QMessageBox::Cancel;
+    box.setDefaultButton(enter);
     switch (box.exec()) {
     case QMessageBox::Yes:
         return TAnswer::Yes;

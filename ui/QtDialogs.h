@@ -17,7 +17,8 @@ public:
     void SetOwner(QWidget* owner) { m_owner = owner; }
 
     void ShowMessage(const QString& text, const QString& caption) override;
-    [[nodiscard]] TAnswer Ask(const QString& text, const QString& caption, bool withCancel) override;
+    using IDialogs::Ask;
+    [[nodiscard]] TAnswer Ask(const QString& text, const QString& caption, bool withCancel, TAnswer byDefault) override;
     [[nodiscard]] int Choose(const QString& text, const QString& caption, const QStringList& buttons,
                              int defaultButton) override;
     void ShowError(const QString& text) override;

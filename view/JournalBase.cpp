@@ -32,8 +32,10 @@ std::string TJournalBase::Encode() const
         out.Put<std::uint64_t>(Identity.Device);
         out.Put<std::uint64_t>(Identity.Inode);
         out.Put<std::int64_t>(Identity.Size);
-        out.Put<std::int64_t>(Identity.Changed.tv_sec);
-        out.Put<std::int64_t>(Identity.Changed.tv_nsec);
+        for (const timespec& time : {Identity.Modified, Identity.StatusChanged}) {
+            out.Put<std::int64_t>(time.tv_sec);
+            out.Put<std::int64_t>(time.tv_nsec);
+        }
         out.Put<std::uint8_t>(static_cast<std::uint8_t>(Delimiter));
         out.PutText(Encoding.Name);
         out.PutText(Encoding.IconvName);
@@ -63,8 +65,10 @@ std::optional<TJournalBase> TJournalBase::Decode(std::string_view bytes)
             base.Identity.Device = static_cast<dev_t>(in.Get<std::uint64_t>());
             base.Identity.Inode = static_cast<ino_t>(in.Get<std::uint64_t>());
             base.Identity.Size = static_cast<off_t>(in.Get<std::int64_t>());
-            base.Identity.Changed.tv_sec = static_cast<time_t>(in.Get<std::int64_t>());
-            base.Identity.Changed.tv_nsec = static_cast<long>(in.Get<std::int64_t>());
+            for (timespec* time : {&base.Identity.Modified, &base.Identity.StatusChanged}) {
+                time->tv_sec = static_cast<time_t>(in.Get<std::int64_t>());
+                time->tv_nsec = static_cast<long>(in.Get<std::int64_t>());
+            }
             base.Delimiter = static_cast<char>(in.Get<std::uint8_t>());
             base.Encoding.Name = std::string(in.GetText());
             base.Encoding.IconvName = std::string(in.GetText());
