@@ -80,7 +80,8 @@ void TFilterCommands::ShowCount()
     const QLocale english(QLocale::English);
     const int passing = m_grid.Filter().PassingRowCount();
     const int all = std::max(m_grid.Table().RowCount() - 1, 0);
-    m_bar.SetCountText(Messages::FilterCount(english.toString(passing), english.toString(all)));
+    m_bar.SetCountText(Messages::FilterCount(english.toString(passing), english.toString(all),
+                                             m_grid.Filter().CellsGivenUp()));
 }
 
 } // namespace quillon::ui

@@ -47,7 +47,7 @@ TFormMain::TFormMain(IDialogs& dialogs, const QString& settingsPath, IUrlOpener&
       m_duplicateRowsCommands(*m_grid, dialogs, *m_statusBar),
       m_clipboardCommands(*m_grid),
       m_findCommands(*m_grid, m_state, dialogs),
-      m_replaceCommands(*m_grid, m_state, dialogs),
+      m_replaceCommands(*m_grid, m_state, dialogs, *m_statusBar),
       m_exportCommands(*m_grid, m_state, dialogs),
       m_snapshotCommands(*this, dialogs),
       m_printCommands(*m_grid, m_state, dialogs),

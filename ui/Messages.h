@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <string>
 
 #include "grid/model/Axis.h"
@@ -97,9 +98,23 @@ inline QString ExportingProgress(const QString& name) { return QStringLiteral("E
 inline const QString SortingProgress = QStringLiteral("Sorting");
 inline const QString FindingProgress = QStringLiteral("Finding");
 inline const QString FilteringProgress = QStringLiteral("Filtering");
-inline QString FilterCount(const QString& shown, const QString& all)
+// A search that gave up on cells (a regular expression at its match limit) says so.
+inline QString CellsNotSearched(std::uint64_t cells)
 {
-    return QStringLiteral("%1 of %2 rows").arg(shown, all);
+    return cells == 1 ? QStringLiteral("1 cell could not be searched to the end (the expression backtracks too much)")
+                      : QStringLiteral("%1 cells could not be searched to the end (the expression backtracks too much)")
+                            .arg(cells);
+}
+// What such a search adds to its outcome; nothing when it gave up on none.
+inline QString CellsGivenUp(std::uint64_t cells)
+{
+    return cells == 0 ? QString() : QStringLiteral("; ") + CellsNotSearched(cells);
+}
+// The status bar's note after a search that found a cell but gave up on others on its way.
+inline QString CellsGivenUpNote(std::uint64_t cells) { return CellsNotSearched(cells) + QLatin1Char('.'); }
+inline QString FilterCount(const QString& shown, const QString& all, std::uint64_t cellsGivenUp = 0)
+{
+    return QStringLiteral("%1 of %2 rows").arg(shown, all) + CellsGivenUp(cellsGivenUp);
 }
 inline QString ColumnName(int col) { return QStringLiteral("Column %1").arg(col + 1); }
 inline const QString ReplacingProgress = QStringLiteral("Replacing");
@@ -107,10 +122,14 @@ inline const QString ReplaceCaption = QStringLiteral("Replace");
 inline const QString ReplaceStep = QStringLiteral("Replace");
 inline const QString ReplaceAllStep = QStringLiteral("Replace all");
 inline const QString SearchWrapped = QStringLiteral("The end of the table was passed; the search goes on from the top.");
-inline QString TextNotFound(const QString& text) { return QStringLiteral("\"%1\" was not found.").arg(text); }
-inline QString ReplacementsMade(int count)
+inline QString TextNotFound(const QString& text, std::uint64_t cellsGivenUp = 0)
 {
-    return count == 1 ? QStringLiteral("1 replacement made.") : QStringLiteral("%1 replacements made.").arg(count);
+    return QStringLiteral("\"%1\" was not found").arg(text) + CellsGivenUp(cellsGivenUp) + QLatin1Char('.');
+}
+inline QString ReplacementsMade(int count, std::uint64_t cellsGivenUp = 0)
+{
+    const QString made = count == 1 ? QStringLiteral("1 replacement made") : QStringLiteral("%1 replacements made").arg(count);
+    return made + CellsGivenUp(cellsGivenUp) + QLatin1Char('.');
 }
 inline const QString PrintingProgress = QStringLiteral("Printing");
 // `size` and `lines` as the user reads them ("24.5 MB", "300,000").

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,6 +34,8 @@ public:
         return m_matcher.FirstMatchIn(row, first, end);
     }
     [[nodiscard]] bool ReportsEveryRow() const { return m_matcher.ReportsEveryRow(); }
+    // Cells the regular expression gave up on, in every search and replacement made so far.
+    [[nodiscard]] std::uint64_t CellsGivenUp() const { return m_matcher.CellsGivenUp(); }
 
     // The first matching cell from (startCol, startRow), row by row to the table's end, in
     // the rows shown.
