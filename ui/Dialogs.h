@@ -56,8 +56,10 @@ public:
 
     // An information box with one OK button.
     virtual void ShowMessage(const QString& text, const QString& caption) = 0;
-    // A question with the question icon: Yes and No, and Cancel when `withCancel`.
-    [[nodiscard]] virtual TAnswer Ask(const QString& text, const QString& caption, bool withCancel) = 0;
+    // A question with the question icon: Yes and No, and Cancel when `withCancel`; Enter
+    // gives `defaultAnswer` (No for a question whose Yes loses something).
+    [[nodiscard]] virtual TAnswer Ask(const QString& text, const QString& caption, bool withCancel,
+                                      TAnswer defaultAnswer) = 0;
     // The report of a command that failed.
     virtual void ShowError(const QString& text) = 0;
 

@@ -86,6 +86,10 @@ inline QString DuplicateRowsRemoved(const QString& count, std::size_t number)
 {
     return number == 1 ? QStringLiteral("1 duplicate row removed.") : QStringLiteral("%1 duplicate rows removed.").arg(count);
 }
+// A step larger than the undo history can hold: asked before it runs, and said after.
+inline const QString TooLargeToUndoQuestion = QStringLiteral("This change is too large to be undone. Go on?");
+inline const QString HistoryClearedForLargeStep =
+    QStringLiteral("The change was too large to be undone: the undo history was cleared.");
 inline const QString PasteStep = QStringLiteral("Paste");
 inline const QString PasteCellsStep = QStringLiteral("Paste cells");
 inline const QString UnknownError = QStringLiteral("An unknown error occurred.");

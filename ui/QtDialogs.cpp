@@ -25,12 +25,23 @@ void TQtDialogs::ShowMessage(const QString& text, const QString& caption)
     box.exec();
 }
 
-TAnswer TQtDialogs::Ask(const QString& text, const QString& caption, bool withCancel)
+TAnswer TQtDialogs::Ask(const QString& text, const QString& caption, bool withCancel, TAnswer defaultAnswer)
 {
     QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
     if (withCancel)
         buttons |= QMessageBox::Cancel;
     QMessageBox box(QMessageBox::Question, caption, text, buttons, m_owner);
+    switch (defaultAnswer) {
+    case TAnswer::Yes:
+        box.setDefaultButton(QMessageBox::Yes);
+        break;
+    case TAnswer::No:
+        box.setDefaultButton(QMessageBox::No);
+        break;
+    case TAnswer::Cancel:
+        box.setDefaultButton(withCancel ? QMessageBox::Cancel : QMessageBox::No);
+        break;
+    }
     switch (box.exec()) {
     case QMessageBox::Yes:
         return TAnswer::Yes;

@@ -17,7 +17,7 @@ public:
     void SetOwner(QWidget* owner) { m_owner = owner; }
 
     void ShowMessage(const QString& text, const QString& caption) override;
-    [[nodiscard]] TAnswer Ask(const QString& text, const QString& caption, bool withCancel) override;
+    [[nodiscard]] TAnswer Ask(const QString& text, const QString& caption, bool withCancel, TAnswer defaultAnswer) override;
     void ShowError(const QString& text) override;
     [[nodiscard]] std::optional<TFileChoice> OpenFile(const QString& filter, int filterIndex) override;
     [[nodiscard]] std::optional<TFileChoice> SaveFile(const QString& filter, int filterIndex,

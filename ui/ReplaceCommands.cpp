@@ -95,11 +95,18 @@ void TReplaceCommands::ReplaceAll(const TReplaceRequest& request)
     const grid::TCellRange range = request.InSelection ? m_grid.Selection()
                                                        : grid::TCellRange{0, 0, table.ColCount() - 1, table.RowCount() - 1};
     const grid::TCellReplacer replacer = ReplacerOf(request);
-    int replacements = 0;
+    grid::TReplacements found;
     {
         const auto progress = m_dialogs.StartProgress(Messages::ReplacingProgress);
+        found = grid::FindReplacements(table, replacer, range, *progress, m_grid.Filter());
+    }
+    // The old texts of the cells found are what the step will hold.
+    if (!m_grid.AllowStep(grid::CellListWriteSize(table, found.Cells)))
+        return;
+    int replacements = 0;
+    {
         const grid::TChangeStepScope step(table, Messages::ReplaceAllStep);
-        replacements = grid::ReplaceAll(table, replacer, range, *progress, m_grid.Filter());
+        replacements = grid::Replace(table, std::move(found));
     }
     m_dialogs.ShowMessage(Messages::ReplacementsMade(replacements, replacer.CellsGivenUp()), Messages::ReplaceCaption);
 }

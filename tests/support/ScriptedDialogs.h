@@ -39,6 +39,7 @@ public:
         QStringList Items = QStringList(); // the Sort dialog's columns, a list's names
         grid::TSortKeys InitialKeys = {};  // what the Sort dialog started at
         QString InitialPath = QString();   // where the save dialog started
+        ui::TAnswer DefaultAnswer = ui::TAnswer::Yes; // a question's answer for Enter
     };
 
     // Planned answers, used in order. Running out of them fails the test loudly.
@@ -71,9 +72,11 @@ public:
         m_records.push_back({TKind::Message, text, caption});
     }
 
-    ui::TAnswer Ask(const QString& text, const QString& caption, bool withCancel) override
+    ui::TAnswer Ask(const QString& text, const QString& caption, bool withCancel, ui::TAnswer defaultAnswer) override
     {
-        m_records.push_back({TKind::Question, text, caption, 0, withCancel});
+        TRecord record{TKind::Question, text, caption, 0, withCancel};
+        record.DefaultAnswer = defaultAnswer;
+        m_records.push_back(record);
         if (m_answers.empty())
             throw std::logic_error("unplanned question: " + text.toStdString());
         const ui::TAnswer answer = m_answers.front();
