@@ -10,9 +10,10 @@
 
 namespace quillon::ui {
 
-TFilterCommands::TFilterCommands(view::TStringGrid& grid, TFilterBar& bar, IDialogs& dialogs,
+TFilterCommands::TFilterCommands(view::TStringGrid& grid, TFilterBar& bar, IDialogs& dialogs, TStatusPanels& statusBar,
                                  std::function<void(bool)> filteredChanged)
-    : m_grid(grid), m_bar(bar), m_dialogs(dialogs), m_filteredChanged(std::move(filteredChanged))
+    : m_grid(grid), m_bar(bar), m_dialogs(dialogs), m_statusBar(statusBar),
+      m_filteredChanged(std::move(filteredChanged))
 {
     // The count follows rows removed or put back, shown or not, and rows filtered again.
     const auto recount = [this] { ShowCount(); };
@@ -56,8 +57,12 @@ void TFilterCommands::Apply()
             m_bar.SetCountText(QString::fromStdString(problem));
             return;
         }
-        const auto progress = m_dialogs.StartProgress(Messages::FilteringProgress);
-        filter.SetRowFilter(grid::TRowFilter{text, m_bar.Column(), regex}, *progress);
+        {
+            const auto progress = m_dialogs.StartProgress(Messages::FilteringProgress);
+            filter.SetRowFilter(grid::TRowFilter{text, m_bar.Column(), regex}, *progress);
+        }
+        if (filter.CellsGivenUp() > 0)
+            m_statusBar.ShowNote(Messages::CellsGivenUpNote(filter.CellsGivenUp()));
     }
     ShowCount();
     m_filteredChanged(filter.IsFiltered());
@@ -80,8 +85,7 @@ void TFilterCommands::ShowCount()
     const QLocale english(QLocale::English);
     const int passing = m_grid.Filter().PassingRowCount();
     const int all = std::max(m_grid.Table().RowCount() - 1, 0);
-    m_bar.SetCountText(Messages::FilterCount(english.toString(passing), english.toString(all),
-                                             m_grid.Filter().CellsGivenUp()));
+    m_bar.SetCountText(Messages::FilterCount(english.toString(passing), english.toString(all)));
 }
 
 } // namespace quillon::ui

@@ -74,7 +74,8 @@ TFormMain::TFormMain(IDialogs& dialogs, const QString& settingsPath, IUrlOpener&
     addToolBarBreak();
     addToolBar(m_filterBar);
     m_filterBar->hide();
-    m_filterCommands = std::make_unique<TFilterCommands>(*m_grid, *m_filterBar, m_dialogs, [this](bool on) { FilterSwitched(on); });
+    m_filterCommands = std::make_unique<TFilterCommands>(*m_grid, *m_filterBar, m_dialogs, *m_statusBar,
+                                                         [this](bool on) { FilterSwitched(on); });
     connect(m_filterBar, &TFilterBar::Changed, this, [this] { RunCommand([this] { m_filterCommands->Apply(); }); });
     connect(m_filterBar, &TFilterBar::CloseRequested, this, [this] { RunCommand([this] { m_filterCommands->Close(); }); });
     // A table read or made anew starts unfiltered.

@@ -114,11 +114,12 @@ inline QString CellsGivenUp(std::uint64_t cells)
 {
     return cells == 0 ? QString() : QStringLiteral("; ") + CellsNotSearched(cells);
 }
-// The status bar's note after a search that found a cell but gave up on others on its way.
+// The status bar's note after a search that found a cell but gave up on others on its way,
+// and after a filter that gave up on some.
 inline QString CellsGivenUpNote(std::uint64_t cells) { return CellsNotSearched(cells) + QLatin1Char('.'); }
-inline QString FilterCount(const QString& shown, const QString& all, std::uint64_t cellsGivenUp = 0)
+inline QString FilterCount(const QString& shown, const QString& all)
 {
-    return QStringLiteral("%1 of %2 rows").arg(shown, all) + CellsGivenUp(cellsGivenUp);
+    return QStringLiteral("%1 of %2 rows").arg(shown, all);
 }
 inline QString ColumnName(int col) { return QStringLiteral("Column %1").arg(col + 1); }
 inline const QString ReplacingProgress = QStringLiteral("Replacing");
