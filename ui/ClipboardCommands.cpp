@@ -9,6 +9,7 @@
 #include <QTextFrame>
 #include <QTextTable>
 
+#include "grid/StepSize.h"
 #include "grid/changes/ChangeStepScope.h"
 #include "grid/RangeText.h"
 #include "ui/Messages.h"
@@ -108,6 +109,8 @@ void TClipboardCommands::PasteCells()
         for (std::size_t col = 0; col < width; ++col)
             texts.push_back(col < row.size() ? row[col] : std::string());
     }
+    if (!m_grid.AllowStep(grid::CellsWriteSize(table, {range}, std::max(table.RowCount(), range.Bottom + 1))))
+        return;
     const grid::TChangeStepScope step(table, Messages::PasteCellsStep);
     if (range.Right >= table.ColCount())
         table.SetColCount(range.Right + 1);

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include "grid/StepSize.h"
 #include "grid/changes/ChangeStepScope.h"
 #include "grid/FileIdentity.h"
 #include "grid/GridFile.h"
@@ -44,7 +45,7 @@ bool TFileCommands::ConfirmDiscard()
         return true;
     const QString name =
         m_state.CurrentFileName.isEmpty() ? Messages::UntitledName : QFileInfo(m_state.CurrentFileName).fileName();
-    switch (m_dialogs.Ask(Messages::SaveChangesQuestion(name), Messages::ConfirmationCaption, true)) {
+    switch (m_dialogs.Ask(Messages::SaveChangesQuestion(name), Messages::ConfirmationCaption, true, TAnswer::Yes)) {
     case TAnswer::Yes:
         return Save();
     case TAnswer::No:
@@ -126,7 +127,7 @@ void TFileCommands::ChangedOnDisk()
 
 void TFileCommands::New()
 {
-    if (!ConfirmDiscard())
+    if (!ConfirmDiscard() || !m_grid.AllowStep(grid::TableReplacementSize(m_grid.Table(), NewRowCount)))
         return;
     grid::TTableContent empty;
     empty.ColCount = NewColCount;
@@ -193,7 +194,7 @@ bool TFileCommands::WriteTable(const QString& fileName, char delimiter,
     }
     if (const auto cell = grid::FindUnencodableCell(table, format.Encoding)) {
         const std::string problem = grid::GridMessages::CellNotInEncoding(cell->Row, cell->Col, format.Encoding.Name);
-        if (m_dialogs.Ask(Messages::SaveAsUtf8Question(problem), Messages::SaveCaption, false) != TAnswer::Yes)
+        if (m_dialogs.Ask(Messages::SaveAsUtf8Question(problem), Messages::SaveCaption, false, TAnswer::Yes) != TAnswer::Yes)
             return false;
         format.Encoding = text::TTextEncoding::Utf8();
     }
@@ -277,7 +278,7 @@ bool TFileCommands::SaveAs(const std::optional<text::TTextEncoding>& encoding)
     // Until the file is written, the table keeps its file and delimiter, so a later Save
     // never writes the old file in a format the user did not save it in.
     if (QFileInfo::exists(choice->FileName)
-        && m_dialogs.Ask(Messages::OverwriteQuestion(choice->FileName), Messages::SaveAsCaption, false)
+        && m_dialogs.Ask(Messages::OverwriteQuestion(choice->FileName), Messages::SaveAsCaption, false, TAnswer::Yes)
                != TAnswer::Yes)
         return false;
     // Yes to the question above is the user's word to replace whatever is there.

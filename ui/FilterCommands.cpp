@@ -10,9 +10,10 @@
 
 namespace quillon::ui {
 
-TFilterCommands::TFilterCommands(view::TStringGrid& grid, TFilterBar& bar, IDialogs& dialogs,
+TFilterCommands::TFilterCommands(view::TStringGrid& grid, TFilterBar& bar, IDialogs& dialogs, TStatusPanels& statusBar,
                                  std::function<void(bool)> filteredChanged)
-    : m_grid(grid), m_bar(bar), m_dialogs(dialogs), m_filteredChanged(std::move(filteredChanged))
+    : m_grid(grid), m_bar(bar), m_dialogs(dialogs), m_statusBar(statusBar),
+      m_filteredChanged(std::move(filteredChanged))
 {
     // The count follows rows removed or put back, shown or not, and rows filtered again.
     const auto recount = [this] { ShowCount(); };
@@ -56,8 +57,12 @@ void TFilterCommands::Apply()
             m_bar.SetCountText(QString::fromStdString(problem));
             return;
         }
-        const auto progress = m_dialogs.StartProgress(Messages::FilteringProgress);
-        filter.SetRowFilter(grid::TRowFilter{text, m_bar.Column(), regex}, *progress);
+        {
+            const auto progress = m_dialogs.StartProgress(Messages::FilteringProgress);
+            filter.SetRowFilter(grid::TRowFilter{text, m_bar.Column(), regex}, *progress);
+        }
+        if (filter.CellsGivenUp() > 0)
+            m_statusBar.ShowNote(Messages::CellsGivenUpNote(filter.CellsGivenUp()));
     }
     ShowCount();
     m_filteredChanged(filter.IsFiltered());

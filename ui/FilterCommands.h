@@ -4,6 +4,7 @@
 
 #include "ui/Dialogs.h"
 #include "ui/FilterBar.h"
+#include "ui/StatusPanels.h"
 #include "view/StringGrid.h"
 
 namespace quillon::ui {
@@ -12,10 +13,12 @@ namespace quillon::ui {
 // empty text, Escape or Close shows every row again. `filteredChanged` hears whether a
 // filter is on, so that the commands that cannot work on some rows only are switched off.
 // Filtering a big table, or by a regular expression, shows a progress dialog with Cancel; a
-// cancel, or an expression that is not valid (named in the bar), keeps the rows shown.
+// cancel, or an expression that is not valid (named in the bar), keeps the rows shown. The
+// cells an expression gives up on (see TRegexMatcher) are told in the status bar: the bar's
+// count has no room for the sentence.
 class TFilterCommands {
 public:
-    TFilterCommands(view::TStringGrid& grid, TFilterBar& bar, IDialogs& dialogs,
+    TFilterCommands(view::TStringGrid& grid, TFilterBar& bar, IDialogs& dialogs, TStatusPanels& statusBar,
                     std::function<void(bool)> filteredChanged);
 
     void Show();
@@ -29,6 +32,7 @@ private:
     view::TStringGrid& m_grid;
     TFilterBar& m_bar;
     IDialogs& m_dialogs;
+    TStatusPanels& m_statusBar;
     std::function<void(bool)> m_filteredChanged;
 };
 

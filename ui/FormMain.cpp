@@ -49,7 +49,7 @@ TFormMain::TFormMain(IDialogs& dialogs, const QString& settingsPath, IUrlOpener&
       m_duplicateRowsCommands(*m_grid, dialogs, *m_statusBar),
       m_clipboardCommands(*m_grid),
       m_findCommands(*m_grid, m_state, dialogs),
-      m_replaceCommands(*m_grid, m_state, dialogs),
+      m_replaceCommands(*m_grid, m_state, dialogs, *m_statusBar),
       m_exportCommands(*m_grid, m_state, dialogs),
       m_snapshotCommands(*this, dialogs),
       m_printCommands(*m_grid, m_state, dialogs),
@@ -76,7 +76,8 @@ TFormMain::TFormMain(IDialogs& dialogs, const QString& settingsPath, IUrlOpener&
     addToolBarBreak();
     addToolBar(m_filterBar);
     m_filterBar->hide();
-    m_filterCommands = std::make_unique<TFilterCommands>(*m_grid, *m_filterBar, m_dialogs, [this](bool on) { FilterSwitched(on); });
+    m_filterCommands = std::make_unique<TFilterCommands>(*m_grid, *m_filterBar, m_dialogs, *m_statusBar,
+                                                         [this](bool on) { FilterSwitched(on); });
     connect(m_filterBar, &TFilterBar::Changed, this, [this] { RunCommand([this] { m_filterCommands->Apply(); }); });
     connect(m_filterBar, &TFilterBar::CloseRequested, this, [this] { RunCommand([this] { m_filterCommands->Close(); }); });
     // A table read or made anew starts unfiltered.
@@ -92,8 +93,15 @@ TFormMain::TFormMain(IDialogs& dialogs, const QString& settingsPath, IUrlOpener&
         const QString question = Messages::EditLargeCellQuestion(
             english.formattedDataSize(static_cast<qint64>(bytes), 1, QLocale::DataSizeSIFormat),
             english.toString(static_cast<qulonglong>(lines)));
-        return m_dialogs.Ask(question, Messages::ConfirmationCaption, false) == TAnswer::Yes;
+        return m_dialogs.Ask(question, Messages::ConfirmationCaption, false, TAnswer::Yes) == TAnswer::Yes;
     });
+    // Every command that can make a step too large for the undo history asks here, No first.
+    m_grid->SetOnLargeStep([this] {
+        return m_dialogs.Ask(Messages::TooLargeToUndoQuestion, Messages::ConfirmationCaption, false, TAnswer::No)
+            == TAnswer::Yes;
+    });
+    connect(&m_grid->History(), &view::TUndoHistory::ClearedForLargeStep, this,
+            [this] { m_statusBar->ShowNote(Messages::HistoryClearedForLargeStep); });
     m_grid->setFocus();
     FormCreate();
     m_grid->History().SetJournal(m_journal.get());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "grid/StepSize.h"
 #include "grid/changes/ChangeStepScope.h"
 #include "ui/Messages.h"
 
@@ -56,17 +57,17 @@ void TLineCommands::Remove(TAxis axis)
     const auto [first, last] = SelectedSpan(axis);
     if (last < first || table.LineCount(axis) == 0)
         return;
-    if (m_dialogs.Ask(Messages::RemoveLinesQuestion(axis, first, last), Messages::ConfirmationCaption, false)
+    if (m_dialogs.Ask(Messages::RemoveLinesQuestion(axis, first, last), Messages::ConfirmationCaption, false, TAnswer::Yes)
         != TAnswer::Yes)
         return;
-    const TChangeStepScope step(table, Messages::RemoveLinesStep(axis));
-    const view::TRowFilterModel& filter = m_grid.Filter();
-    if (axis == TAxis::Columns || !filter.IsFiltered()) {
-        table.DeleteLines(axis, first, last - first + 1);
-        return;
-    }
     // Under a row filter only the shown rows of the selection go, run by run from the last.
-    const std::vector<grid::TLineSpan> runs = filter.ShownRunsIn(first, last);
+    const view::TRowFilterModel& filter = m_grid.Filter();
+    const std::vector<grid::TLineSpan> runs = axis == TAxis::Columns || !filter.IsFiltered()
+        ? std::vector<grid::TLineSpan>{{first, last - first + 1}}
+        : filter.ShownRunsIn(first, last);
+    if (!m_grid.AllowStep(grid::LinesRemovalSize(table, axis, runs)))
+        return;
+    const TChangeStepScope step(table, Messages::RemoveLinesStep(axis));
     for (auto run = runs.rbegin(); run != runs.rend(); ++run)
         table.DeleteLines(axis, run->First, run->Count);
 }

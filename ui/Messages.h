@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <string>
 
 #include "grid/model/Axis.h"
@@ -128,6 +129,10 @@ inline QString DuplicateRowsRemoved(const QString& count, std::size_t number)
 {
     return number == 1 ? QStringLiteral("1 duplicate row removed.") : QStringLiteral("%1 duplicate rows removed.").arg(count);
 }
+// A step larger than the undo history can hold: asked before it runs, and said after.
+inline const QString TooLargeToUndoQuestion = QStringLiteral("This change is too large to be undone. Go on?");
+inline const QString HistoryClearedForLargeStep =
+    QStringLiteral("The change was too large to be undone: the undo history was cleared.");
 inline const QString PasteStep = QStringLiteral("Paste");
 inline const QString PasteCellsStep = QStringLiteral("Paste cells");
 inline const QString UnknownError = QStringLiteral("An unknown error occurred.");
@@ -140,6 +145,21 @@ inline QString ExportingProgress(const QString& name) { return QStringLiteral("E
 inline const QString SortingProgress = QStringLiteral("Sorting");
 inline const QString FindingProgress = QStringLiteral("Finding");
 inline const QString FilteringProgress = QStringLiteral("Filtering");
+// A search that gave up on cells (a regular expression at its match limit) says so.
+inline QString CellsNotSearched(std::uint64_t cells)
+{
+    return cells == 1 ? QStringLiteral("1 cell could not be searched to the end (the expression backtracks too much)")
+                      : QStringLiteral("%1 cells could not be searched to the end (the expression backtracks too much)")
+                            .arg(cells);
+}
+// What such a search adds to its outcome; nothing when it gave up on none.
+inline QString CellsGivenUp(std::uint64_t cells)
+{
+    return cells == 0 ? QString() : QStringLiteral("; ") + CellsNotSearched(cells);
+}
+// The status bar's note after a search that found a cell but gave up on others on its way,
+// and after a filter that gave up on some.
+inline QString CellsGivenUpNote(std::uint64_t cells) { return CellsNotSearched(cells) + QLatin1Char('.'); }
 inline QString FilterCount(const QString& shown, const QString& all)
 {
     return QStringLiteral("%1 of %2 rows").arg(shown, all);
@@ -150,10 +170,14 @@ inline const QString ReplaceCaption = QStringLiteral("Replace");
 inline const QString ReplaceStep = QStringLiteral("Replace");
 inline const QString ReplaceAllStep = QStringLiteral("Replace all");
 inline const QString SearchWrapped = QStringLiteral("The end of the table was passed; the search goes on from the top.");
-inline QString TextNotFound(const QString& text) { return QStringLiteral("\"%1\" was not found.").arg(text); }
-inline QString ReplacementsMade(int count)
+inline QString TextNotFound(const QString& text, std::uint64_t cellsGivenUp = 0)
 {
-    return count == 1 ? QStringLiteral("1 replacement made.") : QStringLiteral("%1 replacements made.").arg(count);
+    return QStringLiteral("\"%1\" was not found").arg(text) + CellsGivenUp(cellsGivenUp) + QLatin1Char('.');
+}
+inline QString ReplacementsMade(int count, std::uint64_t cellsGivenUp = 0)
+{
+    const QString made = count == 1 ? QStringLiteral("1 replacement made") : QStringLiteral("%1 replacements made").arg(count);
+    return made + CellsGivenUp(cellsGivenUp) + QLatin1Char('.');
 }
 inline const QString PrintingProgress = QStringLiteral("Printing");
 // `size` and `lines` as the user reads them ("24.5 MB", "300,000").

@@ -47,16 +47,25 @@ void TReplaceCommands::FindNext(const TReplaceRequest& request)
         const auto progress = m_dialogs.StartProgress(Messages::FindingProgress);
         hit = replacer.FindNext(table, selection.Left + 1, selection.Top, *progress, m_grid.Filter());
     }
+    std::uint64_t givenUp = replacer.CellsGivenUp();
     if (!hit) {
         m_dialogs.ShowMessage(Messages::SearchWrapped, Messages::ReplaceCaption);
         const auto progress = m_dialogs.StartProgress(Messages::FindingProgress);
         hit = replacer.FindNext(table, 0, 0, *progress, m_grid.Filter());
+        // From the top to a hit is what the first search left; without one, the second went
+        // over every cell and its count alone is the table's.
+        if (!hit)
+            givenUp = replacer.CellsGivenUp() - givenUp;
+        else
+            givenUp = replacer.CellsGivenUp();
     }
     if (!hit) {
-        m_dialogs.ShowMessage(Messages::TextNotFound(request.Text), Messages::ReplaceCaption);
+        m_dialogs.ShowMessage(Messages::TextNotFound(request.Text, givenUp), Messages::ReplaceCaption);
         return;
     }
     ShowFoundCell(m_grid, m_state, *hit);
+    if (givenUp > 0)
+        m_statusBar.ShowNote(Messages::CellsGivenUpNote(givenUp));
 }
 
 void TReplaceCommands::Replace(const TReplaceRequest& request)
@@ -85,13 +94,21 @@ void TReplaceCommands::ReplaceAll(const TReplaceRequest& request)
         return;
     const grid::TCellRange range = request.InSelection ? m_grid.Selection()
                                                        : grid::TCellRange{0, 0, table.ColCount() - 1, table.RowCount() - 1};
-    int replacements = 0;
+    const grid::TCellReplacer replacer = ReplacerOf(request);
+    grid::TReplacements found;
     {
         const auto progress = m_dialogs.StartProgress(Messages::ReplacingProgress);
-        const grid::TChangeStepScope step(table, Messages::ReplaceAllStep);
-        replacements = grid::ReplaceAll(table, ReplacerOf(request), range, *progress, m_grid.Filter());
+        found = grid::FindReplacements(table, replacer, range, *progress, m_grid.Filter());
     }
-    m_dialogs.ShowMessage(Messages::ReplacementsMade(replacements), Messages::ReplaceCaption);
+    // The old texts of the cells found are what the step will hold.
+    if (!m_grid.AllowStep(grid::CellListWriteSize(table, found.Cells)))
+        return;
+    int replacements = 0;
+    {
+        const grid::TChangeStepScope step(table, Messages::ReplaceAllStep);
+        replacements = grid::Replace(table, std::move(found));
+    }
+    m_dialogs.ShowMessage(Messages::ReplacementsMade(replacements, replacer.CellsGivenUp()), Messages::ReplaceCaption);
 }
 
 } // namespace quillon::ui

@@ -11,11 +11,11 @@ void TRowFilterModel::SetRowFilter(std::optional<grid::TRowFilter> filter, csv::
 {
     if (filter == m_filter)
         return;
-    std::vector<int> shown = filter ? RowsShownNow(*filter, progress) : std::vector<int>();
+    grid::TPassingRows shown = filter ? RowsShownNow(*filter, progress) : grid::TPassingRows();
     emit ShapeChanging();
     beginResetModel();
     m_filter = std::move(filter);
-    m_shown = std::move(shown);
+    Keep(std::move(shown));
     endResetModel();
 }
 
@@ -29,19 +29,25 @@ bool TRowFilterModel::Passes(const grid::TRowFilterMatcher& matcher, int sourceR
     return matcher.Passes(m_table.Rows()[static_cast<std::size_t>(sourceRow + m_table.FixedRows())]);
 }
 
-std::vector<int> TRowFilterModel::RowsShownNow(const grid::TRowFilter& filter, csv::IProgress& progress) const
+grid::TPassingRows TRowFilterModel::RowsShownNow(const grid::TRowFilter& filter, csv::IProgress& progress) const
 {
     const int fixed = m_table.FixedRows();
-    std::vector<int> shown = grid::RowsPassing(m_table.Rows(), 1, filter, m_table.ColCount(), progress);
-    for (int& row : shown)
+    grid::TPassingRows shown = grid::RowsPassing(m_table.Rows(), 1, filter, m_table.ColCount(), progress);
+    for (int& row : shown.Rows)
         row -= fixed;
     if (fixed == 0 && m_table.RowCount() > 0)
-        shown.insert(shown.begin(), 0);
-    shown.shrink_to_fit();
+        shown.Rows.insert(shown.Rows.begin(), 0);
+    shown.Rows.shrink_to_fit();
     return shown;
 }
 
-std::optional<std::vector<int>> TRowFilterModel::RowsShownNowIfHeld() const
+void TRowFilterModel::Keep(grid::TPassingRows&& shown)
+{
+    m_shown = std::move(shown.Rows);
+    m_cellsGivenUp = shown.CellsGivenUp;
+}
+
+std::optional<grid::TPassingRows> TRowFilterModel::RowsShownNowIfHeld() const
 {
     try {
         return RowsShownNow(*m_filter);
@@ -55,7 +61,7 @@ void TRowFilterModel::FilterAgainQuietly()
     if (!IsFiltered())
         return;
     if (auto shown = RowsShownNowIfHeld())
-        m_shown = std::move(*shown);
+        Keep(std::move(*shown));
     else
         DropFilter();
 }
@@ -64,6 +70,7 @@ void TRowFilterModel::DropFilter()
 {
     m_filter.reset();
     std::vector<int>().swap(m_shown);
+    m_cellsGivenUp = 0;
 }
 
 int TRowFilterModel::SourceRowOf(int row) const

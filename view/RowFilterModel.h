@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -39,6 +40,9 @@ public:
     [[nodiscard]] int ShownRowCount() const;
     // Of the rows below the first, how many pass the filter (all of them without one).
     [[nodiscard]] int PassingRowCount() const;
+    // The cells the filter's regular expression gave up on when the rows were last filtered
+    // in full (see TRegexMatcher): rows it may have hidden wrongly.
+    [[nodiscard]] std::uint64_t CellsGivenUp() const { return m_cellsGivenUp; }
     // The table row that a model row shows, and the model row of a table row below the
     // header; for a hidden row, that of the next shown row (ShownRowCount when none follows).
     [[nodiscard]] int TableRowOf(int modelRow) const;
@@ -80,10 +84,12 @@ private:
     [[nodiscard]] bool IsFirstRow(int sourceRow) const;
     [[nodiscard]] bool Passes(const grid::TRowFilterMatcher& matcher, int sourceRow) const;
     // The table's model rows that `filter` shows now, in order.
-    [[nodiscard]] std::vector<int> RowsShownNow(const grid::TRowFilter& filter,
-                                                csv::IProgress& progress = csv::NoProgress()) const;
+    [[nodiscard]] grid::TPassingRows RowsShownNow(const grid::TRowFilter& filter,
+                                                  csv::IProgress& progress = csv::NoProgress()) const;
     // The same for the filter set; none when they cannot be held (the memory has run out).
-    [[nodiscard]] std::optional<std::vector<int>> RowsShownNowIfHeld() const;
+    [[nodiscard]] std::optional<grid::TPassingRows> RowsShownNowIfHeld() const;
+    // Takes `shown` as the rows shown.
+    void Keep(grid::TPassingRows&& shown);
     // Turns the filter off without telling the view, which is being told already.
     void DropFilter();
     // Finds the shown rows again without telling the view, which is being told already; drops
@@ -114,6 +120,7 @@ private:
     grid::TGridTable& m_table;
     std::optional<grid::TRowFilter> m_filter;
     std::vector<int> m_shown; // with a filter: the table's model rows shown, ascending
+    std::uint64_t m_cellsGivenUp = 0;
     // Between a change's announcement and its end.
     std::pair<int, int> m_removing{0, 0};
     bool m_firstPushedAside = false;

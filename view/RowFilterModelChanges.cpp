@@ -185,13 +185,15 @@ void TRowFilterModel::Refilter()
 {
     if (!IsFiltered())
         return;
-    std::optional<std::vector<int>> shown = RowsShownNowIfHeld();
+    std::optional<grid::TPassingRows> shown = RowsShownNowIfHeld();
     if (!shown) {
         ShowAllRows();
         return;
     }
-    if (*shown == m_shown)
+    if (shown->Rows == m_shown) {
+        m_cellsGivenUp = shown->CellsGivenUp;
         return;
+    }
     emit ShapeChanging();
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     // The rows stand where they stood: each index stays on its table row, or goes to the
@@ -201,7 +203,7 @@ void TRowFilterModel::Refilter()
     sourceRows.reserve(static_cast<std::size_t>(from.size()));
     for (const QModelIndex& index : from)
         sourceRows.push_back(SourceRowOf(index.row()));
-    m_shown = std::move(*shown);
+    Keep(std::move(*shown));
     QModelIndexList to;
     to.reserve(from.size());
     for (qsizetype i = 0; i < from.size(); ++i)

@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QSignalBlocker>
 
+#include "grid/StepSize.h"
 #include "grid/changes/ChangeStepScope.h"
 #include "grid/GridMessages.h"
 
@@ -396,9 +397,19 @@ void TStringGrid::ClearSelectedCells()
         return;
     // Under a row filter the selection spans hidden rows too: only the shown ones are cleared.
     const TCellRange selection = Selection();
-    const grid::TChangeStepScope step(m_table, QString::fromLatin1(grid::StepNames::ClearCells));
+    std::vector<TCellRange> ranges;
     for (const grid::TLineSpan& run : m_filter.ShownRunsIn(selection.Top, selection.Bottom))
-        m_table.FillRect({selection.Left, run.First, selection.Right, run.First + run.Count - 1}, {});
+        ranges.push_back({selection.Left, run.First, selection.Right, run.First + run.Count - 1});
+    if (!AllowStep(grid::CellsWriteSize(m_table, ranges, m_table.RowCount())))
+        return;
+    const grid::TChangeStepScope step(m_table, QString::fromLatin1(grid::StepNames::ClearCells));
+    for (const TCellRange& range : ranges)
+        m_table.FillRect(range, {});
+}
+
+bool TStringGrid::AllowStep(const grid::TStepSize& size) const
+{
+    return m_history.Keeps(size) || !m_onLargeStep || m_onLargeStep();
 }
 
 void TStringGrid::MoveCurrentDown(int rowStep)

@@ -107,6 +107,13 @@ public:
     static constexpr std::size_t LargeEditLines = 100000;
     using TLargeEditHandler = std::function<bool(std::size_t bytes, std::size_t lines)>;
     void SetOnLargeEdit(TLargeEditHandler handler) { m_onLargeEdit = std::move(handler); }
+    // A step too large for the undo history empties it: the handler is asked first, and the
+    // step runs when it agrees (or when there is none).
+    using TLargeStepHandler = std::function<bool()>;
+    void SetOnLargeStep(TLargeStepHandler handler) { m_onLargeStep = std::move(handler); }
+    // Whether a step of `size` may run: the history keeps it, or the handler agrees to lose
+    // the history. Every command that can make a large step asks here before it runs.
+    [[nodiscard]] bool AllowStep(const grid::TStepSize& size) const;
 
     void FocusGrid() { setFocus(); }
     void Redraw() { viewport()->update(); }
@@ -184,6 +191,7 @@ private:
     bool m_autoFillColumns = false;
     TDrawCellHandler m_onDrawCell;
     TLargeEditHandler m_onLargeEdit;
+    TLargeStepHandler m_onLargeStep;
     int m_resizingColumn = -1; // column whose right border the mouse drags
     int m_resizeOrigin = 0;    // where the border would be with the column 0 pixels wide
 };

@@ -119,6 +119,14 @@ std::size_t TUndoHistory::HeldBytes() const
     return bytes;
 }
 
+std::size_t TUndoHistory::ByteLimitFor(int rowCount) const
+{
+    // Whatever the limit, a sort of every row of the table can be taken back: its order is
+    // 4 bytes a row, less than the table's own rows take even when they are left in their file.
+    const std::size_t sortBytes = static_cast<std::size_t>(std::max(rowCount, 0)) * sizeof(int);
+    return std::max(m_byteLimit, sortBytes + sortBytes / 4);
+}
+
 void TUndoHistory::AttachToNewestStep(std::function<void(bool undone)> hook)
 {
     if (m_stack.index() > 0)
@@ -159,10 +167,7 @@ void TUndoHistory::DropOldestOverByteLimit()
     std::size_t total = 0;
     for (int i = 0; i < count; ++i)
         total += sizes[static_cast<std::size_t>(i)] = StepAt(i)->HeldBytes();
-    // Whatever the limit, a sort of every row of the table can be taken back: its order is
-    // 4 bytes a row, less than the table's own rows take even when they are left in their file.
-    const std::size_t sortBytes = static_cast<std::size_t>(m_table.RowCount()) * sizeof(int);
-    const std::size_t limit = std::max(m_byteLimit, sortBytes + sortBytes / 4);
+    const std::size_t limit = ByteLimitFor(m_table.RowCount());
     int dropped = 0;
     while (dropped < count && total > limit)
         total -= sizes[static_cast<std::size_t>(dropped++)];
@@ -191,6 +196,8 @@ void TUndoHistory::DropOldestOverByteLimit()
             m_stack.resetClean();
     }
     emit Changed();
+    if (dropped == count)
+        emit ClearedForLargeStep();
 }
 
 } // namespace quillon::view

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QUndoStack>
 
+#include "grid/StepSize.h"
 #include "grid/changes/ChangeStep.h"
 #include "grid/model/GridTable.h"
 #include "view/ViewState.h"
@@ -53,6 +54,14 @@ public:
 
     // Bytes held by the steps.
     [[nodiscard]] std::size_t HeldBytes() const;
+    // The most bytes the steps may hold on a table of `rowCount` rows: the byte limit, or room
+    // for one sort of every row when that is more.
+    [[nodiscard]] std::size_t ByteLimitFor(int rowCount) const;
+    // Whether a step of `size` can be kept; one that cannot empties the whole history.
+    [[nodiscard]] bool Keeps(const grid::TStepSize& size) const
+    {
+        return size.HeldBytes <= ByteLimitFor(size.RowCountAfter);
+    }
     // For tests: a smaller byte limit.
     void SetByteLimit(std::size_t bytes) { m_byteLimit = bytes; }
 
@@ -69,6 +78,9 @@ public:
 signals:
     // Whether Undo or Redo can run, their names, or the clean state changed.
     void Changed();
+    // A step larger than the byte limit was made: it could not be kept, nor any step before
+    // it, and the history is empty now.
+    void ClearedForLargeStep();
 
 private:
     [[nodiscard]] TUndoStep* StepAt(int index) const;

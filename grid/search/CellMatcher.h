@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,7 +23,9 @@ namespace quillon::grid {
 // few cells that hold a character that could make a difference.
 //
 // With regularExpression the text is a regular expression (TRegexMatcher) that a cell holds
-// a match of; a pattern that is not valid fails with EGridError.
+// a match of; a pattern that is not valid fails with EGridError. The cells it gives up on
+// read as not matching and are counted (CellsGivenUp): a search tells its caller through the
+// matcher it was given.
 class TCellMatcher {
 public:
     TCellMatcher(std::string_view text, bool matchCase, bool regularExpression = false);
@@ -36,6 +39,8 @@ public:
     [[nodiscard]] bool ReportsEveryRow() const { return m_regex.has_value(); }
     // The regular expression, with regularExpression and a text; else null.
     [[nodiscard]] const TRegexMatcher* Regex() const { return m_regex ? &*m_regex : nullptr; }
+    // Cells a regular expression gave up on (TRegexMatcher::CellsGivenUp); none for a text.
+    [[nodiscard]] std::uint64_t CellsGivenUp() const { return m_regex ? m_regex->CellsGivenUp() : 0; }
 
 private:
     enum class TMode {

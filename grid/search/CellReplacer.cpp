@@ -91,16 +91,13 @@ std::optional<TCellPosition> TCellReplacer::FindNext(const TGridTable& table, in
     }
 }
 
-int ReplaceAll(TGridTable& table, const TCellReplacer& replacer, const TCellRange& range, csv::IProgress& progress,
-               const IShownRows& shown)
+TReplacements FindReplacements(const TGridTable& table, const TCellReplacer& replacer, const TCellRange& range,
+                               csv::IProgress& progress, const IShownRows& shown)
 {
-    std::vector<TCellPosition> cells;
-    csv::TCSVRow texts; // the new texts, one cell for each of `cells`
-    int replacements = 0;
+    TReplacements found;
     const auto rows = static_cast<std::uint64_t>(range.Bottom - range.Top + 1);
-    const TRowStore& tableRows = table.Rows();
     const int end = range.Right + 1;
-    WalkRows(tableRows, static_cast<std::size_t>(range.Top), [&](std::size_t row, const csv::TCSVRow& rowCells) {
+    WalkRows(table.Rows(), static_cast<std::size_t>(range.Top), [&](std::size_t row, const csv::TCSVRow& rowCells) {
         if (row > static_cast<std::size_t>(range.Bottom))
             return false;
         ReportRow(progress, replacer.ReportsEveryRow(), row - static_cast<std::size_t>(range.Top), rows);
@@ -110,9 +107,9 @@ int ReplaceAll(TGridTable& table, const TCellReplacer& replacer, const TCellRang
              col = replacer.FirstCandidateIn(rowCells, col + 1, end)) {
             int count = 0;
             if (auto text = replacer.Replaced(rowCells.TextView(col), count)) {
-                cells.push_back({col, static_cast<int>(row)});
-                texts.AppendNewCell(*text);
-                replacements += count;
+                found.Cells.push_back({col, static_cast<int>(row)});
+                found.Texts.AppendNewCell(*text);
+                found.Count += count;
             }
             if (col + 1 >= end)
                 break;
@@ -120,9 +117,20 @@ int ReplaceAll(TGridTable& table, const TCellReplacer& replacer, const TCellRang
         return true;
     });
     progress.Advance(rows, rows);
-    texts.ShrinkToFit();
-    table.SetCellList(std::move(cells), std::move(texts));
-    return replacements;
+    found.Texts.ShrinkToFit();
+    return found;
+}
+
+int Replace(TGridTable& table, TReplacements&& replacements)
+{
+    table.SetCellList(std::move(replacements.Cells), std::move(replacements.Texts));
+    return replacements.Count;
+}
+
+int ReplaceAll(TGridTable& table, const TCellReplacer& replacer, const TCellRange& range, csv::IProgress& progress,
+               const IShownRows& shown)
+{
+    return Replace(table, FindReplacements(table, replacer, range, progress, shown));
 }
 
 } // namespace quillon::grid

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "csv/Progress.h"
 #include "grid/search/CellMatcher.h"
@@ -33,6 +35,8 @@ public:
         return m_matcher.FirstMatchIn(row, first, end);
     }
     [[nodiscard]] bool ReportsEveryRow() const { return m_matcher.ReportsEveryRow(); }
+    // Cells the regular expression gave up on, in every search and replacement made so far.
+    [[nodiscard]] std::uint64_t CellsGivenUp() const { return m_matcher.CellsGivenUp(); }
 
     // The first matching cell from (startCol, startRow), row by row to the table's end, in
     // the rows shown.
@@ -50,6 +54,20 @@ private:
     bool m_matchCase;
     bool m_wholeCell;
 };
+
+// What Replace all writes: Texts' cell i into Cells[i], making Count replacements.
+struct TReplacements {
+    std::vector<TCellPosition> Cells;
+    csv::TCSVRow Texts;
+    int Count = 0;
+};
+
+// Every match inside `range` (in the rows shown, under a row filter), replaced, not yet written.
+[[nodiscard]] TReplacements FindReplacements(const TGridTable& table, const TCellReplacer& replacer,
+                                             const TCellRange& range, csv::IProgress& progress = csv::NoProgress(),
+                                             const IShownRows& shown = AllRowsShown());
+// Writes them as one change (one undo step under the caller's name); gives their count.
+int Replace(TGridTable& table, TReplacements&& replacements);
 
 // Replaces every match inside `range` (in the rows shown, under a row filter) as one change
 // (one undo step under the caller's name) and gives the number of replacements.

@@ -18,20 +18,21 @@ bool TRowFilterMatcher::Passes(const csv::TCSVRow& row) const
     return m_first < m_end && m_matcher.FirstMatchIn(row, m_first, m_end) >= 0;
 }
 
-std::vector<int> RowsPassing(const TRowStore& rows, int first, const TRowFilter& filter, int colCount,
-                             csv::IProgress& progress)
+TPassingRows RowsPassing(const TRowStore& rows, int first, const TRowFilter& filter, int colCount,
+                         csv::IProgress& progress)
 {
     const TRowFilterMatcher matcher(filter, colCount);
-    std::vector<int> passing;
+    TPassingRows passing;
     const auto start = static_cast<std::size_t>(std::max(first, 0));
     const std::uint64_t total = rows.size() > start ? rows.size() - start : 0;
     WalkRows(rows, start, [&](std::size_t index, const csv::TCSVRow& row) {
         ReportRow(progress, matcher.ReportsEveryRow(), index - start, total);
         if (matcher.Passes(row))
-            passing.push_back(static_cast<int>(index));
+            passing.Rows.push_back(static_cast<int>(index));
         return true;
     });
     progress.Advance(total, total);
+    passing.CellsGivenUp = matcher.CellsGivenUp();
     return passing;
 }
 

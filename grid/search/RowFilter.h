@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@ public:
     TRowFilterMatcher(const TRowFilter& filter, int colCount);
     [[nodiscard]] bool Passes(const csv::TCSVRow& row) const;
     [[nodiscard]] bool ReportsEveryRow() const { return m_matcher.ReportsEveryRow(); }
+    // Cells a regular expression gave up on so far (TRegexMatcher::CellsGivenUp).
+    [[nodiscard]] std::uint64_t CellsGivenUp() const { return m_matcher.CellsGivenUp(); }
 
 private:
     TCellMatcher m_matcher;
@@ -33,9 +36,17 @@ private:
     int m_end;
 };
 
-// The rows from `first` on that pass, in order; the rows looked at are reported to `progress`.
+// The rows that pass a filter, in order, and the cells its regular expression gave up on
+// (those rows do not pass unless another of their cells does).
+struct TPassingRows {
+    std::vector<int> Rows;
+    std::uint64_t CellsGivenUp = 0;
+    bool operator==(const TPassingRows&) const = default;
+};
+
+// The rows from `first` on that pass; the rows looked at are reported to `progress`.
 // Fails with EGridError when the filter's regular expression is not valid.
-[[nodiscard]] std::vector<int> RowsPassing(const TRowStore& rows, int first, const TRowFilter& filter,
-                                           int colCount, csv::IProgress& progress = csv::NoProgress());
+[[nodiscard]] TPassingRows RowsPassing(const TRowStore& rows, int first, const TRowFilter& filter, int colCount,
+                                       csv::IProgress& progress = csv::NoProgress());
 
 } // namespace quillon::grid

@@ -97,6 +97,25 @@ TEST_F(FilterCommands, FiltersByARegularExpression)
     EXPECT_EQ(ShownIds().size(), 0U);
 }
 
+// An expression that backtracks too much gives up on cells; the status bar says how many, and
+// the rows that pass by another cell are shown.
+TEST_F(FilterCommands, SaysHowManyCellsAnExpressionGaveUpOn)
+{
+    const std::string backtracking = std::string(40, 'a') + "b";
+    Table().SetCells(1, 2, backtracking);
+    Table().SetCells(1, 4, backtracking);
+    Table().SetCells(2, 4, "aa");
+    Filter("(a+)+$", -1, true);
+    EXPECT_EQ(ShownIds(), (std::vector<std::string>{"4"}));
+    EXPECT_EQ(m_form.FilterBar1().CountText(), "1 of 5 rows");
+    EXPECT_EQ(m_form.StatusBar1().currentMessage(),
+              "2 cells could not be searched to the end (the expression backtracks too much).");
+    m_form.StatusBar1().clearMessage();
+    Filter("(a+)+$", 2, true);
+    EXPECT_EQ(m_form.FilterBar1().CountText(), "1 of 5 rows");
+    EXPECT_EQ(m_form.StatusBar1().currentMessage(), "");
+}
+
 // The column list names the columns by the header row's texts, and follows it while shown.
 TEST_F(FilterCommands, TheColumnListFollowsTheHeaderRow)
 {

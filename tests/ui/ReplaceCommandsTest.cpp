@@ -122,5 +122,65 @@ TEST_F(ReplaceCommands, RegularExpressionsReplaceWithTheirGroups)
     EXPECT_EQ(Cells(), before);
 }
 
+// An expression that backtracks too much gives up on cells: Replace all still replaces in the
+// others and says how many it gave up on; Find next says so beside "not found", or in the
+// status bar when it finds a cell past them.
+TEST_F(ReplaceCommands, CellsGivenUpOnAreCounted)
+{
+    const std::string backtracking = std::string(40, 'a') + "b";
+    Table().SetCells(0, 1, backtracking);
+    Table().SetCells(0, 2, backtracking);
+    Table().SetCells(1, 2, "aa");
+    m_form.StringGrid1().SetSelection({0, 0, 0, 0});
+    PressRegex(TReplaceAction::FindNext, "(a+)+$", "");
+    EXPECT_EQ(Current(), std::make_pair(1, 2));
+    EXPECT_THAT(Log(m_dialogs), IsEmpty());
+    EXPECT_EQ(m_form.StatusBar1().currentMessage(),
+              "2 cells could not be searched to the end (the expression backtracks too much).");
+
+    // Past the end and from the top: the cells of the whole table, each counted once.
+    PressRegex(TReplaceAction::FindNext, "(a+)+$", "");
+    EXPECT_EQ(Current(), std::make_pair(1, 2));
+    EXPECT_EQ(m_form.StatusBar1().currentMessage(),
+              "2 cells could not be searched to the end (the expression backtracks too much).");
+    m_dialogs.ClearRecords();
+    m_form.StringGrid1().SetSelection({0, 0, 0, 0});
+    PressRegex(TReplaceAction::FindNext, "(a+)+(c|b\\d)", "");
+    EXPECT_THAT(Log(m_dialogs),
+                ElementsAre(Message("The end of the table was passed; the search goes on from the top.", "Replace"),
+                            Message("\"(a+)+(c|b\\d)\" was not found; 2 cells could not be searched to the end (the "
+                                    "expression backtracks too much).",
+                                    "Replace")));
+
+    m_dialogs.ClearRecords();
+    PressRegex(TReplaceAction::ReplaceAll, "(a+)+$", "x");
+    EXPECT_THAT(Log(m_dialogs), ElementsAre(Message("1 replacement made; 2 cells could not be searched to the end (the "
+                                                    "expression backtracks too much).",
+                                                    "Replace")));
+    EXPECT_EQ(Cells(), (TCells{{"name", "kind"}, {backtracking, "Fruit"}, {backtracking, "x"}, {"fig", "fruit"}}));
+
+    m_dialogs.ClearRecords();
+    Table().SetCells(1, 3, "aaa");
+    Table().SetCells(1, 1, "aaaa");
+    PressRegex(TReplaceAction::ReplaceAll, "(a+)+$", "x");
+    EXPECT_THAT(Log(m_dialogs), ElementsAre(Message("2 replacements made; 2 cells could not be searched to the end (the "
+                                                    "expression backtracks too much).",
+                                                    "Replace")));
+}
+
+// \w, \d and case follow Unicode: the words of "José Müller" change places.
+TEST_F(ReplaceCommands, WordsAndDigitsAreUnicodes)
+{
+    Table().SetCells(0, 1, "José Müller");
+    Table().SetCells(0, 2, "٣ leeks");
+    PressRegex(TReplaceAction::ReplaceAll, "^(\\w+) (\\w+)$", "\\2, \\1");
+    EXPECT_EQ(Table().Cells(0, 1), "Müller, José");
+    EXPECT_EQ(Table().Cells(0, 2), "leeks, ٣");
+    m_dialogs.ClearRecords();
+    PressRegex(TReplaceAction::ReplaceAll, "\\b\\d$", "3");
+    EXPECT_EQ(Table().Cells(0, 2), "leeks, 3");
+    EXPECT_THAT(Log(m_dialogs), ElementsAre(Message("1 replacement made.", "Replace")));
+}
+
 } // namespace
 } // namespace quillon::ui

@@ -9,10 +9,13 @@
 #include <string>
 #include <vector>
 
+#include <QSignalSpy>
+
 #include "FailingAllocations.h"
 #include "ViewTestSupport.h"
 #include "grid/changes/ChangeStepScope.h"
 #include "grid/GridFile.h"
+#include "grid/StepSize.h"
 #include "grid/model/RedrawLock.h"
 
 namespace quillon::view {
@@ -173,6 +176,35 @@ TEST_F(UndoHistory, AStepOverTheByteLimitLeavesNoHistoryAndTheTableModified)
     EXPECT_EQ(History().Count(), 0);
     EXPECT_FALSE(History().IsClean());
     EXPECT_EQ(Table().Cells(0, 0), "short");
+}
+
+// What a step will hold, counted before it runs, tells whether the history keeps it, as the
+// drop after it decides; a step it cannot keep empties it and says so, one it can does not.
+TEST_F(UndoHistory, TheCheckBeforeAStepAgreesWithTheDropAfterIt)
+{
+    Fill(Table(), {{std::string(10000, 'x'), "y"}});
+    History().SetByteLimit(5000);
+    QSignalSpy cleared(&History(), &TUndoHistory::ClearedForLargeStep);
+    Table().SetCells(0, 0, std::string(3000, 'z')); // holds the 10,000 bytes
+    EXPECT_EQ(History().Count(), 0);
+    EXPECT_EQ(cleared.count(), 1);
+
+    Table().SetCells(1, 0, "w");
+    EXPECT_TRUE(History().Keeps(grid::CellsWriteSize(Table(), {{0, 0, 0, 0}}, 1)));
+    Table().SetCells(0, 0, "short"); // holds the 3,000
+    EXPECT_EQ(History().Count(), 2);
+    // Over the limit with the steps before it, not alone: the oldest go, quietly.
+    Table().SetCells(0, 0, std::string(4500, 'v'));
+    ASSERT_TRUE(History().Keeps(grid::CellsWriteSize(Table(), {{0, 0, 0, 0}}, 1)));
+    Table().SetCells(0, 0, "end");
+    EXPECT_EQ(History().Count(), 1);
+    EXPECT_EQ(cleared.count(), 1);
+
+    EXPECT_EQ(History().ByteLimitFor(1), 5000U);
+    // A sort of 10,000 rows takes 40,000 bytes: the limit makes room for it.
+    EXPECT_EQ(History().ByteLimitFor(10000), 50000U);
+    EXPECT_FALSE(History().Keeps({5001, 1}));
+    EXPECT_TRUE(History().Keeps({5001, 10000}));
 }
 
 // A table of more rows than the limit's room for a sort (a file of a hundred million rows

@@ -23,6 +23,8 @@
 #include "grid/TableOnDisk.h"
 #include "text/TextEncoding.h"
 #include "grid/search/CellFinder.h"
+#include "grid/search/CellReplacer.h"
+#include "grid/changes/ChangeStepScope.h"
 #include "grid/search/RowFilter.h"
 #include "tests/grid/model/TwinTables.h"
 #include "tests/support/RecordingProgress.h"
@@ -165,6 +167,36 @@ TEST(TableOnDisk, FindFilterAndDuplicatesSeeTheSameRows)
     const TRowFilter filter{"b", 0, false};
     EXPECT_EQ(RowsPassing(disk.Rows(), 1, filter, disk.ColCount()), RowsPassing(whole.Rows(), 1, filter, whole.ColCount()));
     EXPECT_EQ(DuplicateRows(disk, 1), DuplicateRows(whole, 1));
+}
+
+// A regular expression gives up on the same cells of a table left on disk as of the table
+// loaded whole, and Find, the filter and Replace all count them alike.
+TEST(TableOnDisk, ARegexGivesUpOnTheSameCells)
+{
+    TempFolder folder;
+    const std::string path = folder.File("in.csv");
+    const std::string backtracking = std::string(40, 'a') + "b";
+    std::string csv = "name,code\n";
+    for (int row = 0; row < 200; ++row)
+        csv += (row % 50 == 7 ? backtracking : "n" + std::to_string(row)) + "," + (row % 3 == 0 ? "aa" : "c") + "\n";
+    WriteWholeFile(path, csv);
+    TGridTable whole;
+    TGridTable disk;
+    OpenBoth(path, whole, disk);
+    const TRowFilter filter{"(a+)+$", -1, true};
+    const TPassingRows passing = RowsPassing(whole.Rows(), 1, filter, whole.ColCount());
+    EXPECT_EQ(passing.CellsGivenUp, 4U);
+    EXPECT_EQ(RowsPassing(disk.Rows(), 1, filter, disk.ColCount()), passing);
+    for (TGridTable* table : {&whole, &disk}) {
+        const TCellMatcher matcher("(a+)+$", true, true);
+        EXPECT_EQ(FindNextCell(table->Rows(), table->ColCount(), matcher, 0, 158), (TCellPosition{1, 160}));
+        EXPECT_EQ(matcher.CellsGivenUp(), 1U);
+        const TCellReplacer replacer("(a+)+$", "x", true, false, true);
+        const TChangeStepScope step(*table, "Replace all");
+        EXPECT_EQ(ReplaceAll(*table, replacer, {0, 0, 1, table->RowCount() - 1}), 67);
+        EXPECT_EQ(replacer.CellsGivenUp(), 4U);
+    }
+    ExpectAlike(whole, disk, "after Replace all");
 }
 
 // A save of a table on disk is made a batch of rows at a time on the threads that read them:
