@@ -405,7 +405,7 @@ TEST_P(ConvertWriteFailure, KeepsTheOldOutputAndSaysSo)
 
     const RunResult run = RunQuillon({"--convert", dir.File("in.csv"), dir.File(out)}, dir, {.fileSizeLimit = OutputLimit});
 
-    ExpectFailure(run, "Stream write error");
+    ExpectFailure(run, "Stream write error: File too large (" + dir.File(out) + ")");
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(ReadWholeFile(dir.File(out)), "kept\r\n");
     EXPECT_EQ(dir.Names(), (std::set<std::string>{"in.csv", out, "tmp"}));
