@@ -83,7 +83,8 @@ int TFileFaults::OpenNamelessFile(const std::string& folder)
         errno = EACCES;
         return -1;
     }
-    if (g_refuseNamelessFiles) {
+    static const bool refusedByEnvironment = std::getenv("QUILLON_NO_NAMELESS_FILES") != nullptr;
+    if (g_refuseNamelessFiles || refusedByEnvironment) {
         errno = EOPNOTSUPP;
         return -1;
     }

@@ -44,7 +44,8 @@ public:
     static ssize_t Write(int fd, const void* data, std::size_t count);
     static ssize_t Read(int fd, void* data, std::size_t count);
     // open(folder, O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600): a new file in `folder` that has no
-    // name yet, for the file that is to replace one there.
+    // name yet, for the file that is to replace one there. The environment variable
+    // QUILLON_NO_NAMELESS_FILES refuses them too, for the tests that run the program itself.
     static int OpenNamelessFile(const std::string& folder);
     // mkostemp(pattern, O_CLOEXEC), for the temporary file beside a file it replaces.
     static int MakeTemporaryFile(std::string& pattern);
