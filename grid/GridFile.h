@@ -46,18 +46,27 @@ TOpenedFile OpenGridFile(TGridTable& table, const std::string& fileName, std::op
                          const std::optional<text::TTextEncoding>& encoding, csv::IProgress& progress = csv::NoProgress(),
                          bool cellLineBreaksAsRead = false);
 
+// What a save does with the rows of a table on disk that its file no longer holds, because
+// another program cut it short: fail with EFileCutShort, or leave them out.
+enum class TUnreadableRows { Fail, LeaveOut };
+
 // Writes every cell of the table to `fileName` with `separator` in `format` (encoding with
 // its byte-order mark, and row ends), reading the rows where they are, and replaces the file
 // only once the new one is complete. Text the encoding cannot carry fails the save with
 // text::EUnencodableText and leaves the old file. The rows written are reported to `progress`; a
-// cancel there leaves the old file as it was and no other behind.
-void SaveGridToFile(const TGridTable& table, char separator, const std::string& fileName, const text::TTextFormat& format,
-                    csv::IProgress& progress = csv::NoProgress());
+// cancel there leaves the old file as it was and no other behind. A table on disk whose file
+// was cut short fails with EFileCutShort, or with `unreadable` LeaveOut writes the rows still
+// read from it and every row held in memory (the changed and added ones). Returns how many
+// rows were left out.
+std::size_t SaveGridToFile(const TGridTable& table, char separator, const std::string& fileName,
+                           const text::TTextFormat& format, csv::IProgress& progress = csv::NoProgress(),
+                           TUnreadableRows unreadable = TUnreadableRows::Fail);
 // In the table's encoding, every row ending in CR LF.
 void SaveGridToFile(const TGridTable& table, char separator, const std::string& fileName,
                     csv::IProgress& progress = csv::NoProgress());
-// What SaveGridToFile writes, written to `out`: the encoding's byte-order mark, then the rows.
+// What SaveGridToFile writes, written to `out`: the encoding's byte-order mark, then the rows,
+// for a table on disk without those of its file from `fileRowsEnd` on.
 void WriteGrid(const TGridTable& table, char separator, const text::TTextFormat& format, csv::TStream& out,
-               csv::IProgress& progress = csv::NoProgress());
+               csv::IProgress& progress = csv::NoProgress(), std::uint64_t fileRowsEnd = TRowStore::AllFileRows);
 
 } // namespace quillon::grid

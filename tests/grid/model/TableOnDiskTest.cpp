@@ -384,7 +384,9 @@ TEST(TableOnDisk, AFileChangedByAnotherProgramIsNeverSavedOverAndSaysSo)
     std::string text;
     for (int row = 0; row < 1000; ++row)
         text += "row " + std::to_string(row) + ",x\r\n";
-    const std::string changedMessage = GridMessages::FileChangedWhileRead(path);
+    // 100 bytes hold rows 0 to 10 ("row 10,x\r\n" ends at byte 100): the first lost is row 12
+    // as the row numbers count.
+    const std::string cutMessage = GridMessages::FileCutShort(path, 11);
     const auto open = [&](TGridTable& table) {
         WriteWholeFile(path, text);
         const TLeaveOnDisk always(0);
@@ -399,7 +401,7 @@ TEST(TableOnDisk, AFileChangedByAnotherProgramIsNeverSavedOverAndSaysSo)
     WriteWholeFile(folder.File("new.csv"), "other,file\r\n");
     ASSERT_EQ(std::rename(folder.File("new.csv").c_str(), path.c_str()), 0);
     EXPECT_EQ(replaced.Cells(0, 999), "row 999");
-    EXPECT_EQ(ErrorMessage<EGridError>([&] { SaveGridToFile(replaced, ',', path); }), changedMessage);
+    EXPECT_EQ(ErrorMessage<EGridError>([&] { SaveGridToFile(replaced, ',', path); }), GridMessages::FileReplaced(path));
     EXPECT_EQ(ReadWholeFile(path), "other,file\r\n");
     SaveGridToFile(replaced, ',', folder.File("kept.csv"));
     EXPECT_EQ(ReadWholeFile(folder.File("kept.csv")), text);
@@ -408,16 +410,16 @@ TEST(TableOnDisk, AFileChangedByAnotherProgramIsNeverSavedOverAndSaysSo)
     TGridTable cut;
     open(cut);
     WriteWholeFile(path, text.substr(0, 100));
-    EXPECT_EQ(ErrorMessage<EGridError>([&] { SaveGridToFile(cut, ',', path); }), changedMessage);
+    EXPECT_EQ(ErrorMessage<EFileCutShort>([&] { SaveGridToFile(cut, ',', path); }), cutMessage);
     EXPECT_EQ(ReadWholeFile(path), text.substr(0, 100));
-    EXPECT_EQ(ErrorMessage<EGridError>([&] { (void)cut.Cells(0, 999); }), changedMessage);
+    EXPECT_EQ(ErrorMessage<EGridError>([&] { (void)cut.Cells(0, 999); }), cutMessage);
     // The view shows empty cells and hears why once, after painting.
     QSignalSpy failed(&cut, &TGridTable::ReadFailed);
     EXPECT_EQ(cut.data(cut.index(900, 0), Qt::DisplayRole).toString(), QString());
     EXPECT_EQ(cut.data(cut.index(901, 0), Qt::DisplayRole).toString(), QString());
     QCoreApplication::processEvents();
     ASSERT_EQ(failed.count(), 1);
-    EXPECT_EQ(failed.front().front().toString().toStdString(), changedMessage);
+    EXPECT_EQ(failed.front().front().toString().toStdString(), cutMessage);
 }
 
 } // namespace
