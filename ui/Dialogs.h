@@ -58,6 +58,8 @@ public:
     virtual void ShowMessage(const QString& text, const QString& caption) = 0;
     // A question with the question icon: Yes and No, and Cancel when `withCancel`.
     [[nodiscard]] virtual TAnswer Ask(const QString& text, const QString& caption, bool withCancel) = 0;
+    // The same with Yes and No, No the default: for a question whose Yes gives something up.
+    [[nodiscard]] virtual TAnswer AskNoByDefault(const QString& text, const QString& caption) = 0;
     // The report of a command that failed.
     virtual void ShowError(const QString& text) = 0;
 

@@ -1,6 +1,7 @@
 #include "ui/FileCommands.h"
 
 #include <QFileInfo>
+#include <QLocale>
 
 #include "grid/changes/ChangeStepScope.h"
 #include "grid/GridFile.h"
@@ -14,6 +15,11 @@ namespace quillon::ui {
 namespace {
 constexpr int NewRowCount = 18;
 constexpr int NewColCount = 6;
+
+QString RowsText(std::size_t count)
+{
+    return Messages::Rows(QLocale(QLocale::English).toString(static_cast<qulonglong>(count)), count);
+}
 } // namespace
 
 TFileCommands::TFileCommands(view::TStringGrid& grid, TMainState& state, IDialogs& dialogs, TStatusPanels& panels,
@@ -111,8 +117,9 @@ void TFileCommands::ReopenWithEncoding(const text::TTextEncoding& encoding)
     LoadFile(m_state.CurrentFileName, std::nullopt, encoding);
 }
 
-bool TFileCommands::WriteTable(const QString& fileName, char delimiter,
-                               const std::optional<text::TTextEncoding>& encoding)
+std::optional<std::size_t> TFileCommands::WriteTable(const QString& fileName, char delimiter,
+                                                     const std::optional<text::TTextEncoding>& encoding,
+                                                     grid::TUnreadableRows unreadable)
 {
     grid::TGridTable& table = m_grid.Table();
     text::TTextFormat format = table.Format();
@@ -125,17 +132,28 @@ bool TFileCommands::WriteTable(const QString& fileName, char delimiter,
     if (const auto cell = grid::FindUnencodableCell(table, format.Encoding)) {
         const std::string problem = grid::GridMessages::CellNotInEncoding(cell->Row, cell->Col, format.Encoding.Name);
         if (m_dialogs.Ask(Messages::SaveAsUtf8Question(problem), Messages::SaveCaption, false) != TAnswer::Yes)
-            return false;
+            return std::nullopt;
         format.Encoding = text::TTextEncoding::Utf8();
     }
+    std::size_t leftOut = 0;
     {
         const auto progress = m_dialogs.StartProgress(Messages::SavingProgress(QFileInfo(fileName).fileName()));
-        grid::SaveGridToFile(table, delimiter, fileName.toStdString(), format, *progress);
+        leftOut = grid::SaveGridToFile(table, delimiter, fileName.toStdString(), format, *progress, unreadable);
     }
     // Written in another encoding, the table is in that one from now on.
     table.SetEncoding(format.Encoding);
     ShowEncodingInStatusBar();
-    return true;
+    return leftOut;
+}
+
+bool TFileCommands::ConfirmLeavingOut(const grid::EFileCutShort& cut, const QString& caption)
+{
+    const grid::TGridTable& table = m_grid.Table();
+    const std::size_t lost = table.Rows().FileRowsFrom(cut.FirstLostRow());
+    const std::size_t kept = static_cast<std::size_t>(table.RowCount()) - lost;
+    return m_dialogs.AskNoByDefault(Messages::LeaveOutLostRowsQuestion(cut.what(), RowsText(kept), RowsText(lost)),
+                                    caption)
+        == TAnswer::Yes;
 }
 
 void TFileCommands::Open()
@@ -156,7 +174,17 @@ bool TFileCommands::Save(const std::optional<text::TTextEncoding>& encoding)
 {
     if (m_state.CurrentFileName.isEmpty())
         return SaveAs(encoding);
-    if (!WriteTable(m_state.CurrentFileName, m_state.CurrentDelimiter, encoding))
+    std::optional<std::size_t> written;
+    try {
+        written = WriteTable(m_state.CurrentFileName, m_state.CurrentDelimiter, encoding);
+    } catch (const grid::EFileCutShort& cut) {
+        // Never over the file another program cut, which the rows are read from: the user
+        // chooses where they go.
+        if (!ConfirmLeavingOut(cut, Messages::SaveCaption))
+            return false;
+        return SaveAs(encoding, grid::TUnreadableRows::LeaveOut);
+    }
+    if (!written)
         return false;
     m_grid.History().SetClean();
     m_recentFiles.Add(m_state.CurrentFileName);
@@ -188,6 +216,11 @@ void TFileCommands::SaveWithEncoding()
 
 bool TFileCommands::SaveAs(const std::optional<text::TTextEncoding>& encoding)
 {
+    return SaveAs(encoding, grid::TUnreadableRows::Fail);
+}
+
+bool TFileCommands::SaveAs(const std::optional<text::TTextEncoding>& encoding, grid::TUnreadableRows unreadable)
+{
     const auto choice = m_dialogs.SaveFile(FileFilters::Save, m_state.SaveFilterIndex, FileFilters::SaveDefaultExt,
                                            Messages::SaveDialogTitle,
                                            SaveDialogStart(m_state.CurrentFileName, FileFilters::Save, m_state.SaveFilterIndex));
@@ -201,7 +234,15 @@ bool TFileCommands::SaveAs(const std::optional<text::TTextEncoding>& encoding)
         && m_dialogs.Ask(Messages::OverwriteQuestion(choice->FileName), Messages::SaveAsCaption, false)
                != TAnswer::Yes)
         return false;
-    if (!WriteTable(choice->FileName, delimiter, encoding))
+    std::optional<std::size_t> leftOut;
+    try {
+        leftOut = WriteTable(choice->FileName, delimiter, encoding, unreadable);
+    } catch (const grid::EFileCutShort& cut) {
+        if (!ConfirmLeavingOut(cut, Messages::SaveAsCaption))
+            return false;
+        leftOut = WriteTable(choice->FileName, delimiter, encoding, grid::TUnreadableRows::LeaveOut);
+    }
+    if (!leftOut)
         return false;
     m_grid.History().SetClean();
     m_state.CurrentDelimiter = delimiter;
@@ -209,6 +250,9 @@ bool TFileCommands::SaveAs(const std::optional<text::TTextEncoding>& encoding)
     ShowDelimiterInStatusBar();
     m_panels.SetPanelText(TStatusPanels::FileNamePanel, m_state.CurrentFileName);
     m_recentFiles.Add(m_state.CurrentFileName);
+    if (*leftOut > 0)
+        m_dialogs.ShowMessage(Messages::FileSavedLeavingOut(m_state.CurrentFileName, RowsText(*leftOut), *leftOut),
+                              Messages::SaveAsCaption);
     return true;
 }
 

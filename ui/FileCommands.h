@@ -7,6 +7,8 @@
 
 #include <QStringList>
 
+#include "grid/GridFile.h"
+#include "grid/GridMessages.h"
 #include "text/TextEncoding.h"
 #include "view/StringGrid.h"
 #include "ui/Dialogs.h"
@@ -53,9 +55,15 @@ private:
     void LoadFile(const QString& fileName, std::optional<char> delimiter,
                   const std::optional<text::TTextEncoding>& encoding = std::nullopt);
     // Writes the table to the file in `encoding` (else in its own). Text the encoding cannot
-    // carry is not replaced: the user saves as UTF-8 instead, or nothing is written. True when
-    // written.
-    bool WriteTable(const QString& fileName, char delimiter, const std::optional<text::TTextEncoding>& encoding);
+    // carry is not replaced: the user saves as UTF-8 instead, or nothing is written. The rows
+    // left out when written (see grid::TUnreadableRows); none when not written.
+    std::optional<std::size_t> WriteTable(const QString& fileName, char delimiter,
+                                          const std::optional<text::TTextEncoding>& encoding,
+                                          grid::TUnreadableRows unreadable = grid::TUnreadableRows::Fail);
+    // Save as, for a table on disk whose cut file may have lost rows already accepted as lost.
+    bool SaveAs(const std::optional<text::TTextEncoding>& encoding, grid::TUnreadableRows unreadable);
+    // Asks whether to save without the rows another program cut from the table's file.
+    [[nodiscard]] bool ConfirmLeavingOut(const grid::EFileCutShort& cut, const QString& caption);
     void ShowEncodingInStatusBar();
     void OpenChecked(const QString& fileName, const QString& extensionWarning);
     void ShowDelimiterInStatusBar();

@@ -41,6 +41,13 @@ TAnswer TQtDialogs::Ask(const QString& text, const QString& caption, bool withCa
     }
 }
 
+TAnswer TQtDialogs::AskNoByDefault(const QString& text, const QString& caption)
+{
+    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No, m_owner);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes ? TAnswer::Yes : TAnswer::No;
+}
+
 void TQtDialogs::ShowError(const QString& text)
 {
     QMessageBox box(QMessageBox::Critical, Messages::ErrorCaption, text, QMessageBox::Ok, m_owner);

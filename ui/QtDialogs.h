@@ -18,6 +18,7 @@ public:
 
     void ShowMessage(const QString& text, const QString& caption) override;
     [[nodiscard]] TAnswer Ask(const QString& text, const QString& caption, bool withCancel) override;
+    [[nodiscard]] TAnswer AskNoByDefault(const QString& text, const QString& caption) override;
     void ShowError(const QString& text) override;
     [[nodiscard]] std::optional<TFileChoice> OpenFile(const QString& filter, int filterIndex) override;
     [[nodiscard]] std::optional<TFileChoice> SaveFile(const QString& filter, int filterIndex,

@@ -39,6 +39,7 @@ public:
         QStringList Items = QStringList(); // the Sort dialog's columns, a list's names
         grid::TSortKeys InitialKeys = {};  // what the Sort dialog started at
         QString InitialPath = QString();   // where the save dialog started
+        bool NoByDefault = false;          // a question whose default button is No
     };
 
     // Planned answers, used in order. Running out of them fails the test loudly.
@@ -74,11 +75,13 @@ public:
     ui::TAnswer Ask(const QString& text, const QString& caption, bool withCancel) override
     {
         m_records.push_back({TKind::Question, text, caption, 0, withCancel});
-        if (m_answers.empty())
-            throw std::logic_error("unplanned question: " + text.toStdString());
-        const ui::TAnswer answer = m_answers.front();
-        m_answers.pop_front();
-        return answer;
+        return PlannedAnswer(text);
+    }
+    ui::TAnswer AskNoByDefault(const QString& text, const QString& caption) override
+    {
+        m_records.push_back({TKind::Question, text, caption, 0, false});
+        m_records.back().NoByDefault = true;
+        return PlannedAnswer(text);
     }
 
     void ShowError(const QString& text) override { m_records.push_back({TKind::Error, text, QString()}); }
@@ -210,6 +213,14 @@ public:
     }
 
 private:
+    ui::TAnswer PlannedAnswer(const QString& text)
+    {
+        if (m_answers.empty())
+            throw std::logic_error("unplanned question: " + text.toStdString());
+        const ui::TAnswer answer = m_answers.front();
+        m_answers.pop_front();
+        return answer;
+    }
     struct TPlannedFont {
         QFont Font;
         std::optional<QColor> Color;

@@ -63,10 +63,10 @@ inline std::string Message(const QString& text, const QString& caption)
 {
     return "message \"" + text.toStdString() + "\" caption \"" + caption.toStdString() + "\"";
 }
-inline std::string Question(const QString& text, const QString& caption, bool withCancel)
+inline std::string Question(const QString& text, const QString& caption, bool withCancel, bool noByDefault = false)
 {
     return "question \"" + text.toStdString() + "\" caption \"" + caption.toStdString() + "\""
-        + (withCancel ? " yes/no/cancel" : " yes/no");
+        + (withCancel ? " yes/no/cancel" : " yes/no") + (noByDefault ? ", no by default" : "");
 }
 inline std::string Error(const QString& text) { return "error \"" + text.toStdString() + "\""; }
 inline std::string OpenDialog(int filterIndex) { return "open dialog at " + std::to_string(filterIndex); }
@@ -82,7 +82,7 @@ inline std::vector<std::string> Log(const TScriptedDialogs& dialogs)
             lines.push_back(Message(record.Text, record.Caption));
             break;
         case TKind::Question:
-            lines.push_back(Question(record.Text, record.Caption, record.WithCancel));
+            lines.push_back(Question(record.Text, record.Caption, record.WithCancel, record.NoByDefault));
             break;
         case TKind::Error:
             lines.push_back(Error(record.Text));

@@ -3,6 +3,7 @@
 // while it holds a fraction of the memory. A file that another program changes is noticed.
 
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 #include <random>
 #include <string>
@@ -420,6 +421,52 @@ TEST(TableOnDisk, AFileChangedByAnotherProgramIsNeverSavedOverAndSaysSo)
     QCoreApplication::processEvents();
     ASSERT_EQ(failed.count(), 1);
     EXPECT_EQ(failed.front().front().toString().toStdString(), cutMessage);
+}
+
+// After a cut, a save that leaves the lost rows out writes, in the table's order, every row the
+// file still holds and every row held in memory: those the user changed (even where the file
+// lost them) and added; a moved row stays where it was moved.
+TEST(TableOnDisk, ASaveLeavingOutWhatACutLostKeepsEveryReadableAndEveryChangedRow)
+{
+    TempFolder folder;
+    const std::string path = folder.File("in.csv");
+    std::string text;
+    for (int row = 0; row < 1000; ++row)
+        text += "row " + std::to_string(row) + ",x\r\n";
+    WriteWholeFile(path, text);
+    TGridTable disk;
+    {
+        const TLeaveOnDisk always(0);
+        OpenGridFile(disk, path, ',', std::nullopt);
+    }
+    disk.SetCells(1, 5, "five");
+    disk.SetCells(1, 900, "nine hundred");
+    disk.DeleteRow(3);    // rows 0 1 2 4 5 ...
+    disk.MoveRow(1, 7);   // rows 0 2 4 5 6 7 8 1 9 ...
+    disk.InsertRow(disk.RowCount());
+    disk.SetCells(0, disk.RowCount() - 1, "added");
+    // Rows 0 to 10 end within the first 100 bytes.
+    std::filesystem::resize_file(path, 100);
+
+    const std::string out = folder.File("kept.csv");
+    EXPECT_EQ(ErrorMessage<EFileCutShort>([&] { SaveGridToFile(disk, ',', out); }), GridMessages::FileCutShort(path, 11));
+    EXPECT_FALSE(std::filesystem::exists(out));
+    // File rows 11 to 999 but the changed row 900 are lost.
+    EXPECT_EQ(disk.Rows().FileRowsFrom(11), 988u);
+
+    const std::size_t leftOut = SaveGridToFile(disk, ',', out, text::TTextFormat{disk.Format().Encoding},
+                                               csv::NoProgress(), TUnreadableRows::LeaveOut);
+    EXPECT_EQ(leftOut, 988u);
+    std::string expected;
+    for (const int row : {0, 2, 4})
+        expected += "row " + std::to_string(row) + ",x\r\n";
+    expected += "row 5,five\r\nrow 6,x\r\nrow 7,x\r\nrow 8,x\r\nrow 1,x\r\nrow 9,x\r\nrow 10,x\r\n";
+    expected += "row 900,nine hundred\r\nadded,\r\n";
+    EXPECT_EQ(ReadWholeFile(out), expected);
+    // The table still has every row; those the file lost read as lost.
+    EXPECT_EQ(disk.RowCount(), 1000);
+    EXPECT_EQ(disk.Cells(0, 9), "row 10");
+    EXPECT_EQ(ErrorMessage<EFileCutShort>([&] { (void)disk.Cells(0, 10); }), GridMessages::FileCutShort(path, 11));
 }
 
 } // namespace
