@@ -22,7 +22,8 @@ unsigned TRowReadAhead::ThreadsToUse()
 
 TRowReadAhead::TRowReadAhead(const TRowStore& rows, std::size_t first, unsigned threads, TBatchWork work,
                              std::uint64_t fileRowsEnd)
-    : m_rows(rows), m_work(std::move(work)), m_fileRowsEnd(fileRowsEnd), m_slots(SlotsPerThread * std::max(threads, 1U) + 1), m_nextRow(first)
+    : m_rows(rows), m_work(std::move(work)), m_fileRowsEnd(fileRowsEnd),
+      m_slots(SlotsPerThread * std::max(threads, 1U) + 1), m_nextRow(first)
 {
     if (threads == 0) {
         m_reader.emplace(*rows.File());
