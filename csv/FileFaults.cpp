@@ -17,6 +17,7 @@ namespace {
 std::atomic<std::uint64_t> g_writeLimit{TFileFaults::Never};
 std::atomic<std::uint64_t> g_readLimit{TFileFaults::Never};
 std::atomic<bool> g_refuseTemporaryFiles{false};
+std::atomic<bool> g_refuseNamelessFiles{false};
 std::atomic<bool> g_ownerBitsOnly{false};
 
 // How many of `count` bytes at the descriptor's offset lie before `limit`; -1 with `error` in
@@ -38,6 +39,7 @@ ssize_t Allowed(int fd, std::size_t count, std::uint64_t limit, int error)
 TFileFaults::TFileFaults(TLimits limits)
     : m_previous{g_writeLimit.exchange(limits.FailWritesPast), g_readLimit.exchange(limits.FailReadsPast),
                  g_refuseTemporaryFiles.exchange(limits.RefuseTemporaryFiles),
+                 g_refuseNamelessFiles.exchange(limits.RefuseNamelessFiles),
                  g_ownerBitsOnly.exchange(limits.OwnerBitsOnly)}
 {
 }
@@ -47,6 +49,7 @@ TFileFaults::~TFileFaults()
     g_writeLimit = m_previous.FailWritesPast;
     g_readLimit = m_previous.FailReadsPast;
     g_refuseTemporaryFiles = m_previous.RefuseTemporaryFiles;
+    g_refuseNamelessFiles = m_previous.RefuseNamelessFiles;
     g_ownerBitsOnly = m_previous.OwnerBitsOnly;
 }
 
@@ -72,6 +75,20 @@ ssize_t TFileFaults::Read(int fd, void* data, std::size_t count)
         count = static_cast<std::size_t>(allowed);
     }
     return ::read(fd, data, count);
+}
+
+int TFileFaults::OpenNamelessFile(const std::string& folder)
+{
+    if (g_refuseTemporaryFiles) {
+        errno = EACCES;
+        return -1;
+    }
+    static const bool refusedByEnvironment = std::getenv("QUILLON_NO_NAMELESS_FILES") != nullptr;
+    if (g_refuseNamelessFiles || refusedByEnvironment) {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    return ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
 }
 
 int TFileFaults::MakeTemporaryFile(std::string& pattern)

@@ -26,6 +26,9 @@ public:
         // The temporary file that is to replace a file cannot be made beside it (EACCES), as
         // in a folder that takes no new file.
         bool RefuseTemporaryFiles = false;
+        // The folder takes no nameless file (O_TMPFILE fails with EOPNOTSUPP), as on a file
+        // system without them: the new file of a save has a name from the start.
+        bool RefuseNamelessFiles = false;
         // Whether this process may write a file is told by the file's owner bits alone, as
         // for its owner without root's privilege.
         bool OwnerBitsOnly = false;
@@ -40,6 +43,10 @@ public:
     // ::write and ::read at the descriptor's current offset, with the limits in force applied.
     static ssize_t Write(int fd, const void* data, std::size_t count);
     static ssize_t Read(int fd, void* data, std::size_t count);
+    // open(folder, O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600): a new file in `folder` that has no
+    // name yet, for the file that is to replace one there. The environment variable
+    // QUILLON_NO_NAMELESS_FILES refuses them too, for the tests that run the program itself.
+    static int OpenNamelessFile(const std::string& folder);
     // mkostemp(pattern, O_CLOEXEC), for the temporary file beside a file it replaces.
     static int MakeTemporaryFile(std::string& pattern);
     // The file exists and this process may not write it, as access(2) tells (root may).

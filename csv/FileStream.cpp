@@ -138,7 +138,7 @@ std::size_t TFileStream::Write(const char* data, std::size_t count)
         if (put < 0 && errno == EINTR)
             continue;
         if (put <= 0)
-            return done;
+            FailWriting(put);
         done += static_cast<std::size_t>(put);
     }
     return done;
@@ -171,7 +171,7 @@ std::uint64_t TFileStream::WritePosition() const
 {
     const off_t at = ::lseek(m_fd, 0, SEEK_CUR);
     if (at < 0)
-        throw EWriteError();
+        FailWriting(-1);
     const std::size_t pending = m_writePos != nullptr ? static_cast<std::size_t>(m_writePos - m_buffer.get()) : 0;
     return static_cast<std::uint64_t>(at) + pending;
 }
@@ -180,7 +180,7 @@ void TFileStream::SeekForWriting(std::uint64_t offset)
 {
     Flush();
     if (::lseek(m_fd, static_cast<off_t>(offset), SEEK_SET) < 0)
-        throw EWriteError();
+        FailWriting(-1);
 }
 
 void TFileStream::Flush()
@@ -195,7 +195,7 @@ void TFileStream::Flush()
             // What could not be written is gone; do not try again at close.
             if (m_writePos != nullptr)
                 m_writePos = m_buffer.get();
-            throw EWriteError();
+            FailWriting(put);
         }
         done += static_cast<std::size_t>(put);
     }
@@ -207,7 +207,7 @@ void TFileStream::Sync()
 {
     Flush();
     if (::fsync(m_fd) != 0)
-        throw EWriteError();
+        FailWriting(-1);
 }
 
 void TFileStream::Close()
@@ -224,7 +224,13 @@ void TFileStream::Close()
     const int result = ::close(m_fd);
     m_fd = -1;
     if (result != 0)
-        throw EWriteError();
+        FailWriting(-1);
+}
+
+void TFileStream::FailWriting(ssize_t result) const
+{
+    // A write that took nothing without an error can only have met a full disk.
+    throw EWriteError(m_fileName, result < 0 ? errno : ENOSPC);
 }
 
 } // namespace quillon::csv

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include <sys/types.h>
+
 #include "csv/Progress.h"
 #include "csv/Stream.h"
 
@@ -51,7 +53,8 @@ public:
     [[nodiscard]] std::uint64_t WritePosition() const;
     void SeekForWriting(std::uint64_t offset);
 
-    // Writes the buffer out; fails with "Stream write error".
+    // Writes the buffer out; fails with "Stream write error: <the system's reason> (<file>)",
+    // as every failed write of the stream does.
     void Flush();
     // Flushes and asks the system to put the data on the disk.
     void Sync();
@@ -66,6 +69,9 @@ private:
     TFileStream(int fd, std::string fileName, std::uint64_t size = 0, std::size_t bufferSize = BufferSize);
     // Write() when the bytes do not fit in the buffer: flushes, then buffers or writes them.
     std::size_t WriteBeyondBuffer(const char* data, std::size_t count);
+    // Throws "Stream write error" with the system's reason (errno after a `result` below 0)
+    // and the file's name.
+    [[noreturn]] void FailWriting(ssize_t result) const;
     // After a flush: a larger buffer when this one filled, room for `count` bytes at least.
     void GrowWriteBuffer(std::size_t count);
 

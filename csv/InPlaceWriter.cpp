@@ -134,7 +134,7 @@ void TInPlaceWriter::Commit()
         // The stream's descriptor shares m_fd's offset, which is where the writing ended.
         const off_t written = ::lseek(m_fd, 0, SEEK_CUR);
         if (written < 0 || ::ftruncate(m_fd, written) != 0 || ::fsync(m_fd) != 0)
-            throw EWriteError();
+            throw EWriteError(m_stream->FileName(), errno);
     } catch (const EStreamError&) {
         Restore();
         throw;

@@ -8,10 +8,13 @@
 
 namespace quillon::csv {
 
-// Writes a file without ever destroying the one it replaces: the bytes go to a temporary
-// file in the same folder, which Commit() flushes to disk and renames over the target.
-// Until then, and on every failure, the old file is untouched; the temporary file is
-// removed unless committed. A symbolic link stays a link: the file it points to is replaced.
+// Writes a file without ever destroying the one it replaces: the bytes go to a new file in the
+// same folder, which Commit() flushes to disk and renames over the target. The new file has
+// no name until it is complete (O_TMPFILE), so a save killed at any moment leaves nothing
+// beside the target; where the folder takes no nameless file, it is ".quillon-XXXXXX" from the
+// start, locked while it lives, and the next save into the folder removes one a killed save
+// left (see StaleTemporaryFiles.h). Until Commit(), and on every failure, the old file is
+// untouched and the new one is gone. A symbolic link stays a link: the file it points to is replaced.
 // The new file keeps the old file's permissions, but for the set-user-ID and set-group-ID
 // bits. A file this process may not write is not replaced. Where the folder takes no new
 // file, an existing writable file is rewritten in place instead (TInPlaceWriter): a failure
@@ -33,9 +36,18 @@ public:
     void Commit();
 
 private:
+    // Opens the new file in `folder`: nameless where the folder allows it, else named and
+    // locked. -1 when the folder takes no new file.
+    int OpenNewFile(const std::string& folder);
+    // Gives the complete nameless file a temporary name in `folder`, from which it is renamed.
+    void NameNewFile(const std::string& folder);
+
     std::string m_fileName;   // as the caller named it, for messages
     std::string m_targetPath; // the file that is replaced, links followed
-    std::string m_tempPath;
+    std::string m_tempPath;   // the new file's name, once it has one
+    // The new file, held open (and so locked) until the object goes: a nameless file is
+    // linked into the folder through it.
+    int m_fd = -1;
     std::unique_ptr<TFileStream> m_stream; // the temporary file's
     std::unique_ptr<TInPlaceWriter> m_inPlace; // instead, when the folder takes no new file
     bool m_committed = false;

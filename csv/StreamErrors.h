@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <system_error>
 
 namespace quillon::csv {
 
@@ -32,7 +33,14 @@ public:
 
 class EWriteError : public EStreamError {
 public:
-    EWriteError() : EStreamError("Stream write error") {}
+    EWriteError() : EStreamError(Prefix) {}
+    // "Stream write error: No space left on device (/path/file.csv)": the system's reason
+    // for `error` (an errno value) and the file it met.
+    EWriteError(const std::string& fileName, int error)
+        : EStreamError(std::string(Prefix) + ": " + std::system_category().message(error) + " (" + fileName + ")") {}
+
+    // What every write error's text starts with.
+    static constexpr const char* Prefix = "Stream write error";
 };
 
 class EReadError : public EStreamError {

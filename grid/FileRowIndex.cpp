@@ -99,23 +99,68 @@ void TFileRowIndex::ReadExactly(int fd, char* out, std::size_t size, std::uint64
         if (read < 0)
             throw csv::EReadError();
         if (read == 0) // shorter than it was: another program cut it
-            throw EGridError(GridMessages::FileChangedWhileRead(m_fileName));
+            FailChanged(TFileIdentity::OfDescriptor(m_fd));
         done += static_cast<std::size_t>(read);
     }
+}
+
+std::uint64_t TFileRowIndex::FirstRowPast(std::uint64_t size) const
+{
+    // Row r ends where row r + 1 begins.
+    std::uint64_t low = 0;
+    std::uint64_t high = RowCount();
+    while (low < high) {
+        const std::uint64_t middle = low + (high - low) / 2;
+        if (m_starts[middle + 1] > size)
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return low;
+}
+
+void TFileRowIndex::FailCut(std::uint64_t firstLost) const
+{
+    throw EFileCutShort(GridMessages::FileCutShort(m_fileName, firstLost), firstLost);
+}
+
+void TFileRowIndex::FailChanged(const std::optional<TFileIdentity>& now) const
+{
+    // The open file is the one indexed, whatever its name leads to: only its size tells a cut.
+    if (now && now->Size < m_identity.Size)
+        FailCut(FirstRowPast(static_cast<std::uint64_t>(now->Size)));
+    throw EGridError(GridMessages::FileChangedWhileRead(m_fileName));
 }
 
 void TFileRowIndex::CheckUnchanged() const
 {
     // Its bytes only: a save of ours under its name takes the name away, which moves its time of change.
-    if (!TFileIdentity::SameBytes(TFileIdentity::OfDescriptor(m_fd), m_identity))
-        throw EGridError(GridMessages::FileChangedWhileRead(m_fileName));
+    const auto now = TFileIdentity::OfDescriptor(m_fd);
+    if (TFileIdentity::SameBytes(now, m_identity) || (m_cut && TFileIdentity::SameBytes(now, m_cut->Identity)))
+        return;
+    FailChanged(now);
 }
 
 void TFileRowIndex::CheckNameUnchanged() const
 {
     CheckUnchanged();
-    if (!TFileIdentity::SameBytes(TFileIdentity::OfPath(m_fileName), m_nameLeadsTo.value_or(m_identity)))
-        throw EGridError(GridMessages::FileChangedWhileRead(m_fileName));
+    const auto named = TFileIdentity::OfPath(m_fileName);
+    const TFileIdentity expected = m_nameLeadsTo.value_or(m_identity);
+    if (TFileIdentity::SameBytes(named, expected) || (m_cut && !m_nameLeadsTo && TFileIdentity::SameBytes(named, m_cut->Identity)))
+        return;
+    if (named && (named->Device != expected.Device || named->Inode != expected.Inode))
+        throw EGridError(GridMessages::FileReplaced(m_fileName));
+    throw EGridError(GridMessages::FileChangedWhileRead(m_fileName));
+}
+
+void TFileRowIndex::TakeCut() const
+{
+    const auto now = TFileIdentity::OfDescriptor(m_fd);
+    if (TFileIdentity::SameBytes(now, m_identity) || (m_cut && TFileIdentity::SameBytes(now, m_cut->Identity)))
+        return;
+    if (!now || now->Size >= m_identity.Size)
+        FailChanged(now);
+    m_cut = TCut{*now, FirstRowPast(static_cast<std::uint64_t>(now->Size))};
 }
 
 void TFileRowIndex::NameTakenBySave() const
@@ -173,6 +218,8 @@ void TFileRowIndex::ReadRows(TReader& reader, std::uint64_t first, std::uint64_t
         m_nextCheck.store(now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(CheckEvery).count(),
                           std::memory_order_relaxed);
     }
+    if (m_cut && first + count > m_cut->FirstLost)
+        FailCut(m_cut->FirstLost);
     const std::uint64_t begin = m_starts[first];
     std::string& bytes = reader.m_bytes;
     bytes.resize(static_cast<std::size_t>(m_starts[first + count] - begin));

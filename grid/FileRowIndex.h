@@ -23,7 +23,8 @@ namespace quillon::grid {
 // text the load reads as it lies (UTF-8 or ASCII, a byte-order mark skipped by `origin`).
 // The file is read with pread, never mapped, so that a file cut short by another program is a
 // failed read and not a signal; a file that is no longer the one indexed (its size, its time
-// of change differ) fails every read with FileChangedWhileRead's message.
+// of change differ) fails every read: with EFileCutShort when it is shorter than it was, else
+// with FileChangedWhileRead's message.
 class TFileRowIndex {
 public:
     // Indexes the file from `origin` with the dialect's delimiter, quote and trimming, and reads
@@ -95,14 +96,22 @@ public:
     // The same with the index's own reader, or a new one where `take` reads rows itself.
     void ReadRows(std::uint64_t first, std::uint64_t count, const TTakeRow& take) const;
 
-    // Fails with FileChangedWhileRead's message when the file is no longer the one indexed
-    // (written to or cut short in place). ReadRows checks at most every CheckEvery, and a
+    // Fails when the file is no longer the one indexed: with EFileCutShort (FileCutShort's
+    // message, from the first row that passes its new end) when it is shorter than it was, else
+    // with FileChangedWhileRead's message. ReadRows checks at most every CheckEvery, and a
     // file cut short fails any read past its end at once. A file saved under its name by another program
     // leaves the rows readable from the one indexed, which stays open.
     void CheckUnchanged() const;
-    // Fails the same way when the file's name no longer leads to the file indexed, or to the
-    // one the table last saved there: a save over it would lose what another program saved.
+    // Fails the same way, or with FileReplaced's message, when the file's name no longer leads
+    // to the file indexed, or to the one the table last saved there: a save over it would lose
+    // what another program saved.
     void CheckNameUnchanged() const;
+    // Takes the file as another program cut it short: the rows before its new end read on, and
+    // a read of any after it fails with EFileCutShort. Nothing for a file that is as indexed;
+    // a file changed otherwise fails as CheckUnchanged does. Not while rows are being read.
+    void TakeCut() const;
+    // The rows that can be read: all of them, or those before a cut taken.
+    [[nodiscard]] std::uint64_t ReadableRows() const { return m_cut ? m_cut->FirstLost : RowCount(); }
     // The table saved itself under the file's name: the rows are read on from the file as it
     // was, and the new file under the name is no change.
     void NameTakenBySave() const;
@@ -113,6 +122,11 @@ private:
     // Makes room in the index for the rows of the file's `bytes` from its first `scanned`.
     void ReserveFor(std::uint64_t bytes, std::size_t scanned);
     void ReadExactly(int fd, char* out, std::size_t size, std::uint64_t offset) const;
+    // The first row that does not end within the file's first `size` bytes.
+    [[nodiscard]] std::uint64_t FirstRowPast(std::uint64_t size) const;
+    // Throws what tells how the file became `now` (none when it cannot be asked).
+    [[noreturn]] void FailChanged(const std::optional<TFileIdentity>& now) const;
+    [[noreturn]] void FailCut(std::uint64_t firstLost) const;
 
     std::string m_fileName;
     int m_fd = -1;
@@ -129,6 +143,12 @@ private:
     bool m_complete = false;
     // What the file's name leads to: the file indexed, or the table's last save.
     mutable std::optional<TFileIdentity> m_nameLeadsTo;
+    // The file as another program cut it, once taken so, and the first row it lost.
+    struct TCut {
+        TFileIdentity Identity;
+        std::uint64_t FirstLost = 0;
+    };
+    mutable std::optional<TCut> m_cut;
     // A check costs a system call, as much as the read of a row.
     static constexpr std::chrono::milliseconds CheckEvery{50};
     // In the steady clock's ticks; threads that read at once share it.

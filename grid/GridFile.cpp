@@ -120,13 +120,13 @@ TOpenedFile OpenGridFile(TGridTable& table, const std::string& fileName, std::op
 }
 
 void WriteGrid(const TGridTable& table, char separator, const text::TTextFormat& format, csv::TStream& out,
-               csv::IProgress& progress)
+               csv::IProgress& progress, std::uint64_t fileRowsEnd)
 {
     TRowWriter writer(separator, format, out);
     // A table without columns has nothing to write, not a line per row.
     const auto rowCount = static_cast<std::uint64_t>(table.RowCount());
     const int last = table.ColCount() - 1;
-    const bool onlyRow = rowCount == 1;
+    const bool onlyRow = rowCount - table.Rows().FileRowsFrom(fileRowsEnd) == 1;
     if (table.ColCount() > 0 && table.Rows().OnFile()) {
         // The threads that read a table's rows from its file format them too; this one only
         // writes their bytes out in order.
@@ -144,11 +144,14 @@ void WriteGrid(const TGridTable& table, char separator, const text::TTextFormat&
                 return true;
             });
         };
-        rows.WalkBatchesOnFile(0, formatRows, [&](const TRowReadAhead::TBatch& batch) {
-            progress.Advance(batch.Begin, rowCount);
-            writer.WriteFormatted(batch.Bytes);
-            return true;
-        });
+        rows.WalkBatchesOnFile(
+            0, formatRows,
+            [&](const TRowReadAhead::TBatch& batch) {
+                progress.Advance(batch.Begin, rowCount);
+                writer.WriteFormatted(batch.Bytes);
+                return true;
+            },
+            fileRowsEnd);
     } else if (table.ColCount() > 0) {
         WalkRows(table.Rows(), 0, [&](std::size_t done, const csv::TCSVRow& row) {
             progress.AdvanceAtRow(done, rowCount);
@@ -160,31 +163,36 @@ void WriteGrid(const TGridTable& table, char separator, const text::TTextFormat&
     progress.Advance(rowCount, rowCount);
 }
 
-std::optional<TFileIdentity> SaveGridToFile(const TGridTable& table, char separator, const std::string& fileName,
-                                            const text::TTextFormat& format, csv::IProgress& progress,
-                                            TOtherSave otherSave)
+TSavedFile SaveGridToFile(const TGridTable& table, char separator, const std::string& fileName,
+                          const text::TTextFormat& format, csv::IProgress& progress, TOtherSave otherSave,
+                          TUnreadableRows unreadable)
 {
     // A table left on disk reads its rows from the file it replaces: the new file goes in
     // under the name, and the rows are read on from the old one, still open. A file another
     // program saved there meanwhile is not saved over, unless the user said so.
     const TFileRowIndex* source = table.Rows().File();
+    std::uint64_t fileRowsEnd = TRowStore::AllFileRows;
+    if (source != nullptr && unreadable == TUnreadableRows::LeaveOut) {
+        source->TakeCut();
+        fileRowsEnd = source->ReadableRows();
+    }
     const bool overSource = source != nullptr && SameFileName(fileName, source->FileName());
+    // A file cut short or changed fails here, before any new file is made.
     if (overSource && otherSave == TOtherSave::Refuse)
         source->CheckNameUnchanged();
-    else if (overSource) // whatever is under the name goes, but the rows must still be there to read
+    else if (source != nullptr)
         source->CheckUnchanged();
     csv::TReplacingFile file(fileName);
-    WriteGrid(table, separator, format, file.Stream(), progress);
+    WriteGrid(table, separator, format, file.Stream(), progress, fileRowsEnd);
     if (source != nullptr) // the rows read last were read from the file as it was
         source->CheckUnchanged();
     file.Commit();
     if (overSource)
         source->NameTakenBySave();
-    return TFileIdentity::OfFileAt(fileName);
+    return {TFileIdentity::OfFileAt(fileName), table.Rows().FileRowsFrom(fileRowsEnd)};
 }
 
-std::optional<TFileIdentity> SaveGridToFile(const TGridTable& table, char separator, const std::string& fileName,
-                                            csv::IProgress& progress)
+TSavedFile SaveGridToFile(const TGridTable& table, char separator, const std::string& fileName, csv::IProgress& progress)
 {
     return SaveGridToFile(table, separator, fileName, text::TTextFormat{table.Format().Encoding, text::TLineEnding::CrLf}, progress);
 }

@@ -52,21 +52,32 @@ TOpenedFile OpenGridFile(TGridTable& table, const std::string& fileName, std::op
 // Whether a save over the file a table left on disk reads its rows from may replace a file
 // another program saved under that name since the table read it or last saved there.
 enum class TOtherSave { Refuse, Replace };
+// What a save does with the rows of a table on disk that its file no longer holds, because
+// another program cut it short: fail with EFileCutShort, or leave them out.
+enum class TUnreadableRows { Fail, LeaveOut };
+// What a save wrote: the file as its name leads to it after the replace (none where it is not
+// a regular file), and how many rows of a table on disk it left out.
+struct TSavedFile {
+    std::optional<TFileIdentity> Identity;
+    std::size_t LeftOut = 0;
+};
 
 // Writes every cell of the table to `fileName` with `separator` in `format` (encoding with
 // its byte-order mark, and row ends), reading the rows where they are, and replaces the file
 // only once the new one is complete. Text the encoding cannot carry fails the save with
 // text::EUnencodableText and leaves the old file. The rows written are reported to `progress`; a
-// cancel there leaves the old file as it was and no other behind. Returns the file just
-// written as its name leads to it after the replace (none where it is not a regular file).
-std::optional<TFileIdentity> SaveGridToFile(const TGridTable& table, char separator, const std::string& fileName,
-                                            const text::TTextFormat& format, csv::IProgress& progress = csv::NoProgress(),
-                                            TOtherSave otherSave = TOtherSave::Refuse);
+// cancel there leaves the old file as it was and no other behind. A table on disk whose file
+// was cut short fails with EFileCutShort, or with `unreadable` LeaveOut writes the rows still
+// read from it and every row held in memory (the changed and added ones).
+TSavedFile SaveGridToFile(const TGridTable& table, char separator, const std::string& fileName,
+                          const text::TTextFormat& format, csv::IProgress& progress = csv::NoProgress(),
+                          TOtherSave otherSave = TOtherSave::Refuse, TUnreadableRows unreadable = TUnreadableRows::Fail);
 // In the table's encoding, every row ending in CR LF.
-std::optional<TFileIdentity> SaveGridToFile(const TGridTable& table, char separator, const std::string& fileName,
-                                            csv::IProgress& progress = csv::NoProgress());
-// What SaveGridToFile writes, written to `out`: the encoding's byte-order mark, then the rows.
+TSavedFile SaveGridToFile(const TGridTable& table, char separator, const std::string& fileName,
+                          csv::IProgress& progress = csv::NoProgress());
+// What SaveGridToFile writes, written to `out`: the encoding's byte-order mark, then the rows,
+// for a table on disk without those of its file from `fileRowsEnd` on.
 void WriteGrid(const TGridTable& table, char separator, const text::TTextFormat& format, csv::TStream& out,
-               csv::IProgress& progress = csv::NoProgress());
+               csv::IProgress& progress = csv::NoProgress(), std::uint64_t fileRowsEnd = TRowStore::AllFileRows);
 
 } // namespace quillon::grid

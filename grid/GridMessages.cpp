@@ -17,6 +17,17 @@ std::string FileChangedWhileRead(const std::string& fileName)
     return "The file \"" + fileName + "\" changed while it was being read.";
 }
 
+std::string FileCutShort(const std::string& fileName, std::uint64_t row)
+{
+    return "The file \"" + fileName + "\" was cut short by another program: rows from " + std::to_string(row + 1)
+           + " on can no longer be read.";
+}
+
+std::string FileReplaced(const std::string& fileName)
+{
+    return "The file \"" + fileName + "\" was replaced by another program.";
+}
+
 std::string SortTemporaryFilesFailed(const std::string& folder)
 {
     return "Unable to write the sort's temporary files in \"" + folder + "\"";

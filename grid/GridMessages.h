@@ -12,6 +12,18 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A table on disk whose file another program cut short: the rows from the file's row
+// FirstLostRow() on (counted from 0) are gone from it.
+class EFileCutShort : public EGridError {
+public:
+    EFileCutShort(const std::string& message, std::uint64_t firstLostRow)
+        : EGridError(message), m_firstLostRow(firstLostRow) {}
+    [[nodiscard]] std::uint64_t FirstLostRow() const { return m_firstLostRow; }
+
+private:
+    std::uint64_t m_firstLostRow;
+};
+
 namespace GridMessages {
 std::string CellIndexOutOfRange(int col, int row);
 std::string NotEnoughMemory(const std::string& fileName, const std::string& needed, const std::string& available);
@@ -25,7 +37,12 @@ std::string Grouped(long long number);
 std::string FileNotInEncoding(const std::string& fileName, const std::string& encoding, std::uint64_t offset);
 // `row` and `col` count from 0; the message counts from 1.
 std::string CellNotInEncoding(int row, int col, const std::string& encoding);
+// Another program wrote into the file read, neither cutting it short nor putting another in its place.
 std::string FileChangedWhileRead(const std::string& fileName);
+// `row` counts from 0, as the file's rows; the message counts from 1, as the row numbers do.
+std::string FileCutShort(const std::string& fileName, std::uint64_t row);
+// Another file took the name of the one read.
+std::string FileReplaced(const std::string& fileName);
 std::string SortTemporaryFilesFailed(const std::string& folder);
 // `offset` counts from 0; the message counts from 1.
 std::string RegexNotValid(const std::string& problem, int offset);

@@ -1,6 +1,7 @@
 #include "ui/FileCommands.h"
 
 #include <QFileInfo>
+#include <QLocale>
 
 #include "grid/StepSize.h"
 #include "grid/changes/ChangeStepScope.h"
@@ -16,6 +17,11 @@ namespace quillon::ui {
 namespace {
 constexpr int NewRowCount = 18;
 constexpr int NewColCount = 6;
+
+QString RowsText(std::size_t count)
+{
+    return Messages::Rows(QLocale(QLocale::English).toString(static_cast<qulonglong>(count)), count);
+}
 } // namespace
 
 TFileCommands::TFileCommands(view::TStringGrid& grid, TMainState& state, IDialogs& dialogs, TStatusPanels& panels,
@@ -181,8 +187,9 @@ void TFileCommands::ReopenWithEncoding(const text::TTextEncoding& encoding)
     LoadFile(m_state.CurrentFileName, std::nullopt, encoding);
 }
 
-bool TFileCommands::WriteTable(const QString& fileName, char delimiter,
-                               const std::optional<text::TTextEncoding>& encoding, grid::TOtherSave otherSave)
+std::optional<std::size_t> TFileCommands::WriteTable(const QString& fileName, char delimiter,
+                                                     const std::optional<text::TTextEncoding>& encoding,
+                                                     grid::TOtherSave otherSave, grid::TUnreadableRows unreadable)
 {
     grid::TGridTable& table = m_grid.Table();
     text::TTextFormat format = table.Format();
@@ -194,19 +201,32 @@ bool TFileCommands::WriteTable(const QString& fileName, char delimiter,
     }
     if (const auto cell = grid::FindUnencodableCell(table, format.Encoding)) {
         const std::string problem = grid::GridMessages::CellNotInEncoding(cell->Row, cell->Col, format.Encoding.Name);
-        if (m_dialogs.Ask(Messages::SaveAsUtf8Question(problem), Messages::SaveCaption, false, TAnswer::Yes) != TAnswer::Yes)
-            return false;
+        if (m_dialogs.Ask(Messages::SaveAsUtf8Question(problem), Messages::SaveCaption, false) != TAnswer::Yes)
+            return std::nullopt;
         format.Encoding = text::TTextEncoding::Utf8();
     }
+    std::size_t leftOut = 0;
     {
         const auto progress = m_dialogs.StartProgress(Messages::SavingProgress(QFileInfo(fileName).fileName()));
-        KnowVersion({fileName.toStdString(),
-                     grid::SaveGridToFile(table, delimiter, fileName.toStdString(), format, *progress, otherSave)});
+        const grid::TSavedFile saved =
+            grid::SaveGridToFile(table, delimiter, fileName.toStdString(), format, *progress, otherSave, unreadable);
+        KnowVersion({fileName.toStdString(), saved.Identity});
+        leftOut = saved.LeftOut;
     }
     // Written in another encoding, the table is in that one from now on.
     table.SetEncoding(format.Encoding);
     ShowEncodingInStatusBar();
-    return true;
+    return leftOut;
+}
+
+bool TFileCommands::ConfirmLeavingOut(const grid::EFileCutShort& cut, const QString& caption)
+{
+    const grid::TGridTable& table = m_grid.Table();
+    const std::size_t lost = table.Rows().FileRowsFrom(cut.FirstLostRow());
+    const std::size_t kept = static_cast<std::size_t>(table.RowCount()) - lost;
+    return m_dialogs.Ask(Messages::LeaveOutLostRowsQuestion(cut.what(), RowsText(kept), RowsText(lost)), caption, false,
+                         TAnswer::No)
+        == TAnswer::Yes;
 }
 
 void TFileCommands::Open()
@@ -233,8 +253,18 @@ bool TFileCommands::Save(const std::optional<text::TTextEncoding>& encoding)
                          TAnswer::No)
                != TAnswer::Yes)
         return false;
-    if (!WriteTable(m_state.CurrentFileName, m_state.CurrentDelimiter, encoding,
-                    changed ? grid::TOtherSave::Replace : grid::TOtherSave::Refuse))
+    std::optional<std::size_t> written;
+    try {
+        written = WriteTable(m_state.CurrentFileName, m_state.CurrentDelimiter, encoding,
+                             changed ? grid::TOtherSave::Replace : grid::TOtherSave::Refuse);
+    } catch (const grid::EFileCutShort& cut) {
+        // Never over the file another program cut, which the rows are read from: the user
+        // chooses where they go.
+        if (!ConfirmLeavingOut(cut, Messages::SaveCaption))
+            return false;
+        return SaveAs(encoding, grid::TUnreadableRows::LeaveOut);
+    }
+    if (!written)
         return false;
     m_grid.History().SetClean();
     BeginJournal();
@@ -268,6 +298,11 @@ void TFileCommands::SaveWithEncoding()
 
 bool TFileCommands::SaveAs(const std::optional<text::TTextEncoding>& encoding)
 {
+    return SaveAs(encoding, grid::TUnreadableRows::Fail);
+}
+
+bool TFileCommands::SaveAs(const std::optional<text::TTextEncoding>& encoding, grid::TUnreadableRows unreadable)
+{
     const auto choice = m_dialogs.SaveFile(FileFilters::Save, m_state.SaveFilterIndex, FileFilters::SaveDefaultExt,
                                            Messages::SaveDialogTitle,
                                            SaveDialogStart(m_state.CurrentFileName, FileFilters::Save, m_state.SaveFilterIndex));
@@ -282,7 +317,15 @@ bool TFileCommands::SaveAs(const std::optional<text::TTextEncoding>& encoding)
                != TAnswer::Yes)
         return false;
     // Yes to the question above is the user's word to replace whatever is there.
-    if (!WriteTable(choice->FileName, delimiter, encoding, grid::TOtherSave::Replace))
+    std::optional<std::size_t> leftOut;
+    try {
+        leftOut = WriteTable(choice->FileName, delimiter, encoding, grid::TOtherSave::Replace, unreadable);
+    } catch (const grid::EFileCutShort& cut) {
+        if (!ConfirmLeavingOut(cut, Messages::SaveAsCaption))
+            return false;
+        leftOut = WriteTable(choice->FileName, delimiter, encoding, grid::TOtherSave::Replace, grid::TUnreadableRows::LeaveOut);
+    }
+    if (!leftOut)
         return false;
     m_grid.History().SetClean();
     m_state.CurrentDelimiter = delimiter;
@@ -291,6 +334,9 @@ bool TFileCommands::SaveAs(const std::optional<text::TTextEncoding>& encoding)
     m_panels.SetPanelText(TStatusPanels::FileNamePanel, m_state.CurrentFileName);
     BeginJournal();
     m_recentFiles.Add(m_state.CurrentFileName);
+    if (*leftOut > 0)
+        m_dialogs.ShowMessage(Messages::FileSavedLeavingOut(m_state.CurrentFileName, RowsText(*leftOut), *leftOut),
+                              Messages::SaveAsCaption);
     return true;
 }
 

@@ -9,6 +9,7 @@
 
 #include "grid/FileVersion.h"
 #include "grid/GridFile.h"
+#include "grid/GridMessages.h"
 #include "text/TextEncoding.h"
 #include "view/RecoveryJournal.h"
 #include "view/StringGrid.h"
@@ -79,12 +80,18 @@ private:
                   const std::optional<text::TTextEncoding>& encoding = std::nullopt,
                   std::optional<bool> cellLineBreaksAsRead = std::nullopt);
     // Writes the table to the file in `encoding` (else in its own). Text the encoding cannot
-    // carry is not replaced: the user saves as UTF-8 instead, or nothing is written. True when
-    // written; the file as written is then the version the table knows.
-    bool WriteTable(const QString& fileName, char delimiter, const std::optional<text::TTextEncoding>& encoding,
-                    grid::TOtherSave otherSave);
+    // carry is not replaced: the user saves as UTF-8 instead, or nothing is written. The rows
+    // left out when written (see grid::TUnreadableRows), the file as written then being the
+    // version the table knows; none when not written.
+    std::optional<std::size_t> WriteTable(const QString& fileName, char delimiter,
+                                          const std::optional<text::TTextEncoding>& encoding, grid::TOtherSave otherSave,
+                                          grid::TUnreadableRows unreadable = grid::TUnreadableRows::Fail);
     // The version of the table's file the table knows from now, and watches the file for.
     void KnowVersion(grid::TFileVersion version);
+    // Save as, for a table on disk whose cut file may have lost rows already accepted as lost.
+    bool SaveAs(const std::optional<text::TTextEncoding>& encoding, grid::TUnreadableRows unreadable);
+    // Asks whether to save without the rows another program cut from the table's file.
+    [[nodiscard]] bool ConfirmLeavingOut(const grid::EFileCutShort& cut, const QString& caption);
     void ShowEncodingInStatusBar();
     void OpenChecked(const QString& fileName, const QString& extensionWarning);
     void ShowDelimiterInStatusBar();

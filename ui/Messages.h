@@ -12,6 +12,22 @@
 namespace quillon::ui::Messages {
 
 inline QString FileSaved(const QString& fileName) { return QStringLiteral("File \"%1\" saved.").arg(fileName); }
+// "1 row", "1,204 rows": `count` as the user reads it, `number` for the plural.
+inline QString Rows(const QString& count, std::size_t number)
+{
+    return number == 1 ? QStringLiteral("1 row") : QStringLiteral("%1 rows").arg(count);
+}
+// `cut` is the table's message of its file cut short; `kept` and `lost` are Rows().
+inline QString LeaveOutLostRowsQuestion(const std::string& cut, const QString& kept, const QString& lost)
+{
+    return QString::fromStdString(cut)
+        + QStringLiteral(" Save the %1 that can still be read and your changes, leaving out %2?").arg(kept, lost);
+}
+inline QString FileSavedLeavingOut(const QString& fileName, const QString& lost, std::size_t number)
+{
+    return QStringLiteral("File \"%1\" saved. %2 that could no longer be read %3 left out.")
+        .arg(fileName, lost, number == 1 ? QStringLiteral("was") : QStringLiteral("were"));
+}
 inline const QString SaveCaption = QStringLiteral("Save");
 inline QString OverwriteQuestion(const QString& fileName) { return QStringLiteral("%1 exists. Overwrite this file?").arg(fileName); }
 inline const QString SaveAsCaption = QStringLiteral("Save as...");

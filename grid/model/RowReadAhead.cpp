@@ -20,8 +20,10 @@ unsigned TRowReadAhead::ThreadsToUse()
     return std::clamp(cores > 1 ? cores - 1 : 1U, 1U, 4U);
 }
 
-TRowReadAhead::TRowReadAhead(const TRowStore& rows, std::size_t first, unsigned threads, TBatchWork work)
-    : m_rows(rows), m_work(std::move(work)), m_slots(SlotsPerThread * std::max(threads, 1U) + 1), m_nextRow(first)
+TRowReadAhead::TRowReadAhead(const TRowStore& rows, std::size_t first, unsigned threads, TBatchWork work,
+                             std::uint64_t fileRowsEnd)
+    : m_rows(rows), m_work(std::move(work)), m_fileRowsEnd(fileRowsEnd),
+      m_slots(SlotsPerThread * std::max(threads, 1U) + 1), m_nextRow(first)
 {
     if (threads == 0) {
         m_reader.emplace(*rows.File());
@@ -74,13 +76,14 @@ bool TRowReadAhead::Claim(TSlot*& slot)
     slot->Error = nullptr;
     slot->Batch.Begin = m_nextRow;
     slot->Batch.End = m_rows.BatchEnd(m_nextRow);
+    slot->Batch.FileRowsEnd = m_fileRowsEnd;
     m_nextRow = slot->Batch.End;
     return true;
 }
 
 void TRowReadAhead::Fill(TFileRowIndex::TReader& reader, TBatch& batch) const
 {
-    batch.FileRowCount = m_rows.ReadFileRows(reader, batch.Begin, batch.End, batch.FileRows);
+    batch.FileRowCount = m_rows.ReadFileRows(reader, batch.Begin, batch.End, batch.FileRowsEnd, batch.FileRows);
     if (m_work)
         m_work(batch);
 }

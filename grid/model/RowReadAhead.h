@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <mutex>
@@ -27,9 +28,12 @@ public:
     // the table shows them (the rows held in memory are the table's own): the first
     // FileRowCount of FileRows, whose room the next batches in the slot use again.
     // Bytes holds what the work on the batch made of it.
+    static constexpr std::uint64_t AllFileRows = ~std::uint64_t(0);
+    // FileRowsEnd: the rows of the file from this one on are left out of the batch.
     struct TBatch {
         std::size_t Begin = 0;
         std::size_t End = 0;
+        std::uint64_t FileRowsEnd = AllFileRows;
         csv::TRowList FileRows;
         std::size_t FileRowCount = 0;
         std::string Bytes;
@@ -40,8 +44,9 @@ public:
 
     // Reads from table row `first` on with `threads` threads, each of which does `work` (if
     // any) on the batches it read; with no threads, each batch is read and worked on when it
-    // is asked for.
-    TRowReadAhead(const TRowStore& rows, std::size_t first, unsigned threads, TBatchWork work = {});
+    // is asked for. The rows of the file from `fileRowsEnd` on are left out.
+    TRowReadAhead(const TRowStore& rows, std::size_t first, unsigned threads, TBatchWork work = {},
+                  std::uint64_t fileRowsEnd = AllFileRows);
     // Stops the threads, whatever they were reading.
     ~TRowReadAhead();
     TRowReadAhead(const TRowReadAhead&) = delete;
@@ -75,6 +80,7 @@ private:
 
     const TRowStore& m_rows;
     TBatchWork m_work;
+    std::uint64_t m_fileRowsEnd;
     std::mutex m_mutex;
     std::condition_variable m_changed;
     // Batches claimed by a thread, at most m_slots.size() ahead of those given out.

@@ -150,7 +150,7 @@ std::size_t TRowStore::BatchEnd(std::size_t begin) const
 }
 
 std::size_t TRowStore::ReadFileRows(TFileRowIndex::TReader& reader, std::size_t begin, std::size_t end,
-                                    csv::TRowList& rows) const
+                                    std::uint64_t fileRowsEnd, csv::TRowList& rows) const
 {
     const bool asInFile = ColumnsAsInFile();
     csv::TCSVRow shown;
@@ -158,12 +158,12 @@ std::size_t TRowStore::ReadFileRows(TFileRowIndex::TReader& reader, std::size_t 
     std::size_t row = begin;
     while (row < end) {
         const std::uint32_t place = m_places[row];
-        if ((place & HeldFlag) != 0) {
+        if ((place & HeldFlag) != 0 || place >= fileRowsEnd) {
             ++row;
             continue;
         }
         std::size_t runEnd = row + 1;
-        while (runEnd < end && m_places[runEnd] == m_places[runEnd - 1] + 1)
+        while (runEnd < end && m_places[runEnd] == m_places[runEnd - 1] + 1 && m_places[runEnd] < fileRowsEnd)
             ++runEnd;
         m_file->ReadRows(reader, place, runEnd - row, [&](std::uint64_t, const csv::TCSVRow& cells) {
             if (count == rows.size())
@@ -180,13 +180,23 @@ void TRowStore::WalkOnFile(std::size_t first, const TVisitRow& visit) const
     WalkBatchesOnFile(first, {}, [&](const TRowReadAhead::TBatch& batch) { return VisitBatch(batch, visit); });
 }
 
-void TRowStore::WalkBatchesOnFile(std::size_t first, const TRowReadAhead::TBatchWork& work, const TTakeBatch& take) const
+void TRowStore::WalkBatchesOnFile(std::size_t first, const TRowReadAhead::TBatchWork& work, const TTakeBatch& take,
+                                  std::uint64_t fileRowsEnd) const
 {
     // An index still growing is read on this thread alone.
-    TRowReadAhead ahead(*this, first, m_file->Complete() ? TRowReadAhead::ThreadsToUse() : 0, work);
+    TRowReadAhead ahead(*this, first, m_file->Complete() ? TRowReadAhead::ThreadsToUse() : 0, work, fileRowsEnd);
     while (const TRowReadAhead::TBatch* batch = ahead.Next())
         if (!take(*batch))
             return;
+}
+
+std::size_t TRowStore::FileRowsFrom(std::uint64_t fileRow) const
+{
+    if (!m_file || fileRow >= m_file->RowCount())
+        return 0;
+    return static_cast<std::size_t>(std::count_if(m_places.begin(), m_places.end(), [&](std::uint32_t place) {
+        return (place & HeldFlag) == 0 && place >= fileRow;
+    }));
 }
 
 void TRowStore::ForgetPages()

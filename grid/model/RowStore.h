@@ -83,8 +83,11 @@ public:
     // The same a batch of rows at a time, for a table left in its file: `work` is done on
     // each batch on the thread that read it, then the batch is given to `take` on this one,
     // in order, until it returns false.
+    // With `fileRowsEnd`, the rows of the file from that one on are left out of the walk (a
+    // file cut short no longer holds them); the rows held in memory never are.
     using TTakeBatch = std::function<bool(const TRowReadAhead::TBatch& batch)>;
-    void WalkBatchesOnFile(std::size_t first, const TRowReadAhead::TBatchWork& work, const TTakeBatch& take) const;
+    void WalkBatchesOnFile(std::size_t first, const TRowReadAhead::TBatchWork& work, const TTakeBatch& take,
+                           std::uint64_t fileRowsEnd = AllFileRows) const;
     // Gives the rows of `batch` to `visit` in order, until it returns false; false then. On
     // any thread, while the table does not change.
     template <typename Visit>
@@ -93,13 +96,19 @@ public:
         std::size_t fileRow = 0;
         for (std::size_t row = batch.Begin; row < batch.End; ++row) {
             const std::uint32_t place = m_places[row];
-            const csv::TCSVRow& cells = (place & HeldFlag) != 0 ? m_held[static_cast<std::size_t>(place & ~HeldFlag)]
-                                                                : batch.FileRows[fileRow++];
+            const bool held = (place & HeldFlag) != 0;
+            if (!held && place >= batch.FileRowsEnd)
+                continue;
+            const csv::TCSVRow& cells = held ? m_held[static_cast<std::size_t>(place & ~HeldFlag)]
+                                             : batch.FileRows[fileRow++];
             if (!visit(row, cells))
                 return false;
         }
         return true;
     }
+    static constexpr std::uint64_t AllFileRows = TRowReadAhead::AllFileRows;
+    // How many of the table's rows are rows of the file from `fileRow` on, not held in memory.
+    [[nodiscard]] std::size_t FileRowsFrom(std::uint64_t fileRow) const;
 
     // The row to change: a row of the file is copied into memory first.
     csv::TCSVRow& Edit(std::size_t row);
@@ -142,11 +151,11 @@ private:
     // Where a batch of rows read ahead from `begin` ends: at most so many rows, or about so
     // many bytes of the file.
     [[nodiscard]] std::size_t BatchEnd(std::size_t begin) const;
-    // Puts the file rows among rows begin .. end - 1 in `rows` from its first on, in order,
+    // Puts the file rows before `fileRowsEnd` among rows begin .. end - 1 in `rows` from its first on, in order,
     // as the table shows them, in the room of the rows it holds where they fit; returns how
     // many. Safe on several threads at once, each with its reader.
     std::size_t ReadFileRows(TFileRowIndex::TReader& reader, std::size_t begin, std::size_t end,
-                             csv::TRowList& rows) const;
+                             std::uint64_t fileRowsEnd, csv::TRowList& rows) const;
 
     // A place is a file row, or with this bit a held row: a table has at most 2^31 - 1 rows.
     static constexpr std::uint32_t HeldFlag = std::uint32_t(1) << 31;

@@ -60,7 +60,7 @@ TEST_P(WriteFault, FailsAsAFullDiskAndKeepsWhatFitted)
             file->Close();
         });
     }
-    EXPECT_EQ(message, "Stream write error");
+    EXPECT_EQ(message, "Stream write error: No space left on device (" + name + ")");
     const std::string onDisk = ReadWholeFile(name);
     EXPECT_EQ(onDisk.size(), c.limit);
     EXPECT_TRUE(onDisk == bytes.substr(0, c.limit)) << "the bytes before the fault differ";
@@ -110,7 +110,8 @@ TEST(WriteFault, InnerGuardGivesBackTheOuterLimits)
     }
     const auto file = TFileStream::Create(dir.File("outer.csv"));
     file->WriteBuffer(Pattern(20));
-    EXPECT_EQ(ErrorMessage<EWriteError>([&] { file->Close(); }), "Stream write error");
+    EXPECT_EQ(ErrorMessage<EWriteError>([&] { file->Close(); }),
+              "Stream write error: No space left on device (" + dir.File("outer.csv") + ")");
     EXPECT_EQ(ReadWholeFile(dir.File("outer.csv")), Pattern(5));
 }
 

@@ -120,7 +120,8 @@ TEST_P(ShortWrites, OnAFullDeviceFailWithStreamWriteError)
         for (std::size_t c = 0; c < table[r].size(); ++c)
             doc.PutCellAt(static_cast<int>(c), static_cast<int>(r), table[r][c]);
     const auto before = OpenDescriptorCount();
-    EXPECT_EQ(ErrorMessage<EWriteError>([&] { doc.WriteToFile("/dev/full"); }), "Stream write error");
+    EXPECT_EQ(ErrorMessage<EWriteError>([&] { doc.WriteToFile("/dev/full"); }),
+              "Stream write error: No space left on device (/dev/full)");
     EXPECT_EQ(OpenDescriptorCount(), before); // closed on the failing path too
 }
 
@@ -144,7 +145,7 @@ TEST_P(ShortWrites, PastTheFileSizeLimitFailAndKeepWhatWasWritten)
         ASSERT_TRUE(guard.Ok());
         message = ErrorMessage<EWriteError>([&] { doc.WriteToFile(name); });
     }
-    EXPECT_EQ(message, "Stream write error");
+    EXPECT_EQ(message, "Stream write error: File too large (" + name + ")");
     const std::string onDisk = ReadWholeFile(name);
     EXPECT_EQ(onDisk.size(), limit);
     EXPECT_TRUE(onDisk == whole.Bytes().substr(0, limit)) << "the bytes before the failure differ";
@@ -163,7 +164,7 @@ TEST(FileErrors, AShortWriteOfABlockThatBypassesTheBufferFailsAtOnce)
         ASSERT_TRUE(guard.Ok());
         message = ErrorMessage<EWriteError>([&] { file->WriteBuffer(block); });
     }
-    EXPECT_EQ(message, "Stream write error");
+    EXPECT_EQ(message, "Stream write error: File too large (" + name + ")");
     EXPECT_NO_THROW(file->Close());
     EXPECT_EQ(ReadWholeFile(name), std::string(1000, 'b'));
 }
@@ -172,7 +173,8 @@ TEST(FileErrors, BufferedBytesFailOnlyWhenFlushed)
 {
     const auto file = TFileStream::Create("/dev/full");
     EXPECT_NO_THROW(file->WriteBuffer("a,b\r\n"));
-    EXPECT_EQ(ErrorMessage<EWriteError>([&] { file->Flush(); }), "Stream write error");
+    EXPECT_EQ(ErrorMessage<EWriteError>([&] { file->Flush(); }),
+              "Stream write error: No space left on device (/dev/full)");
     // The lost bytes are not retried: closing after the failure succeeds.
     EXPECT_NO_THROW(file->Close());
 }

@@ -175,7 +175,7 @@ struct FailureCase {
     std::string newBytes;
     rlim_t sizeLimit; // 0 for none
     bool commit;
-    const char* message; // "" when nothing is thrown
+    const char* message; // "" when nothing is thrown; else the text before the file's name
 };
 
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
@@ -209,7 +209,7 @@ TEST_P(FailedInPlaceSaves, PutTheOldBytesBackAndDropTheCopy)
         });
     }
 
-    EXPECT_EQ(message, c.message);
+    EXPECT_EQ(message, *c.message != '\0' ? c.message + (" (" + target + ")") : "");
     const std::string onDisk = ReadWholeFile(target);
     EXPECT_EQ(onDisk.size(), old.size());
     EXPECT_TRUE(onDisk == old) << "the old bytes were not restored";
@@ -224,9 +224,10 @@ INSTANTIATE_TEST_SUITE_P(
     // The old file (1002 bytes) fits under each size limit; the new bytes do not.
     ::testing::Values(
         // Past the 256 KiB buffer the bytes go straight to the file and the limit stops them there.
-        FailureCase{"WriteFailsMidway", std::string(600 * 1024, 'x'), 300 * 1024, true, "Stream write error"},
+        FailureCase{"WriteFailsMidway", std::string(600 * 1024, 'x'), 300 * 1024, true,
+                    "Stream write error: File too large"},
         // Held in the buffer until the commit writes them out, up to the limit.
-        FailureCase{"CommitFails", std::string(5000, 'x'), 2000, true, "Stream write error"},
+        FailureCase{"CommitFails", std::string(5000, 'x'), 2000, true, "Stream write error: File too large"},
         FailureCase{"DestroyedWithoutCommit", std::string(600 * 1024, 'x'), 0, false, ""}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
@@ -247,7 +248,7 @@ TEST_F(InPlaceSave, RestoreThatFailsKeepsTheCopy)
         message = ErrorMessage<EStreamError>([&] { file.Commit(); });
     }
 
-    EXPECT_EQ(message, "Stream write error");
+    EXPECT_EQ(message, "Stream write error: File too large (" + target + ")");
     const auto backups = Backups();
     ASSERT_EQ(backups.size(), 1u);
     const std::string copy = (cache.Path() / "quillon" / *backups.begin()).string();

@@ -21,11 +21,10 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/e2e/QuillonProcess.h"
 #include "tests/support/FifoFeeder.h"
 #include "tests/support/PythonCodec.h"
 #include "tests/support/TestFiles.h"
-
-extern char** environ;
 
 namespace quillon::e2e {
 namespace {
@@ -53,28 +52,12 @@ struct RunSetup {
     rlim_t fileSizeLimit = RLIM_INFINITY;
 };
 
-// Runs the binary with `arguments`, stdin from /dev/null, without any display variables.
+// Runs the binary with `arguments`, stdin from /dev/null, without any display variables, and
+// waits for it.
 RunResult RunQuillon(const std::vector<std::string>& arguments, const TempFolder& dir, const RunSetup& setup = {})
 {
     const std::string outName = setup.stdoutPath.empty() ? dir.File(".stdout") : setup.stdoutPath;
     const std::string errName = dir.File(".stderr");
-    std::vector<std::string> words{QUILLON_BINARY};
-    words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-
-    std::vector<char*> envp;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        const std::string_view variable(*entry);
-        if (variable.starts_with("QT_QPA_PLATFORM=") || variable.starts_with("DISPLAY=")
-            || variable.starts_with("WAYLAND_DISPLAY="))
-            continue;
-        envp.push_back(*entry);
-    }
-    envp.push_back(nullptr);
-
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
@@ -91,11 +74,15 @@ RunResult RunQuillon(const std::vector<std::string>& arguments, const TempFolder
     if (setup.fileSizeLimit != RLIM_INFINITY && ::setrlimit(RLIMIT_FSIZE, &limit) != 0)
         throw std::runtime_error("cannot lower the file size limit");
     pid_t pid = 0;
-    const int spawned = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    try {
+        pid = StartQuillon(arguments, actions);
+    } catch (...) {
+        ::setrlimit(RLIMIT_FSIZE, &oldLimit);
+        posix_spawn_file_actions_destroy(&actions);
+        throw;
+    }
     ::setrlimit(RLIMIT_FSIZE, &oldLimit);
     posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        throw std::runtime_error("cannot start " + words[0]);
     int wait = 0;
     while (::waitpid(pid, &wait, 0) < 0 && errno == EINTR) {
     }
@@ -405,7 +392,7 @@ TEST_P(ConvertWriteFailure, KeepsTheOldOutputAndSaysSo)
 
     const RunResult run = RunQuillon({"--convert", dir.File("in.csv"), dir.File(out)}, dir, {.fileSizeLimit = OutputLimit});
 
-    ExpectFailure(run, "Stream write error");
+    ExpectFailure(run, "Stream write error: File too large (" + dir.File(out) + ")");
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(ReadWholeFile(dir.File(out)), "kept\r\n");
     EXPECT_EQ(dir.Names(), (std::set<std::string>{"in.csv", out, "tmp"}));

@@ -125,7 +125,7 @@ TEST_P(ExportOnAFullDisk, FailsWithStreamWriteErrorAndLeavesTheOldFile)
         const csv::TFileFaults diskFull({.FailWritesPast = static_cast<std::uint64_t>(size * c.Fitting)});
         message = ErrorMessage<std::exception>([&] { c.Format->Write(table, kept); });
     }
-    EXPECT_EQ(message, "Stream write error");
+    EXPECT_EQ(message, "Stream write error: No space left on device (" + kept + ")");
     EXPECT_EQ(ReadWholeFile(kept), old);
     EXPECT_EQ(dir.Names(), (std::set<std::string>{"complete" + std::string(c.Format->Extension),
                                                   "kept" + std::string(c.Format->Extension)}));

@@ -488,7 +488,8 @@ TEST_F(XlsxTest, DiskThatFillsUpFailsTheExport)
 {
     ExportXlsx(TTextTable(RepetitiveRows()), File("complete.xlsx"));
     const auto complete = static_cast<rlim_t>(ReadWholeFile(File("complete.xlsx")).size());
-    ExpectFailureUnderFileSizeLimit(File("kept.xlsx"), complete / 2, csv::EWriteError().what());
+    ExpectFailureUnderFileSizeLimit(File("kept.xlsx"), complete / 2,
+                                    "Stream write error: File too large (" + File("kept.xlsx") + ")");
     EXPECT_EQ(Files(), (std::set<std::string>{"complete.xlsx", "kept.xlsx"}));
     EXPECT_TRUE(Temporaries().empty());
 }

@@ -4,11 +4,16 @@
 // were the one indexed.
 
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
+#include <ostream>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -237,45 +242,140 @@ TEST(FileRowIndex, StartsPastAByteOrderMark)
 // A file written to or cut short in place fails the check (which reads make a few times a
 // second), and one cut short fails any read past its end at once; one saved anew under its
 // name leaves the indexed one readable, and fails the check of the name.
-TEST(FileRowIndex, AChangedFileIsReportedNotRead)
+// How another program changed the file, and what the index says of it: cut short (from the
+// first row that no longer ends within it, counted from 1 as the row numbers are), replaced
+// under its name, or changed in place.
+struct ChangeCase {
+    const char* name;
+    void (*change)(const std::string& file);
+    // What CheckUnchanged says ("" for nothing), and what CheckNameUnchanged says.
+    std::string (*unchanged)(const std::string& file);
+    std::string (*nameUnchanged)(const std::string& file);
+    std::uint64_t firstLost = 0; // for a cut
+};
+
+void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.name; }
+
+const std::string ThreeRows = "a,b\r\nc,d\r\ne,f\r\n";
+
+std::string Nothing(const std::string&) { return ""; }
+std::string Changed(const std::string& file) { return GridMessages::FileChangedWhileRead(file); }
+std::string Replaced(const std::string& file) { return GridMessages::FileReplaced(file); }
+template <std::uint64_t Row>
+std::string CutFrom(const std::string& file) { return GridMessages::FileCutShort(file, Row); }
+
+// Same size, other bytes, a later time of change.
+void RewriteInPlace(const std::string& file)
 {
-    const std::string bytes = "a,b\r\nc,d\r\ne,f\r\n";
-    const auto changes = {
-        +[](const std::string& file) { std::filesystem::resize_file(file, 7); },
-        +[](const std::string& file) { WriteWholeFile(file, "a,b\r\nc,d\r\ne,f\r\ng\r\n"); },
-    };
-    int change = 0;
-    for (const auto& makeChange : changes) {
-        TempFolder dir;
-        const std::string file = dir.File("in.csv");
-        WriteWholeFile(file, bytes);
-        const TFileRowIndex index(file, csv::TCSVParser(), 0);
-        ASSERT_EQ(IndexedRows(index, 2, 1), (TRows{{"e", "f"}}));
-        makeChange(file);
-        EXPECT_EQ(ErrorMessage<EGridError>([&] { index.CheckUnchanged(); }), GridMessages::FileChangedWhileRead(file))
-            << "change " << change++;
-    }
-    {
-        TempFolder dir;
-        const std::string file = dir.File("in.csv");
-        WriteWholeFile(file, bytes);
-        const TFileRowIndex index(file, csv::TCSVParser(), 0);
-        ASSERT_EQ(IndexedRows(index, 0, 1), (TRows{{"a", "b"}}));
-        std::filesystem::resize_file(file, 7);
-        EXPECT_EQ(ErrorMessage<EGridError>([&] { IndexedRows(index, 0, 3); }), GridMessages::FileChangedWhileRead(file));
-    }
+    WriteWholeFile(file, "x,y\r\nz,w\r\nv,u\r\n");
+    const timespec later[2] = {{0, UTIME_OMIT}, {std::time(nullptr) + 10, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), later, 0), 0);
+}
+
+class ChangedFile : public ::testing::TestWithParam<ChangeCase> {};
+
+TEST_P(ChangedFile, IsReportedAsWhatHappened)
+{
+    const ChangeCase& c = GetParam();
     TempFolder dir;
     const std::string file = dir.File("in.csv");
-    WriteWholeFile(file, bytes);
+    WriteWholeFile(file, ThreeRows);
     const TFileRowIndex index(file, csv::TCSVParser(), 0);
+    ASSERT_EQ(IndexedRows(index, 2, 1), (TRows{{"e", "f"}}));
     index.CheckNameUnchanged();
-    WriteWholeFile(file + ".new", "x,y\r\nz,w\r\nv,u\r\n");
+    c.change(file);
+
+    EXPECT_EQ(ErrorMessage<EGridError>([&] { index.CheckUnchanged(); }), c.unchanged(file));
+    EXPECT_EQ(ErrorMessage<EGridError>([&] { index.CheckNameUnchanged(); }), c.nameUnchanged(file));
+    if (c.unchanged == &Nothing) {
+        // The file indexed is still open, and reads as it did.
+        EXPECT_EQ(IndexedRows(index, 0, 3), (TRows{{"a", "b"}, {"c", "d"}, {"e", "f"}}));
+        return;
+    }
+    // A change in place is seen by the reads once a check is due; a cut, by the first read past it.
+    if (c.unchanged == &Changed)
+        return;
+    EXPECT_EQ(ErrorMessage<EGridError>([&] { IndexedRows(index, 0, 3); }), c.unchanged(file));
+    try {
+        index.CheckUnchanged();
+        ADD_FAILURE() << "no cut reported";
+    } catch (const EFileCutShort& cut) {
+        EXPECT_EQ(cut.FirstLostRow(), c.firstLost);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Grid, ChangedFile,
+    ::testing::Values(
+        ChangeCase{"CutInsideARow", [](const std::string& f) { std::filesystem::resize_file(f, 7); }, &CutFrom<1>,
+                   &CutFrom<1>, 1},
+        ChangeCase{"CutAtTheEndOfARow", [](const std::string& f) { std::filesystem::resize_file(f, 10); }, &CutFrom<2>,
+                   &CutFrom<2>, 2},
+        ChangeCase{"LastLineBreakCut", [](const std::string& f) { std::filesystem::resize_file(f, 14); }, &CutFrom<2>,
+                   &CutFrom<2>, 2},
+        ChangeCase{"Emptied", [](const std::string& f) { std::filesystem::resize_file(f, 0); }, &CutFrom<0>,
+                   &CutFrom<0>, 0},
+        ChangeCase{"CutAndWrittenAgain", [](const std::string& f) { WriteWholeFile(f, "a,b\r\nc,d\r\n"); },
+                   &CutFrom<2>, &CutFrom<2>, 2},
+        ChangeCase{"GrownInPlace", [](const std::string& f) { WriteWholeFile(f, ThreeRows + "g\r\n"); }, &Changed,
+                   &Changed},
+        ChangeCase{"RewrittenInPlace", &RewriteInPlace, &Changed, &Changed},
+        ChangeCase{"ReplacedUnderItsName",
+                   [](const std::string& f) {
+                       WriteWholeFile(f + ".new", "x,y\r\n");
+                       std::filesystem::rename(f + ".new", f);
+                   },
+                   &Nothing, &Replaced},
+        ChangeCase{"RemovedAndMadeAgain",
+                   [](const std::string& f) {
+                       std::filesystem::remove(f);
+                       WriteWholeFile(f, ThreeRows);
+                   },
+                   &Nothing, &Replaced}),
+    [](const ::testing::TestParamInfo<ChangeCase>& info) { return std::string(info.param.name); });
+
+// A save of the table put under the name is no change.
+TEST(FileRowIndex, ItsOwnSaveUnderTheNameIsNoReplacement)
+{
+    TempFolder dir;
+    const std::string file = dir.File("in.csv");
+    WriteWholeFile(file, ThreeRows);
+    const TFileRowIndex index(file, csv::TCSVParser(), 0);
+    WriteWholeFile(file + ".new", "x,y\r\n");
     std::filesystem::rename(file + ".new", file);
-    EXPECT_EQ(IndexedRows(index, 0, 3), (TRows{{"a", "b"}, {"c", "d"}, {"e", "f"}}));
-    EXPECT_EQ(ErrorMessage<EGridError>([&] { index.CheckNameUnchanged(); }), GridMessages::FileChangedWhileRead(file));
-    // What a save of the table put under the name is no change.
     index.NameTakenBySave();
     index.CheckNameUnchanged();
+}
+
+// Once the cut is taken, the rows before it read on and those after it fail as lost; a
+// further change is reported again.
+TEST(FileRowIndex, ACutTakenLeavesTheRowsBeforeItReadable)
+{
+    TempFolder dir;
+    const std::string file = dir.File("in.csv");
+    WriteWholeFile(file, ThreeRows);
+    const TFileRowIndex index(file, csv::TCSVParser(), 0);
+    index.TakeCut(); // nothing to take yet
+    EXPECT_EQ(index.ReadableRows(), 3u);
+    std::filesystem::resize_file(file, 12);
+    index.TakeCut();
+    EXPECT_EQ(index.ReadableRows(), 2u);
+    index.CheckUnchanged();
+    index.CheckNameUnchanged();
+    EXPECT_EQ(IndexedRows(index, 0, 2), (TRows{{"a", "b"}, {"c", "d"}}));
+    EXPECT_EQ(ErrorMessage<EFileCutShort>([&] { IndexedRows(index, 1, 2); }), GridMessages::FileCutShort(file, 2));
+    EXPECT_EQ(GridMessages::FileCutShort(file, 2),
+              "The file \"" + file + "\" was cut short by another program: rows from 3 on can no longer be read.");
+    WriteWholeFile(file, "a,b\r\nc,d\r\ne,f\r\ng,h\r\n");
+    EXPECT_EQ(ErrorMessage<EGridError>([&] { index.CheckUnchanged(); }), GridMessages::FileChangedWhileRead(file));
+}
+
+TEST(FileRowIndex, TheMessagesSayWhatHappened)
+{
+    EXPECT_EQ(GridMessages::FileReplaced("/d/t.csv"), "The file \"/d/t.csv\" was replaced by another program.");
+    EXPECT_EQ(GridMessages::FileChangedWhileRead("/d/t.csv"), "The file \"/d/t.csv\" changed while it was being read.");
+    EXPECT_EQ(GridMessages::FileCutShort("/d/t.csv", 899),
+              "The file \"/d/t.csv\" was cut short by another program: rows from 900 on can no longer be read.");
 }
 
 TEST(FileRowIndex, AMissingFileAndACancelAreReported)

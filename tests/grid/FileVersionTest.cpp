@@ -96,7 +96,7 @@ const TChange Changes[] = {
      true},
     {"SavedByTheTable",
      [](const std::string& path, const TGridTable& table, TFileVersion& version) {
-         version = TFileVersion(path, SaveGridToFile(table, ',', path));
+         version = TFileVersion(path, SaveGridToFile(table, ',', path).Identity);
      },
      false},
 };
@@ -124,7 +124,7 @@ TEST_P(FileVersion, TellsAnotherVersionOfTheFileFromTheOneTheTableKnows)
     EXPECT_FALSE(version.ChangedElsewhere());
     if (start == TStart::AfterSaveAs) {
         const std::string savedAs = folder.File("saved as.csv");
-        version = TFileVersion(savedAs, SaveGridToFile(table, ',', savedAs));
+        version = TFileVersion(savedAs, SaveGridToFile(table, ',', savedAs).Identity);
         ASSERT_TRUE(version.Identity().has_value());
         EXPECT_FALSE(version.ChangedElsewhere());
     }
@@ -172,11 +172,12 @@ TEST(FileVersionOnDisk, AFileSavedOverItsNameIsReplacedWithTheUsersWordOnly)
     testing::ReplaceByRename(path, "other,file\r\n");
 
     EXPECT_EQ(ErrorMessage<EGridError>([&] { SaveGridToFile(table, ',', path); }),
-              GridMessages::FileChangedWhileRead(path));
+              GridMessages::FileReplaced(path));
     EXPECT_EQ(ReadWholeFile(path), "other,file\r\n");
 
     const TFileVersion saved(path, SaveGridToFile(table, ',', path, {table.Format().Encoding, text::TLineEnding::CrLf},
-                                                  csv::NoProgress(), TOtherSave::Replace));
+                                                  csv::NoProgress(), TOtherSave::Replace)
+                                      .Identity);
     EXPECT_EQ(ReadWholeFile(path), Opened);
     EXPECT_TRUE(opened.ChangedElsewhere());
     EXPECT_FALSE(saved.ChangedElsewhere());

@@ -353,7 +353,7 @@ TEST_P(SafeSaveDiskFull, KeepsTheOldFileAndTheTable)
         const csv::TFileFaults diskFull({.FailWritesPast = GetParam().fitting});
         message = ErrorMessage<csv::EWriteError>([&] { SaveGridToFile(table, ',', name); });
     }
-    EXPECT_EQ(message, "Stream write error");
+    EXPECT_EQ(message, "Stream write error: No space left on device (" + name + ")");
     EXPECT_EQ(ReadWholeFile(name), old);
     EXPECT_EQ(ModeOf(name), 0640u);
     EXPECT_EQ(dir.Names(), (std::set<std::string>{"data.csv"}));

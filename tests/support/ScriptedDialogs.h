@@ -80,11 +80,7 @@ public:
         TRecord record{TKind::Question, text, caption, 0, withCancel};
         record.ByDefault = byDefault;
         m_records.push_back(record);
-        if (m_answers.empty())
-            throw std::logic_error("unplanned question: " + text.toStdString());
-        const ui::TAnswer answer = m_answers.front();
-        m_answers.pop_front();
-        return answer;
+        return PlannedAnswer(text);
     }
 
     int Choose(const QString& text, const QString& caption, const QStringList& buttons, int /*defaultButton*/) override
@@ -224,6 +220,14 @@ public:
     }
 
 private:
+    ui::TAnswer PlannedAnswer(const QString& text)
+    {
+        if (m_answers.empty())
+            throw std::logic_error("unplanned question: " + text.toStdString());
+        const ui::TAnswer answer = m_answers.front();
+        m_answers.pop_front();
+        return answer;
+    }
     struct TPlannedFont {
         QFont Font;
         std::optional<QColor> Color;

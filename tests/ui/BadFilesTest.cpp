@@ -327,7 +327,7 @@ TEST_F(BadFiles, DiskFullWhileSavingKeepsTheOldFileAndTheUnsavedTable)
         m_form.MenuItemSaveClick();
     }
 
-    EXPECT_THAT(Log(m_dialogs), ElementsAre(Error("Stream write error")));
+    EXPECT_THAT(Log(m_dialogs), ElementsAre(Error("Stream write error: No space left on device (" + path + ")")));
     EXPECT_TRUE(ReadBytes(path) == bytes) << "the old file changed";
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("data.csv")});
@@ -349,7 +349,8 @@ TEST_F(BadFiles, DiskFullWhileExportingKeepsTheOldFileInEveryType)
             Trigger("MenuItemExport");
         }
         ASSERT_EQ(Log(m_dialogs).size(), 3U) << "type " << type;
-        EXPECT_EQ(Log(m_dialogs).back(), Error("Stream write error")) << "type " << type;
+        EXPECT_EQ(Log(m_dialogs).back(), Error("Stream write error: No space left on device (" + path + ")"))
+            << "type " << type;
         EXPECT_EQ(ReadBytes(path), "old bytes") << "type " << type;
         m_dialogs.ClearRecords();
     }

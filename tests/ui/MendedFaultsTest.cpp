@@ -450,7 +450,7 @@ TEST_F(SaveNeverDestroysTheFileItReplaces, FailedWriteShowsTheErrorAndKeepsTheOl
         m_form.MenuItemSaveClick();
     }
 
-    EXPECT_THAT(Log(m_dialogs), ElementsAre(Error("Stream write error")));
+    EXPECT_THAT(Log(m_dialogs), ElementsAre(Error("Stream write error: File too large (" + path + ")")));
     EXPECT_EQ(ReadBytes(path), "a,b\r\n1,2\r\n");
     EXPECT_EQ(FolderEntries(), QStringList{"old.csv"}); // no half-written copy left behind
     EXPECT_EQ(WindowState(), edited);

@@ -1,6 +1,13 @@
 // A file left on disk in the window: nothing tells it from a loaded one but the status bar,
 // and the commands a user reaches for on a big file (edit, sort, find, save, undo) work on it.
 
+#include <cstdio>
+#include <string>
+
+#include <unistd.h>
+
+#include <QFileInfo>
+
 #include "UiTestSupport.h"
 #include "grid/TableOnDisk.h"
 
@@ -8,6 +15,7 @@ namespace quillon::ui {
 namespace {
 
 using namespace testing_support;
+using ::testing::ElementsAre;
 
 class TableOnDiskCommands : public FormTest {
 protected:
@@ -45,6 +53,147 @@ TEST_F(TableOnDiskCommands, EditSortFindSaveAndUndoAsOnALoadedTable)
     Load(MakeFile("small.csv", "a,b\r\n"));
     EXPECT_EQ(EncodingPanel(), "UTF-8");
 }
+
+// --- a file another program changed while it was open on disk --------------------------------
+
+// Rows r0 .. r19 ("r0,x\r\n" is 6 bytes, "r10,x\r\n" 7): cut after 60 bytes, the file keeps
+// rows 1 to 10 as the row numbers count them.
+std::string TwentyRows()
+{
+    std::string bytes;
+    for (int row = 0; row < 20; ++row)
+        bytes += "r" + std::to_string(row) + ",x\r\n";
+    return bytes;
+}
+
+class ChangedFileOnDisk : public TableOnDiskCommands {
+protected:
+    void SetUp() override
+    {
+        TableOnDiskCommands::SetUp();
+        Load(m_path);
+        ASSERT_TRUE(Table().Rows().OnFile());
+        Table().SetCells(1, 2, "two");
+        Table().SetCells(1, 15, "edited"); // a row the cut takes from the file, held in memory
+    }
+
+    const QString m_path = MakeFile("big.csv", TwentyRows());
+    const QString m_out = PathOf("kept.csv");
+    // Eleven rows go on: rows 1 to 10 of the file and the changed row 16; nine are lost.
+    const std::string m_kept = "r0,x\r\nr1,x\r\nr2,two\r\nr3,x\r\nr4,x\r\nr5,x\r\nr6,x\r\nr7,x\r\nr8,x\r\nr9,x\r\n"
+                               "r15,edited\r\n";
+    [[nodiscard]] std::string Question(const char* caption) const
+    {
+        return testing_support::Question(
+            "The file \"" + m_path + "\" was cut short by another program: rows from 11 on can no longer be read. "
+                "Save the 11 rows that can still be read and your changes, leaving out 9 rows?",
+            caption, false, TAnswer::No);
+    }
+    [[nodiscard]] std::string OverwriteQuestion() const
+    {
+        return testing_support::Question(
+            "The file \"" + m_path + "\" was changed by another program since it was opened. Overwrite it?", "Save", false,
+            TAnswer::No);
+    }
+    [[nodiscard]] std::string Saved() const
+    {
+        return Message("File \"" + m_out + "\" saved. 9 rows that could no longer be read were left out.",
+                       "Save as...");
+    }
+};
+
+TEST_F(ChangedFileOnDisk, SaveAsAfterACutWritesTheReadableAndTheChangedRows)
+{
+    ASSERT_EQ(::truncate(m_path.toLocal8Bit().constData(), 60), 0);
+    m_dialogs.PlanFile(m_out, 0);
+    m_dialogs.PlanAnswer(TAnswer::Yes);
+    m_form.MenuItemSaveAsClick();
+
+    EXPECT_THAT(Log(m_dialogs), ElementsAre(SaveDialog(0), Question("Save as..."), Saved()));
+    EXPECT_EQ(ReadBytes(m_out), m_kept);
+    EXPECT_EQ(ReadBytes(m_path), TwentyRows().substr(0, 60));
+    EXPECT_FALSE(Modified());
+    EXPECT_EQ(m_form.State().CurrentFileName, m_out);
+}
+
+// Save does not write over the file another program cut, even with the user's word to
+// overwrite it: it offers Save as.
+TEST_F(ChangedFileOnDisk, SaveAfterACutOffersSaveAs)
+{
+    ASSERT_EQ(::truncate(m_path.toLocal8Bit().constData(), 60), 0);
+    m_dialogs.PlanAnswer(TAnswer::Yes);
+    m_dialogs.PlanAnswer(TAnswer::Yes);
+    m_dialogs.PlanFile(m_out, 0);
+    m_form.MenuItemSaveClick();
+
+    EXPECT_THAT(Log(m_dialogs), ElementsAre(OverwriteQuestion(), Question("Save"), SaveDialog(0), Saved()));
+    EXPECT_EQ(ReadBytes(m_out), m_kept);
+    EXPECT_EQ(ReadBytes(m_path), TwentyRows().substr(0, 60));
+}
+
+TEST_F(ChangedFileOnDisk, NoToTheQuestionWritesNothing)
+{
+    ASSERT_EQ(::truncate(m_path.toLocal8Bit().constData(), 60), 0);
+    m_dialogs.PlanFile(m_out, 0);
+    m_dialogs.PlanAnswer(TAnswer::No);
+    m_form.MenuItemSaveAsClick();
+
+    EXPECT_THAT(Log(m_dialogs), ElementsAre(SaveDialog(0), Question("Save as...")));
+    EXPECT_FALSE(QFileInfo::exists(m_out));
+    EXPECT_TRUE(Modified());
+    EXPECT_EQ(m_form.State().CurrentFileName, m_path);
+}
+
+struct TOtherChangeCase {
+    const char* Name;
+    void (*Change)(const QString& path);
+};
+
+class OtherChangeOnDisk : public ChangedFileOnDisk, public ::testing::WithParamInterface<TOtherChangeCase> {};
+
+// Neither is a cut: Save asks before writing over the other program's file, and No leaves it.
+TEST_P(OtherChangeOnDisk, SaveAsksAndNoLeavesTheOtherProgramsFile)
+{
+    GetParam().Change(m_path);
+    const std::string changed = ReadBytes(m_path);
+    m_dialogs.PlanAnswer(TAnswer::No);
+    m_form.MenuItemSaveClick();
+
+    EXPECT_THAT(Log(m_dialogs), ElementsAre(OverwriteQuestion()));
+    EXPECT_EQ(ReadBytes(m_path), changed);
+    EXPECT_TRUE(Modified());
+}
+
+// The rows of a file rewritten in place are not the rows read: Yes cannot save them, and
+// the error says what happened.
+TEST_F(ChangedFileOnDisk, YesOverAFileRewrittenInPlaceSaysWhatHappened)
+{
+    WriteBytes(m_path, TwentyRows() + "r20,x\r\n");
+    m_dialogs.PlanAnswer(TAnswer::Yes);
+    m_form.MenuItemSaveClick();
+
+    EXPECT_THAT(Log(m_dialogs), ElementsAre(OverwriteQuestion(),
+                                            Error("The file \"" + m_path + "\" changed while it was being read.")));
+    EXPECT_EQ(ReadBytes(m_path), TwentyRows() + "r20,x\r\n");
+    EXPECT_TRUE(Modified());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TableOnDisk, OtherChangeOnDisk,
+    ::testing::Values(
+        TOtherChangeCase{"ReplacedUnderItsName",
+                         [](const QString& path) {
+                             WriteBytes(path + ".new", "other,file\r\n");
+                             ASSERT_EQ(std::rename((path + ".new").toLocal8Bit().constData(),
+                                                   path.toLocal8Bit().constData()),
+                                       0);
+                         }},
+        TOtherChangeCase{"RewrittenInPlace",
+                         [](const QString& path) {
+                             // As long as before, or longer: no row is lost, but they are not the rows read.
+                             WriteBytes(path, TwentyRows() + "r20,x\r\n");
+                         }}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace
 } // namespace quillon::ui

@@ -3,6 +3,7 @@
 // while it holds a fraction of the memory. A file that another program changes is noticed.
 
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 #include <random>
 #include <string>
@@ -416,7 +417,9 @@ TEST(TableOnDisk, AFileChangedByAnotherProgramIsNeverSavedOverAndSaysSo)
     std::string text;
     for (int row = 0; row < 1000; ++row)
         text += "row " + std::to_string(row) + ",x\r\n";
-    const std::string changedMessage = GridMessages::FileChangedWhileRead(path);
+    // 100 bytes hold rows 0 to 10 ("row 10,x\r\n" ends at byte 100): the first lost is row 12
+    // as the row numbers count.
+    const std::string cutMessage = GridMessages::FileCutShort(path, 11);
     const auto open = [&](TGridTable& table) {
         WriteWholeFile(path, text);
         const TLeaveOnDisk always(0);
@@ -431,7 +434,7 @@ TEST(TableOnDisk, AFileChangedByAnotherProgramIsNeverSavedOverAndSaysSo)
     WriteWholeFile(folder.File("new.csv"), "other,file\r\n");
     ASSERT_EQ(std::rename(folder.File("new.csv").c_str(), path.c_str()), 0);
     EXPECT_EQ(replaced.Cells(0, 999), "row 999");
-    EXPECT_EQ(ErrorMessage<EGridError>([&] { SaveGridToFile(replaced, ',', path); }), changedMessage);
+    EXPECT_EQ(ErrorMessage<EGridError>([&] { SaveGridToFile(replaced, ',', path); }), GridMessages::FileReplaced(path));
     EXPECT_EQ(ReadWholeFile(path), "other,file\r\n");
     SaveGridToFile(replaced, ',', folder.File("kept.csv"));
     EXPECT_EQ(ReadWholeFile(folder.File("kept.csv")), text);
@@ -440,16 +443,63 @@ TEST(TableOnDisk, AFileChangedByAnotherProgramIsNeverSavedOverAndSaysSo)
     TGridTable cut;
     open(cut);
     WriteWholeFile(path, text.substr(0, 100));
-    EXPECT_EQ(ErrorMessage<EGridError>([&] { SaveGridToFile(cut, ',', path); }), changedMessage);
+    EXPECT_EQ(ErrorMessage<EFileCutShort>([&] { SaveGridToFile(cut, ',', path); }), cutMessage);
     EXPECT_EQ(ReadWholeFile(path), text.substr(0, 100));
-    EXPECT_EQ(ErrorMessage<EGridError>([&] { (void)cut.Cells(0, 999); }), changedMessage);
+    EXPECT_EQ(ErrorMessage<EGridError>([&] { (void)cut.Cells(0, 999); }), cutMessage);
     // The view shows empty cells and hears why once, after painting.
     QSignalSpy failed(&cut, &TGridTable::ReadFailed);
     EXPECT_EQ(cut.data(cut.index(900, 0), Qt::DisplayRole).toString(), QString());
     EXPECT_EQ(cut.data(cut.index(901, 0), Qt::DisplayRole).toString(), QString());
     QCoreApplication::processEvents();
     ASSERT_EQ(failed.count(), 1);
-    EXPECT_EQ(failed.front().front().toString().toStdString(), changedMessage);
+    EXPECT_EQ(failed.front().front().toString().toStdString(), cutMessage);
+}
+
+// After a cut, a save that leaves the lost rows out writes, in the table's order, every row the
+// file still holds and every row held in memory: those the user changed (even where the file
+// lost them) and added; a moved row stays where it was moved.
+TEST(TableOnDisk, ASaveLeavingOutWhatACutLostKeepsEveryReadableAndEveryChangedRow)
+{
+    TempFolder folder;
+    const std::string path = folder.File("in.csv");
+    std::string text;
+    for (int row = 0; row < 1000; ++row)
+        text += "row " + std::to_string(row) + ",x\r\n";
+    WriteWholeFile(path, text);
+    TGridTable disk;
+    {
+        const TLeaveOnDisk always(0);
+        OpenGridFile(disk, path, ',', std::nullopt);
+    }
+    disk.SetCells(1, 5, "five");
+    disk.SetCells(1, 900, "nine hundred");
+    disk.DeleteRow(3);    // rows 0 1 2 4 5 ...
+    disk.MoveRow(1, 7);   // rows 0 2 4 5 6 7 8 1 9 ...
+    disk.InsertRow(disk.RowCount());
+    disk.SetCells(0, disk.RowCount() - 1, "added");
+    // Rows 0 to 10 end within the first 100 bytes.
+    std::filesystem::resize_file(path, 100);
+
+    const std::string out = folder.File("kept.csv");
+    EXPECT_EQ(ErrorMessage<EFileCutShort>([&] { SaveGridToFile(disk, ',', out); }), GridMessages::FileCutShort(path, 11));
+    EXPECT_FALSE(std::filesystem::exists(out));
+    // File rows 11 to 999 but the changed row 900 are lost.
+    EXPECT_EQ(disk.Rows().FileRowsFrom(11), 988u);
+
+    const std::size_t leftOut = SaveGridToFile(disk, ',', out, text::TTextFormat{disk.Format().Encoding},
+                                               csv::NoProgress(), TOtherSave::Refuse, TUnreadableRows::LeaveOut)
+                                    .LeftOut;
+    EXPECT_EQ(leftOut, 988u);
+    std::string expected;
+    for (const int row : {0, 2, 4})
+        expected += "row " + std::to_string(row) + ",x\r\n";
+    expected += "row 5,five\r\nrow 6,x\r\nrow 7,x\r\nrow 8,x\r\nrow 1,x\r\nrow 9,x\r\nrow 10,x\r\n";
+    expected += "row 900,nine hundred\r\nadded,\r\n";
+    EXPECT_EQ(ReadWholeFile(out), expected);
+    // The table still has every row; those the file lost read as lost.
+    EXPECT_EQ(disk.RowCount(), 1000);
+    EXPECT_EQ(disk.Cells(0, 9), "row 10");
+    EXPECT_EQ(ErrorMessage<EFileCutShort>([&] { (void)disk.Cells(0, 10); }), GridMessages::FileCutShort(path, 11));
 }
 
 } // namespace
