@@ -13,7 +13,8 @@
 //                    edited across the table and the rows sorted by column 1, with the journal
 //                    writing (journal_mb); then what a start after a crash does: the file
 //                    opened again, the journal read and its steps made again on the table and
-//                    its history (recovery_s, of which replay_s after the open).
+//                    its history (recovery_s, of which after_open_s after the open and read_s
+//                    the journal's reading and checking).
 //
 //   build/bench_journal --benchmark_repetitions=3
 
@@ -155,12 +156,14 @@ void BM_Recovery(benchmark::State& state)
         grid::OpenGridFile(table, path, ',', std::nullopt);
         history.SetClean();
         const double opened = SecondsSince(start);
+        const auto read = std::chrono::steady_clock::now();
         const int fd = ::open(journalPath.c_str(), O_RDONLY | O_CLOEXEC);
         const std::optional<view::JournalFile::TContents> contents = view::JournalFile::Read(fd);
         ::close(fd);
+        state.counters["read_s"] = SecondsSince(read);
         const view::TReplayOutcome outcome = view::ReplayJournal(contents->Records, table, history);
         state.counters["recovery_s"] = SecondsSince(start);
-        state.counters["replay_s"] = SecondsSince(start) - opened;
+        state.counters["after_open_s"] = SecondsSince(start) - opened;
         state.counters["steps_made"] = outcome.Made;
         if (!outcome.Failure.empty())
             state.SkipWithError(outcome.Failure.c_str());

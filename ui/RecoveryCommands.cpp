@@ -67,7 +67,7 @@ std::optional<TLeftJournal> TakeLeftJournal(const QString& path)
     std::optional<view::JournalFile::TContents> contents = view::JournalFile::Read(left.Fd);
     std::optional<view::TJournalBase> base;
     if (contents)
-        base = view::TJournalBase::Decode(contents->Records.front().Data);
+        base = view::TJournalBase::Decode(contents->Records.front().Data());
     // Torn before its base was whole, or nothing unsaved at the end: nothing to recover.
     const bool changes = contents && contents->Records.size() >= 2;
     if (!base || (!changes && !base->HoldsText()) || (changes && contents->Records.back().CleanAfter)) {

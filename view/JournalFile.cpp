@@ -50,7 +50,7 @@ std::string Framed(std::string_view payload)
 std::string Payload(TRecordKind kind, std::int64_t timeMs, bool cleanAfter, std::string_view data)
 {
     std::string payload;
-    payload.reserve(10 + data.size());
+    payload.reserve(PayloadHead + data.size());
     payload.push_back(static_cast<char>(kind));
     payload.append(reinterpret_cast<const char*>(&timeMs), sizeof(timeMs));
     payload.push_back(cleanAfter ? 1 : 0);
@@ -58,9 +58,9 @@ std::string Payload(TRecordKind kind, std::int64_t timeMs, bool cleanAfter, std:
     return payload;
 }
 
-std::optional<TRecord> ParsePayload(std::string_view payload)
+std::optional<TRecord> ParsePayload(std::string payload)
 {
-    if (payload.size() < 10)
+    if (payload.size() < PayloadHead)
         return std::nullopt;
     const auto kind = static_cast<TRecordKind>(payload[0]);
     if (kind < TRecordKind::Base || kind > TRecordKind::HeaderRow)
@@ -69,7 +69,7 @@ std::optional<TRecord> ParsePayload(std::string_view payload)
     record.Kind = kind;
     record.TimeMs = Load<std::int64_t>(payload.data() + 1);
     record.CleanAfter = payload[9] != 0;
-    record.Data.assign(payload.substr(10));
+    record.Payload = std::move(payload);
     return record;
 }
 
@@ -91,14 +91,14 @@ std::optional<TContents> Read(int fd)
         // A torn length may claim anything: no more than the file holds is read.
         if (size > static_cast<std::uint64_t>(end) - offset - FrameBytes)
             break;
-        const std::string payload = ReadAt(fd, offset + FrameBytes, static_cast<std::size_t>(size));
+        std::string payload = ReadAt(fd, offset + FrameBytes, static_cast<std::size_t>(size));
         if (payload.size() != size)
             break;
         std::uint32_t crc = Crc32c(frame.data(), sizeof(std::uint64_t));
         crc = Crc32c(payload.data(), payload.size(), crc);
         if (crc != Load<std::uint32_t>(frame.data() + sizeof(std::uint64_t)))
             break;
-        std::optional<TRecord> record = ParsePayload(payload);
+        std::optional<TRecord> record = ParsePayload(std::move(payload));
         if (!record || (contents.Records.empty() != (record->Kind == TRecordKind::Base)))
             break;
         contents.Records.push_back(std::move(*record));

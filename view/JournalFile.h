@@ -28,15 +28,18 @@ enum class TRecordKind : std::uint8_t {
 // The bytes that go into the file for one payload.
 [[nodiscard]] std::string Framed(std::string_view payload);
 
+inline constexpr std::size_t PayloadHead = 10; // kind, time, clean
+
 struct TRecord {
     TRecordKind Kind = TRecordKind::Base;
     std::int64_t TimeMs = 0; // when it was made, milliseconds since 1970
     bool CleanAfter = false; // the table was as saved after it
-    std::string Data;
+    std::string Payload;     // kept whole: a sort's record is hundreds of megabytes, copied once is enough
+    [[nodiscard]] std::string_view Data() const { return std::string_view(Payload).substr(PayloadHead); }
 };
 // A payload, and the record a payload holds (none when it is out of shape).
 [[nodiscard]] std::string Payload(TRecordKind kind, std::int64_t timeMs, bool cleanAfter, std::string_view data);
-[[nodiscard]] std::optional<TRecord> ParsePayload(std::string_view payload);
+[[nodiscard]] std::optional<TRecord> ParsePayload(std::string payload);
 
 struct TContents {
     std::vector<TRecord> Records;

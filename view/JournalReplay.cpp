@@ -29,7 +29,7 @@ private:
     TUndoHistory& m_history;
 };
 
-void MakeStep(const std::string& data, grid::TGridTable& table, TUndoHistory& history)
+void MakeStep(std::string_view data, grid::TGridTable& table, TUndoHistory& history)
 {
     grid::TRecordReader in(data);
     const QString name = QString::fromStdString(std::string(in.GetText()));
@@ -54,7 +54,7 @@ void MakeRecord(const JournalFile::TRecord& record, grid::TGridTable& table, TUn
 {
     switch (record.Kind) {
     case TRecordKind::Step:
-        MakeStep(record.Data, table, history);
+        MakeStep(record.Data(), table, history);
         break;
     case TRecordKind::Undo:
     case TRecordKind::Redo: {
@@ -68,9 +68,9 @@ void MakeRecord(const JournalFile::TRecord& record, grid::TGridTable& table, TUn
         break;
     }
     case TRecordKind::HeaderRow:
-        if (record.Data.size() != 1)
+        if (record.Data().size() != 1)
             grid::TRecordReader::Malformed();
-        table.SetFixedRows(record.Data[0] != 0 ? 1 : 0);
+        table.SetFixedRows(record.Data()[0] != 0 ? 1 : 0);
         break;
     case TRecordKind::Base:
         grid::TRecordReader::Malformed();

@@ -111,7 +111,7 @@ public:
         const std::optional<JournalFile::TContents> contents = JournalFile::Read(fd);
         ::close(fd);
         EXPECT_TRUE(contents.has_value());
-        const std::optional<TJournalBase> base = TJournalBase::Decode(contents->Records.front().Data);
+        const std::optional<TJournalBase> base = TJournalBase::Decode(contents->Records.front().Data());
         EXPECT_TRUE(base.has_value());
         TGridTable again;
         TUndoHistory againHistory(again);
