@@ -11,7 +11,8 @@
 //                    journal_bytes_per_edit what the journal file grows by.
 //   BM_Recovery/<file>  the file opened as the editor opens it (open_s), then 1,000 cells
 //                    edited across the table and the rows sorted by column 1, with the journal
-//                    writing (journal_mb); then what a start after a crash does: the file
+//                    writing (journal_mb; permute_s, the sort's new order taken by the table);
+//                    then what a start after a crash does: the file
 //                    opened again, the journal read and its steps made again on the table and
 //                    its history (recovery_s, of which after_open_s after the open and read_s
 //                    the journal's reading and checking).
@@ -141,7 +142,9 @@ void BM_Recovery(benchmark::State& state)
             state.counters["open_s"] = SecondsSince(start);
             Edit(before.Table, 1000, 1);
             std::vector<int> order = grid::SortedRowOrder(before.Table.Rows(), 1, 1, true);
+            const auto permute = std::chrono::steady_clock::now();
             before.Table.PermuteRows(1, std::move(order));
+            state.counters["permute_s"] = SecondsSince(permute);
             state.counters["journal_mb"] = static_cast<double>(before.JournalBytes()) / 1e6;
             // As a crash leaves it: the journal is kept.
             std::filesystem::copy_file(before.Journal.FilePath().toStdString(), journalPath,

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iterator>
 #include <numeric>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include "csv/HugePages.h"
@@ -278,19 +280,40 @@ void TRowStore::Shift(std::size_t first, std::size_t count, std::size_t to)
 void TRowStore::Reorder(std::size_t first, const std::vector<int>& order)
 {
     if (m_file) {
-        // Gathered into a new list, asking for places some way ahead: following the
-        // permutation's cycles in place waits on memory at every step, some 20 s for a
-        // hundred million rows, where this takes about one.
+        // Gathered into a new list by a few threads, each asking for places some way ahead:
+        // following the permutation's cycles in place waits on memory at every step, some
+        // 20 s for a hundred million rows.
         std::vector<std::uint32_t> reordered;
         csv::HugePages::Reserve(reordered, m_places.size());
-        reordered.assign(m_places.begin(), m_places.begin() + static_cast<std::ptrdiff_t>(first));
-        constexpr std::size_t Ahead = 32;
-        for (std::size_t i = 0; i < order.size(); ++i) {
-            if (i + Ahead < order.size())
-                __builtin_prefetch(&m_places[first + static_cast<std::size_t>(order[i + Ahead])]);
-            reordered.push_back(m_places[first + static_cast<std::size_t>(order[i])]);
+        reordered.resize(m_places.size());
+        std::copy(m_places.begin(), m_places.begin() + static_cast<std::ptrdiff_t>(first), reordered.begin());
+        std::copy(m_places.begin() + static_cast<std::ptrdiff_t>(first + order.size()), m_places.end(),
+                  reordered.begin() + static_cast<std::ptrdiff_t>(first + order.size()));
+        const auto gather = [&](std::size_t begin, std::size_t end) {
+            constexpr std::size_t Ahead = 32;
+            for (std::size_t i = begin; i < end; ++i) {
+                if (i + Ahead < end)
+                    __builtin_prefetch(&m_places[first + static_cast<std::size_t>(order[i + Ahead])]);
+                reordered[first + i] = m_places[first + static_cast<std::size_t>(order[i])];
+            }
+        };
+        constexpr std::size_t RowsForAThread = std::size_t{1} << 20;
+        const std::size_t threads = std::min<std::size_t>(TRowReadAhead::ThreadsToUse(), order.size() / RowsForAThread + 1);
+        const std::size_t share = order.size() / threads;
+        const auto endOf = [&](std::size_t t) { return t + 1 == threads ? order.size() : (t + 1) * share; };
+        std::vector<std::thread> helpers;
+        helpers.reserve(threads);
+        std::size_t started = 1;
+        try {
+            for (; started < threads; ++started)
+                helpers.emplace_back(gather, started * share, endOf(started));
+        } catch (const std::system_error&) {
+            // No thread to be had: this one gathers the rest.
+            gather(started * share, order.size());
         }
-        reordered.insert(reordered.end(), m_places.begin() + static_cast<std::ptrdiff_t>(first + order.size()), m_places.end());
+        gather(0, endOf(0));
+        for (std::thread& helper : helpers)
+            helper.join();
         m_places = std::move(reordered);
         return;
     }

@@ -370,6 +370,42 @@ TEST(TableOnDisk, ShowsTheFirstRowsAtOnceAndACancelPutsTheTableBack)
     }
 }
 
+// More rows than one thread gathers: the new order is taken by several, below a header row
+// and with a row the user changed among them.
+TEST(TableOnDisk, ASortOfMillionsOfRowsTakesItsOrderWhole)
+{
+    const TempFolder folder;
+    const std::string path = folder.File("many.csv");
+    constexpr int Rows = 2'500'001;
+    std::string text = "n\n";
+    for (int row = 1; row < Rows; ++row)
+        text += std::to_string(row) + "\n";
+    WriteWholeFile(path, text);
+    TGridTable disk;
+    {
+        const TLeaveOnDisk always(0);
+        OpenGridFile(disk, path, ',', std::nullopt);
+    }
+    ASSERT_TRUE(disk.Rows().OnFile());
+    ASSERT_EQ(disk.RowCount(), Rows);
+    disk.SetCells(0, 7, "held");
+    // Row 1 + i takes the row that was at 1 + order[i]: every third row from the end first.
+    std::vector<int> order;
+    for (int stride = 0; stride < 3; ++stride)
+        for (int i = Rows - 2 - stride; i >= 0; i -= 3)
+            order.push_back(i);
+    const std::vector<int> taken = order;
+    disk.PermuteRows(1, std::move(order));
+    EXPECT_EQ(disk.Cells(0, 0), "n");
+    for (int i = 0; i < Rows - 1; i += 9973) {
+        const int from = 1 + taken[static_cast<std::size_t>(i)];
+        EXPECT_EQ(disk.Cells(0, 1 + i), from == 7 ? std::string("held") : std::to_string(from)) << i;
+    }
+    const auto held = std::find(taken.begin(), taken.end(), 6) - taken.begin();
+    EXPECT_EQ(disk.Cells(0, 1 + static_cast<int>(held)), "held");
+    EXPECT_EQ(disk.Cells(0, Rows - 1), std::to_string(1 + taken.back()));
+}
+
 TEST(TableOnDisk, HoldsOnlyItsIndexAndTheRowsItChanged)
 {
     TempFolder folder;
