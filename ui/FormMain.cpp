@@ -262,6 +262,19 @@ void TFormMain::ShowUndoState()
     undo->setText(Messages::WithStep(Messages::UndoCaption, history.CanUndo() ? history.UndoText() : QString()));
     redo->setEnabled(history.CanRedo());
     redo->setText(Messages::WithStep(Messages::RedoCaption, history.CanRedo() ? history.RedoText() : QString()));
+    ShowJournalFailure();
+}
+
+void TFormMain::ShowJournalFailure()
+{
+    // The journal writes on a thread of its own: a failure shows at the step after it.
+    if (m_journal == nullptr)
+        return;
+    const QString failure = QString::fromStdString(m_journal->Writer().Failure());
+    if (failure.isEmpty() || failure == m_journalFailureShown)
+        return;
+    m_journalFailureShown = failure;
+    m_statusBar->ShowNote(Messages::JournalFailed(failure));
 }
 
 void TFormMain::MenuItemUndoClick()

@@ -116,6 +116,8 @@ private:
     void FormCreate();
     void FormDestroy();
     void ShowUndoState();
+    // Says once in the status bar that the changes cannot be kept for recovery, and why.
+    void ShowJournalFailure();
 
     IDialogs& m_dialogs;
     std::unique_ptr<view::TRecoveryJournal> m_journal; // let go by the history before it goes
@@ -145,6 +147,7 @@ private:
     TRecentFilesFile m_recentFilesFile;
     QString m_settingsPath;
     bool m_commandRunning = false;
+    QString m_journalFailureShown;
 };
 
 } // namespace quillon::ui

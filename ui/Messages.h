@@ -79,6 +79,10 @@ inline QString RecoverChangedFileQuestion(const QString& name, bool stillThere)
 }
 inline const QStringList RecoverChangedButtons{QStringLiteral("Recover as a new table"), QStringLiteral("Discard"),
                                                QStringLiteral("Later")};
+inline QString JournalFailed(const QString& why)
+{
+    return QStringLiteral("Unsaved changes cannot be kept for recovery after a crash: %1").arg(why);
+}
 inline QString RecoveredInPart(int made, int total, const QString& why)
 {
     return QStringLiteral("%1 of the %2 changes were recovered; the rest could not be made again: %3").arg(made).arg(total).arg(why);

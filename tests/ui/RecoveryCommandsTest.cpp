@@ -198,5 +198,25 @@ TEST_F(Recovery, NothingIsLeftToRecoverAfterASaveAnUndoToTheSavedTableOrANormalE
     EXPECT_EQ(JournalsIn(m_form).size(), 1u) << "the window that ended normally left none";
 }
 
+TEST_F(Recovery, AJournalThatCannotBeWrittenIsSaidInTheStatusBar)
+{
+    // A file where the journal's folder should be.
+    const QString state = PathOf(QStringLiteral("state"));
+    QDir().mkpath(state + "/Quillon");
+    WriteBytes(state + "/Quillon/recovery", "not a folder");
+    const QByteArray before = qgetenv("XDG_STATE_HOME");
+    qputenv("XDG_STATE_HOME", state.toLocal8Bit());
+    TFormMain form(m_nextDialogs, SettingsPath());
+    qputenv("XDG_STATE_HOME", before);
+
+    grid::TGridTable& table = form.StringGrid1().Table();
+    table.SetCells(0, 0, "one");
+    form.Journal().Writer().WaitUntilDurable(); // the failure comes from the journal's thread
+    table.SetCells(0, 0, "two");
+    EXPECT_THAT(form.StatusBar1().currentMessage().toStdString(),
+                StartsWith("Unsaved changes cannot be kept for recovery after a crash: The recovery journal cannot be "
+                           "written: Not a directory ("));
+}
+
 } // namespace
 } // namespace quillon::ui
