@@ -38,6 +38,17 @@ inline std::string DataFile(const std::string& name)
     return (std::filesystem::path(DataDir()) / name).string();
 }
 
+// A file too big for bench/data (bench/make-data --huge): in $QUILLON_HUGE_DATA, else the
+// temporary folder.
+inline std::string HugeDataFile(const std::string& name)
+{
+    const char* dir = std::getenv("QUILLON_HUGE_DATA");
+    std::error_code error;
+    const std::filesystem::path folder = dir != nullptr && *dir != '\0' ? std::filesystem::path(dir)
+                                                                         : std::filesystem::temp_directory_path(error);
+    return (folder / name).string();
+}
+
 // The size of the file, or -1 when it cannot be read.
 inline std::int64_t FileSize(const std::string& path)
 {

@@ -53,11 +53,7 @@ std::string PathOf(int file)
 {
     if (file != HugeFile)
         return DataFile(Files[file]);
-    const char* dir = std::getenv("QUILLON_HUGE_DATA");
-    std::error_code error;
-    const std::filesystem::path folder = dir != nullptr && *dir != '\0' ? std::filesystem::path(dir)
-                                                                         : std::filesystem::temp_directory_path(error);
-    return (folder / Files[file]).string();
+    return HugeDataFile(Files[file]);
 }
 
 double SecondsSince(std::chrono::steady_clock::time_point start)
@@ -75,11 +71,7 @@ struct TJournalled {
         if (!journalOn)
             return;
         History.SetJournal(&Journal);
-        view::TJournalBase base;
-        base.FileName = path;
-        base.Identity = *grid::TFileIdentity::OfPath(path);
-        base.Encoding = Table.Format().Encoding;
-        Journal.Begin(std::move(base));
+        Journal.Begin(view::TJournalBase::OfOpenedFile(path, Table, ','));
     }
     ~TJournalled()
     {

@@ -76,11 +76,7 @@ std::string PathOf(int file)
 {
     if (file != HugeFile)
         return DataFile(Files[file]);
-    const char* dir = std::getenv("QUILLON_HUGE_DATA");
-    std::error_code error;
-    const std::filesystem::path folder = dir != nullptr && *dir != '\0' ? std::filesystem::path(dir)
-                                                                         : std::filesystem::temp_directory_path(error);
-    return (folder / Files[file]).string();
+    return HugeDataFile(Files[file]);
 }
 
 struct TLoaded {

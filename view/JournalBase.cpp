@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "grid/model/GridTable.h"
 #include "grid/model/RecordBytes.h"
 
 namespace quillon::view {
@@ -10,6 +11,18 @@ namespace {
 constexpr std::uint8_t FileKind = 0;
 constexpr std::uint8_t TableKind = 1;
 } // namespace
+
+TJournalBase TJournalBase::OfOpenedFile(const std::string& fileName, const grid::TGridTable& table, char delimiter)
+{
+    TJournalBase base;
+    base.FileName = fileName;
+    base.Identity = grid::TFileIdentity::OfPath(fileName).value_or(grid::TFileIdentity{});
+    base.Delimiter = delimiter;
+    base.Encoding = table.Format().Encoding;
+    base.HeaderRow = table.HeaderRowOn();
+    base.KeepLineEndings = table.Format().CellLineBreaksAsRead;
+    return base;
+}
 
 bool TJournalBase::HoldsText() const
 {

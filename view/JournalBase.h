@@ -7,6 +7,10 @@
 #include "grid/FileIdentity.h"
 #include "text/TextEncoding.h"
 
+namespace quillon::grid {
+class TGridTable;
+}
+
 namespace quillon::view {
 
 // What a recovery journal's changes start from: a file as it was opened or last saved (and
@@ -22,6 +26,10 @@ struct TJournalBase {
     int ColCount = 0;
     text::TTextFormat Format;
     csv::TRowList Rows;
+
+    // The file as it is now, just read into `table` with `delimiter`.
+    [[nodiscard]] static TJournalBase OfOpenedFile(const std::string& fileName, const grid::TGridTable& table,
+                                                   char delimiter);
 
     [[nodiscard]] bool OfFile() const { return !FileName.empty(); }
     // A table of no file with text in it is unsaved work by itself; a new table is not.

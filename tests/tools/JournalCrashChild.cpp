@@ -11,7 +11,6 @@
 
 #include <unistd.h>
 
-#include "grid/FileIdentity.h"
 #include "grid/GridFile.h"
 #include "grid/TableOnDisk.h"
 #include "tests/support/JournalScript.h"
@@ -41,11 +40,7 @@ int main(int argc, char** argv)
         (void)!::write(STDOUT_FILENO, line, static_cast<std::size_t>(size));
     });
     history.SetJournal(&journal);
-    view::TJournalBase base;
-    base.FileName = fileName;
-    base.Identity = *grid::TFileIdentity::OfPath(fileName);
-    base.Encoding = table.Format().Encoding;
-    journal.Begin(std::move(base));
+    journal.Begin(view::TJournalBase::OfOpenedFile(fileName, table, ','));
 
     testing::TJournalScript script(seed);
     for (int step = 0; step < steps; ++step) {

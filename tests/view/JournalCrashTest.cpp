@@ -163,9 +163,7 @@ TEST_P(KilledWhileEditing, RecoversTheTableOfItsLastDurableRecord)
         Open(expected, fileName, onDisk);
         TRecoveryJournal counting(QString::fromStdString(folder.File("counting")));
         expectedHistory.SetJournal(&counting);
-        TJournalBase base;
-        base.FileName = fileName;
-        counting.Begin(std::move(base));
+        counting.Begin(TJournalBase::OfOpenedFile(fileName, expected, ','));
         testing::TJournalScript script(seed);
         for (int step = 0; step < ScriptSteps && counting.Writer().HandedOverRecords() < kept; ++step)
             script.Step(expected, expectedHistory);

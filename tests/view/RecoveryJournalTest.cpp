@@ -80,13 +80,7 @@ public:
     // Starts the journal over from the file as it is now (a load or a save).
     void Begin()
     {
-        TJournalBase base;
-        base.FileName = m_fileName;
-        base.Identity = *grid::TFileIdentity::OfPath(m_fileName);
-        base.Delimiter = ',';
-        base.Encoding = table.Format().Encoding;
-        base.HeaderRow = table.HeaderRowOn();
-        m_journal.Begin(std::move(base));
+        m_journal.Begin(TJournalBase::OfOpenedFile(m_fileName, table, ','));
     }
     void Save()
     {
