@@ -63,10 +63,9 @@ inline const QString UntitledName = QStringLiteral("Untitled");
 // Recovery of the changes a program that did not end normally left in its journal.
 inline QString RecoverQuestion(const QString& name, int changes, const QString& last)
 {
-    return QStringLiteral("Quillon was not closed properly. Recover the unsaved changes to \"%1\" (%2 changes, the last at %3)?")
-        .arg(name)
-        .arg(changes)
-        .arg(last);
+    const QString count = changes == 1 ? QStringLiteral("1 change") : QStringLiteral("%1 changes").arg(changes);
+    return QStringLiteral("Quillon was not closed properly. Recover the unsaved changes to \"%1\" (%2, the last at %3)?")
+        .arg(name, count, last);
 }
 inline const QString RecoveryCaption = QStringLiteral("Recovery");
 inline const QStringList RecoverButtons{QStringLiteral("Recover"), QStringLiteral("Discard"), QStringLiteral("Later")};
