@@ -49,13 +49,18 @@ std::string Framed(std::string_view payload)
 
 std::string Payload(TRecordKind kind, std::int64_t timeMs, bool cleanAfter, std::string_view data)
 {
-    std::string payload;
+    std::string payload(PayloadHead, '\0');
     payload.reserve(PayloadHead + data.size());
-    payload.push_back(static_cast<char>(kind));
-    payload.append(reinterpret_cast<const char*>(&timeMs), sizeof(timeMs));
-    payload.push_back(cleanAfter ? 1 : 0);
     payload.append(data);
+    FillHead(payload, kind, timeMs, cleanAfter);
     return payload;
+}
+
+void FillHead(std::string& payload, TRecordKind kind, std::int64_t timeMs, bool cleanAfter)
+{
+    payload[0] = static_cast<char>(kind);
+    std::memcpy(payload.data() + 1, &timeMs, sizeof(timeMs));
+    payload[9] = cleanAfter ? 1 : 0;
 }
 
 std::optional<TRecord> ParsePayload(std::string payload)

@@ -39,6 +39,9 @@ struct TRecord {
 };
 // A payload, and the record a payload holds (none when it is out of shape).
 [[nodiscard]] std::string Payload(TRecordKind kind, std::int64_t timeMs, bool cleanAfter, std::string_view data);
+// Writes the head into the first PayloadHead bytes of `payload`, left free for it: a big
+// record's data is not copied again behind its head.
+void FillHead(std::string& payload, TRecordKind kind, std::int64_t timeMs, bool cleanAfter);
 [[nodiscard]] std::optional<TRecord> ParsePayload(std::string payload);
 
 struct TContents {

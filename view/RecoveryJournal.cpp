@@ -92,9 +92,14 @@ void TRecoveryJournal::MakeFile()
 
 void TRecoveryJournal::Append(std::uint8_t kind, bool clean, const std::string& data)
 {
+    AppendPayload(JournalFile::Payload(static_cast<JournalFile::TRecordKind>(kind), Now(), clean, data));
+}
+
+void TRecoveryJournal::AppendPayload(std::string payload)
+{
     if (!m_fileMade)
         MakeFile();
-    m_writer.Append(JournalFile::Payload(static_cast<JournalFile::TRecordKind>(kind), Now(), clean, data));
+    m_writer.Append(std::move(payload));
     ++m_records;
 }
 
@@ -122,19 +127,20 @@ void TRecoveryJournal::StepEnded()
     m_pending.reset();
     if (step.Changes.empty() || !Recording())
         return;
-    std::size_t bytes = step.Name.size() + 16;
+    std::size_t bytes = JournalFile::PayloadHead + step.Name.size() + 16;
     for (const std::string& change : step.Changes)
         bytes += change.size() + 8;
-    std::string data;
-    data.reserve(bytes);
-    grid::TRecordWriter out(data);
+    std::string payload(JournalFile::PayloadHead, '\0');
+    payload.reserve(bytes);
+    grid::TRecordWriter out(payload);
     out.PutText(step.Name);
     out.Put<std::uint8_t>(step.Older ? 1 : 0);
     out.Put<std::uint64_t>(step.Changes.size());
     for (const std::string& change : step.Changes)
         out.PutText(change);
     // A new step leaves the table away from what was saved.
-    Append(static_cast<std::uint8_t>(JournalFile::TRecordKind::Step), false, data);
+    JournalFile::FillHead(payload, JournalFile::TRecordKind::Step, Now(), false);
+    AppendPayload(std::move(payload));
 }
 
 void TRecoveryJournal::HeaderRowSet(bool on)

@@ -79,6 +79,7 @@ private:
         bool Older = false;
     };
     void Append(std::uint8_t kind, bool clean, const std::string& data);
+    void AppendPayload(std::string payload);
     void MakeFile();
 
     QString m_folder;

@@ -29,6 +29,7 @@ void TPermuteRowsChange::Undo(TGridTable& table)
 
 bool TPermuteRowsChange::Encode(TRecordWriter& out, bool undo) const
 {
+    out.Reserve(16 + m_order.size() * sizeof(int));
     out.Put(TChangeCode::PermuteRows);
     out.Put<std::int32_t>(m_first);
     out.Put<std::uint64_t>(m_order.size());

@@ -40,6 +40,8 @@ public:
             PutText(row.TextView(i));
     }
     void PutBytes(const void* data, std::size_t size) { m_bytes.append(static_cast<const char*>(data), size); }
+    // Room for `size` more bytes at once, for a record of hundreds of megabytes.
+    void Reserve(std::size_t size) { m_bytes.reserve(m_bytes.size() + size); }
     void PutFormat(const text::TTextFormat& format)
     {
         PutText(format.Encoding.Name);

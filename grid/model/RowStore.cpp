@@ -283,9 +283,9 @@ void TRowStore::Reorder(std::size_t first, const std::vector<int>& order)
         // Gathered into a new list by a few threads, each asking for places some way ahead:
         // following the permutation's cycles in place waits on memory at every step, some
         // 20 s for a hundred million rows.
-        std::vector<std::uint32_t> reordered;
-        csv::HugePages::Reserve(reordered, m_places.size());
-        reordered.resize(m_places.size());
+        // Written in order, so small pages do: asking for huge ones makes the kernel compact
+        // memory at every fault while the page cache is full, some 0.8 s for 400 MB.
+        std::vector<std::uint32_t> reordered(m_places.size());
         std::copy(m_places.begin(), m_places.begin() + static_cast<std::ptrdiff_t>(first), reordered.begin());
         std::copy(m_places.begin() + static_cast<std::ptrdiff_t>(first + order.size()), m_places.end(),
                   reordered.begin() + static_cast<std::ptrdiff_t>(first + order.size()));
