@@ -147,19 +147,18 @@ bool TRecoveryCommands::Recover(TLeftJournal& left, bool fileAsItWas)
         throw;
     }
     m_journal.SetRecording(true);
-    if (fileAsItWas && outcome.Failure.empty()) {
-        // The journal goes on from its last whole record, for a crash before the next save.
-        if (::ftruncate(left.Fd, static_cast<off_t>(left.Contents.GoodEnd)) == 0) {
-            m_journal.Continue(std::exchange(left.Fd, -1), left.Path, outcome.Made);
-            return true;
-        }
+    // The journal goes on from the last record made again, for a crash before the next save;
+    // a table made on another base starts a journal of its own, held whole, and the old one
+    // goes once the new one is on disk.
+    const std::uint64_t madeEnd = left.Contents.Ends[static_cast<std::size_t>(outcome.Made)];
+    if (fileAsItWas && ::ftruncate(left.Fd, static_cast<off_t>(madeEnd)) == 0) {
+        m_journal.Continue(std::exchange(left.Fd, -1), left.Path, outcome.Made);
+    } else {
+        m_files.BeginJournal();
+        m_journal.MakeFileNow();
+        m_journal.Writer().WaitUntilDurable();
+        left.RemoveFile();
     }
-    // Made again on another base, the table starts a journal of its own, held whole, and
-    // the old one goes once the new one is on disk.
-    m_files.BeginJournal();
-    m_journal.MakeFileNow();
-    m_journal.Writer().WaitUntilDurable();
-    left.RemoveFile();
     if (!outcome.Failure.empty())
         m_dialogs.ShowMessage(Messages::RecoveredInPart(outcome.Made, outcome.Total, QString::fromStdString(outcome.Failure)),
                               Messages::RecoveryCaption);

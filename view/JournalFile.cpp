@@ -108,6 +108,7 @@ std::optional<TContents> Read(int fd)
             break;
         contents.Records.push_back(std::move(*record));
         offset += FrameBytes + size;
+        contents.Ends.push_back(offset);
         contents.GoodEnd = offset;
     }
     if (contents.Records.empty())

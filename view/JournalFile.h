@@ -46,7 +46,8 @@ void FillHead(std::string& payload, TRecordKind kind, std::int64_t timeMs, bool 
 
 struct TContents {
     std::vector<TRecord> Records;
-    std::uint64_t GoodEnd = 0; // where the last whole record ends: a torn one starts here
+    std::vector<std::uint64_t> Ends; // where each record ends in the file
+    std::uint64_t GoodEnd = 0;       // where the last whole record ends: a torn one starts here
 };
 // The records of a journal read through `fd` from its start; none when it is no journal.
 [[nodiscard]] std::optional<TContents> Read(int fd);

@@ -198,6 +198,39 @@ TEST_F(Recovery, NothingIsLeftToRecoverAfterASaveAnUndoToTheSavedTableOrANormalE
     EXPECT_EQ(JournalsIn(m_form).size(), 1u) << "the window that ended normally left none";
 }
 
+TEST_F(Recovery, AJournalMadeAgainInPartSaysSoAndGoesOnFromWhereItStopped)
+{
+    Load(m_path);
+    Table().SetCells(1, 1, "made again");
+    // Rows the journal never heard of: its edit of one of them cannot be made on the file.
+    m_form.Journal().SetRecording(false);
+    Table().InsertLines(grid::TAxis::Rows, 4, 3);
+    m_form.Journal().SetRecording(true);
+    Table().SetCells(0, 6, "beyond the file");
+    Table().SetCells(0, 1, "lost after it");
+    LeaveJournalBehind(m_form);
+
+    TFormMain next(m_nextDialogs, SettingsPath());
+    m_nextDialogs.PlanChoice(0);
+    next.OfferRecovery();
+    ASSERT_EQ(Questions(m_nextDialogs).size(), 1u);
+    EXPECT_THAT(Log(m_nextDialogs).back(),
+                StartsWith("message \"1 of the 3 changes were recovered; the rest could not be made again: "));
+    grid::TGridTable& table = next.StringGrid1().Table();
+    EXPECT_EQ(CellsOf(table), (TCells{{"name", "city"}, {"Anna", "made again"}, {"Bob", "Rome"}, {"Cara", "Lima"}}));
+
+    // The journal goes on from the last change it made again, not after the ones it could not.
+    table.SetCells(1, 2, "after recovery");
+    LeaveJournalBehind(next);
+    TScriptedDialogs thirdDialogs;
+    TFormMain third(thirdDialogs, SettingsPath());
+    thirdDialogs.PlanChoice(0);
+    third.OfferRecovery();
+    EXPECT_EQ(CellsOf(third.StringGrid1().Table()),
+              (TCells{{"name", "city"}, {"Anna", "made again"}, {"Bob", "after recovery"}, {"Cara", "Lima"}}));
+    EXPECT_TRUE(thirdDialogs.AllAnswersUsed());
+}
+
 TEST_F(Recovery, AJournalThatCannotBeWrittenIsSaidInTheStatusBar)
 {
     // A file where the journal's folder should be.
