@@ -43,11 +43,7 @@ std::string PathOf(int file)
         return DataFile("rows-1m.csv");
     if (file == 1)
         return DataFile("rows-10m.csv");
-    const char* dir = std::getenv("QUILLON_HUGE_DATA");
-    std::error_code error;
-    const std::filesystem::path folder = dir != nullptr && *dir != '\0' ? std::filesystem::path(dir)
-                                                                         : std::filesystem::temp_directory_path(error);
-    return (folder / "rows-100m.csv").string();
+    return HugeDataFile("rows-100m.csv");
 }
 
 // Notes when the grid first paints with rows of the file in its table: more than the few a
