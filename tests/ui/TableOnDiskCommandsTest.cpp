@@ -176,12 +176,12 @@ protected:
     const QString m_path = PathOf("ro/big.csv");
     const QString m_out = PathOf("elsewhere.csv");
     std::optional<csv::TFileFaults> m_noNewFiles;
-    [[nodiscard]] std::string Refused() const
+    [[nodiscard]] std::string Refused(const char* caption = "Save") const
     {
         return Question("The folder of \"" + m_path + "\" takes no new file, and the table's rows are read from "
                         "this file: it cannot be written in place. Save it under another name with Save as. "
                         "Save as now?",
-                        "Save", false, TAnswer::Yes);
+                        caption, false, TAnswer::Yes);
     }
 };
 
@@ -206,6 +206,23 @@ TEST_F(FolderTakesNoNewFileOnDisk, SaveIsRefusedAndSaveAsWritesTheEdits)
     EXPECT_EQ(ReadBytes(m_path), TwentyRows());
     EXPECT_FALSE(Modified());
     EXPECT_EQ(m_form.State().CurrentFileName, m_out);
+}
+
+// Save as onto the table's own file, with the word to overwrite it, is the same save.
+TEST_F(FolderTakesNoNewFileOnDisk, SaveAsOntoItsOwnFileIsRefusedAndAsksAgain)
+{
+    m_dialogs.PlanFile(m_path, 0);
+    m_dialogs.PlanAnswer(TAnswer::Yes); // overwrite
+    m_dialogs.PlanAnswer(TAnswer::Yes); // save as another
+    m_dialogs.PlanFileCancel();
+    m_form.MenuItemSaveAsClick();
+
+    EXPECT_THAT(Log(m_dialogs),
+                ElementsAre(SaveDialog(0),
+                            Question(m_path + " exists. Overwrite this file?", "Save as...", false, TAnswer::Yes),
+                            Refused("Save as..."), SaveDialog(0)));
+    EXPECT_EQ(ReadBytes(m_path), TwentyRows());
+    EXPECT_TRUE(Modified());
 }
 
 TEST_F(FolderTakesNoNewFileOnDisk, NoToSaveAsWritesNothing)
