@@ -78,7 +78,7 @@ std::string ResolveLinks(const std::string& path)
     return current;
 }
 
-TReplacingFile::TReplacingFile(const std::string& fileName)
+TReplacingFile::TReplacingFile(const std::string& fileName, TInPlace inPlace)
     : m_fileName(fileName), m_targetPath(ResolveLinks(fileName))
 {
     // The folder may let anyone replace a file whose owner made it read-only; a text editor
@@ -89,6 +89,8 @@ TReplacingFile::TReplacingFile(const std::string& fileName)
     RemoveStaleTemporaryFiles(folder);
     const int fd = OpenNewFile(folder);
     if (fd < 0) {
+        if (inPlace == TInPlace::Refuse)
+            throw EFNoNewFileError(fileName);
         // The user may still be able to write the file itself.
         m_inPlace = TInPlaceWriter::Open(m_targetPath);
         if (!m_inPlace)

@@ -18,13 +18,16 @@ namespace quillon::csv {
 // The new file keeps the old file's permissions, but for the set-user-ID and set-group-ID
 // bits. A file this process may not write is not replaced. Where the folder takes no new
 // file, an existing writable file is rewritten in place instead (TInPlaceWriter): a failure
-// there puts the old bytes back from a copy.
+// there puts the old bytes back from a copy; with TInPlace::Refuse, for a file that is still
+// being read from, it fails with EFNoNewFileError instead.
 class TReplacingFile {
 public:
+    enum class TInPlace { Allow, Refuse };
+
     // Fails with "Unable to write file "name": it is read-only" for a file this process may
     // not write, and with "Unable to create file "name"" when neither the temporary file nor
-    // the in-place writer can be made.
-    explicit TReplacingFile(const std::string& fileName);
+    // the in-place writer can be made (EFNoNewFileError when the in-place writer is refused).
+    explicit TReplacingFile(const std::string& fileName, TInPlace inPlace = TInPlace::Allow);
     ~TReplacingFile();
     TReplacingFile(const TReplacingFile&) = delete;
     TReplacingFile& operator=(const TReplacingFile&) = delete;

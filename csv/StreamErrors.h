@@ -24,6 +24,13 @@ public:
         : EStreamError("Unable to create file \"" + fileName + "\"") {}
 };
 
+// The folder of a file to be replaced takes no new file, and writing the file in place was
+// refused.
+class EFNoNewFileError : public EFCreateError {
+public:
+    using EFCreateError::EFCreateError;
+};
+
 // A file this process may not write is not replaced, although its folder would allow it.
 class EFReadOnlyError : public EStreamError {
 public:

@@ -2,12 +2,14 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string_view>
 
 #include "csv/BufferStream.h"
 #include "csv/CSVBuilder.h"
 #include "csv/CSVDocument.h"
 #include "csv/ReplacingFile.h"
+#include "csv/StreamErrors.h"
 #include "csv/TableLimits.h"
 #include "text/EncodingStream.h"
 #include "text/FileIntro.h"
@@ -182,11 +184,20 @@ TSavedFile SaveGridToFile(const TGridTable& table, char separator, const std::st
         source->CheckNameUnchanged();
     else if (source != nullptr)
         source->CheckUnchanged();
-    csv::TReplacingFile file(fileName);
-    WriteGrid(table, separator, format, file.Stream(), progress, fileRowsEnd);
+    // Written in place, the file would change under the rows still to be read from it.
+    const auto file = [&] {
+        if (!overSource)
+            return std::make_unique<csv::TReplacingFile>(fileName);
+        try {
+            return std::make_unique<csv::TReplacingFile>(fileName, csv::TReplacingFile::TInPlace::Refuse);
+        } catch (const csv::EFNoNewFileError&) {
+            throw ENotWrittenInPlace(GridMessages::NotWrittenInPlace(fileName));
+        }
+    }();
+    WriteGrid(table, separator, format, file->Stream(), progress, fileRowsEnd);
     if (source != nullptr) // the rows read last were read from the file as it was
         source->CheckUnchanged();
-    file.Commit();
+    file->Commit();
     if (overSource)
         source->NameTakenBySave();
     return {TFileIdentity::OfFileAt(fileName), table.Rows().FileRowsFrom(fileRowsEnd)};

@@ -68,7 +68,9 @@ struct TSavedFile {
 // text::EUnencodableText and leaves the old file. The rows written are reported to `progress`; a
 // cancel there leaves the old file as it was and no other behind. A table on disk whose file
 // was cut short fails with EFileCutShort, or with `unreadable` LeaveOut writes the rows still
-// read from it and every row held in memory (the changed and added ones).
+// read from it and every row held in memory (the changed and added ones). A table on disk
+// is never written in place over its own file: where the folder takes no new file, that
+// save fails with ENotWrittenInPlace and leaves the file as it was.
 TSavedFile SaveGridToFile(const TGridTable& table, char separator, const std::string& fileName,
                           const text::TTextFormat& format, csv::IProgress& progress = csv::NoProgress(),
                           TOtherSave otherSave = TOtherSave::Refuse, TUnreadableRows unreadable = TUnreadableRows::Fail);

@@ -28,6 +28,13 @@ std::string FileReplaced(const std::string& fileName)
     return "The file \"" + fileName + "\" was replaced by another program.";
 }
 
+std::string NotWrittenInPlace(const std::string& fileName)
+{
+    return "The folder of \"" + fileName
+           + "\" takes no new file, and the table's rows are read from this file: it cannot be written in place. "
+             "Save it under another name with Save as.";
+}
+
 std::string SortTemporaryFilesFailed(const std::string& folder)
 {
     return "Unable to write the sort's temporary files in \"" + folder + "\"";

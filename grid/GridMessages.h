@@ -24,6 +24,13 @@ private:
     std::uint64_t m_firstLostRow;
 };
 
+// A save over the file a table on disk reads its rows from, where the folder takes no new
+// file: the file is never written in place from itself.
+class ENotWrittenInPlace : public EGridError {
+public:
+    using EGridError::EGridError;
+};
+
 namespace GridMessages {
 std::string CellIndexOutOfRange(int col, int row);
 std::string NotEnoughMemory(const std::string& fileName, const std::string& needed, const std::string& available);
@@ -43,6 +50,8 @@ std::string FileChangedWhileRead(const std::string& fileName);
 std::string FileCutShort(const std::string& fileName, std::uint64_t row);
 // Another file took the name of the one read.
 std::string FileReplaced(const std::string& fileName);
+// A table on disk's own file, in a folder that takes no new file.
+std::string NotWrittenInPlace(const std::string& fileName);
 std::string SortTemporaryFilesFailed(const std::string& folder);
 // `offset` counts from 0; the message counts from 1.
 std::string RegexNotValid(const std::string& problem, int offset);

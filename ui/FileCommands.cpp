@@ -229,6 +229,11 @@ bool TFileCommands::ConfirmLeavingOut(const grid::EFileCutShort& cut, const QStr
         == TAnswer::Yes;
 }
 
+bool TFileCommands::ConfirmSaveAsInstead(const grid::ENotWrittenInPlace& refused, const QString& caption)
+{
+    return m_dialogs.Ask(Messages::SaveAsInsteadQuestion(refused.what()), caption, false, TAnswer::Yes) == TAnswer::Yes;
+}
+
 void TFileCommands::Open()
 {
     if (!ConfirmDiscard())
@@ -263,6 +268,11 @@ bool TFileCommands::Save(const std::optional<text::TTextEncoding>& encoding)
         if (!ConfirmLeavingOut(cut, Messages::SaveCaption))
             return false;
         return SaveAs(encoding, grid::TUnreadableRows::LeaveOut);
+    } catch (const grid::ENotWrittenInPlace& refused) {
+        // The file and the table stay as they were; the edits go under another name.
+        if (!ConfirmSaveAsInstead(refused, Messages::SaveCaption))
+            return false;
+        return SaveAs(encoding);
     }
     if (!written)
         return false;
@@ -324,6 +334,11 @@ bool TFileCommands::SaveAs(const std::optional<text::TTextEncoding>& encoding, g
         if (!ConfirmLeavingOut(cut, Messages::SaveAsCaption))
             return false;
         leftOut = WriteTable(choice->FileName, delimiter, encoding, grid::TOtherSave::Replace, grid::TUnreadableRows::LeaveOut);
+    } catch (const grid::ENotWrittenInPlace& refused) {
+        // The table's own file chosen again: another name, or nothing.
+        if (!ConfirmSaveAsInstead(refused, Messages::SaveAsCaption))
+            return false;
+        return SaveAs(encoding, unreadable);
     }
     if (!leftOut)
         return false;

@@ -92,6 +92,8 @@ private:
     bool SaveAs(const std::optional<text::TTextEncoding>& encoding, grid::TUnreadableRows unreadable);
     // Asks whether to save without the rows another program cut from the table's file.
     [[nodiscard]] bool ConfirmLeavingOut(const grid::EFileCutShort& cut, const QString& caption);
+    // Asks whether to go on to Save as, the table's own file being one it may not write in place.
+    [[nodiscard]] bool ConfirmSaveAsInstead(const grid::ENotWrittenInPlace& refused, const QString& caption);
     void ShowEncodingInStatusBar();
     void OpenChecked(const QString& fileName, const QString& extensionWarning);
     void ShowDelimiterInStatusBar();

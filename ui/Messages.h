@@ -28,6 +28,11 @@ inline QString FileSavedLeavingOut(const QString& fileName, const QString& lost,
     return QStringLiteral("File \"%1\" saved. %2 that could no longer be read %3 left out.")
         .arg(fileName, lost, number == 1 ? QStringLiteral("was") : QStringLiteral("were"));
 }
+// `refused` is the table's message of a file it may not write in place.
+inline QString SaveAsInsteadQuestion(const std::string& refused)
+{
+    return QString::fromStdString(refused) + QStringLiteral(" Save as now?");
+}
 inline const QString SaveCaption = QStringLiteral("Save");
 inline QString OverwriteQuestion(const QString& fileName) { return QStringLiteral("%1 exists. Overwrite this file?").arg(fileName); }
 inline const QString SaveAsCaption = QStringLiteral("Save as...");

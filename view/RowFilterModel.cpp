@@ -53,6 +53,10 @@ std::optional<grid::TPassingRows> TRowFilterModel::RowsShownNowIfHeld() const
         return RowsShownNow(*m_filter);
     } catch (const std::bad_alloc&) {
         return std::nullopt;
+    } catch (const std::exception& error) {
+        // The table's file changed under it: its change goes on, with every row shown.
+        m_table.ReportReadFailure(error);
+        return std::nullopt;
     }
 }
 

@@ -24,6 +24,7 @@ namespace quillon::view {
 // or put in leave the others shown or hidden as they were (a row put in is shown when it
 // passes, an edited row stays shown); a move, a sort or a change of the header row filters
 // the rows again, as one layout change that keeps the view's current cell on its table row.
+// No handling of a change throws: rows that cannot be held or read turn the filter off.
 class TRowFilterModel final : public QAbstractTableModel, public grid::IShownRows {
     Q_OBJECT
 
@@ -86,7 +87,8 @@ private:
     // The table's model rows that `filter` shows now, in order.
     [[nodiscard]] grid::TPassingRows RowsShownNow(const grid::TRowFilter& filter,
                                                   csv::IProgress& progress = csv::NoProgress()) const;
-    // The same for the filter set; none when they cannot be held (the memory has run out).
+    // The same for the filter set; none when they cannot be held (the memory has run out) or
+    // read (the table's file changed: told through the table's ReadFailed).
     [[nodiscard]] std::optional<grid::TPassingRows> RowsShownNowIfHeld() const;
     // Takes `shown` as the rows shown.
     void Keep(grid::TPassingRows&& shown);

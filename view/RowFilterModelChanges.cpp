@@ -2,7 +2,9 @@
 // passes on as it is. Under one, rows taken out or put in become the removal or insertion of
 // exactly the shown ones among them; a move, a sort or a new header row filters again as one
 // layout change; only a new table is a reset. A shown-row list that can no longer be held (the
-// memory has run out) turns the filter off rather than leave the grid half told.
+// memory has run out) turns the filter off rather than leave the grid half told, and so does a
+// read that fails (another program changed the file of a table on disk): the table's change
+// goes on and completes as its step, never stopped by an exception from here.
 #include <algorithm>
 #include <new>
 
@@ -136,13 +138,20 @@ void TRowFilterModel::RowsInserted(int first, int last)
     std::for_each(after, m_shown.end(), [count](int& row) { row += count; });
     const grid::TRowFilterMatcher matcher(*m_filter, m_table.ColCount());
     std::vector<int> put;
+    bool hideFormerFirst = false;
     try {
         for (int row = first; row <= last; ++row) {
             if (IsFirstRow(row) || Passes(matcher, row))
                 put.push_back(row);
         }
         GrowShown(put.size());
+        // The row that was first was shown for that alone; below the new ones it has to pass.
+        hideFormerFirst = m_firstPushedAside && !Passes(matcher, last + 1);
     } catch (const std::bad_alloc&) {
+        ShowAllRows();
+        return;
+    } catch (const std::exception& error) {
+        m_table.ReportReadFailure(error);
         ShowAllRows();
         return;
     }
@@ -151,8 +160,7 @@ void TRowFilterModel::RowsInserted(int first, int last)
         m_shown.insert(m_shown.begin() + position, put.begin(), put.end());
         endInsertRows();
     }
-    // The row that was first was shown for that alone; below the new ones it has to pass.
-    if (m_firstPushedAside && !Passes(matcher, last + 1))
+    if (hideFormerFirst)
         HideRow(last + 1);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -129,6 +130,11 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
     [[nodiscard]] QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     [[nodiscard]] Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    // A read of the rows left in the file failed where no exception may pass (painting, a
+    // view's handling of a change): told once for each table through ReadFailed, after the
+    // handling is over.
+    void ReportReadFailure(const std::exception& error) const;
 
 signals:
     // FixedRows or the header row's setting changed.

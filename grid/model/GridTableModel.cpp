@@ -53,15 +53,20 @@ std::string_view TGridTable::ShownText(int col, int row) const
     try {
         return m_content.Rows[static_cast<std::size_t>(row)].TextView(col);
     } catch (const std::exception& error) {
-        if (!m_readFailed) {
-            m_readFailed = true;
-            auto* self = const_cast<TGridTable*>(this);
-            QMetaObject::invokeMethod(
-                self, [self, message = QString::fromUtf8(error.what())] { emit self->ReadFailed(message); },
-                Qt::QueuedConnection);
-        }
+        ReportReadFailure(error);
         return {};
     }
+}
+
+void TGridTable::ReportReadFailure(const std::exception& error) const
+{
+    if (m_readFailed)
+        return;
+    m_readFailed = true;
+    auto* self = const_cast<TGridTable*>(this);
+    QMetaObject::invokeMethod(
+        self, [self, message = QString::fromUtf8(error.what())] { emit self->ReadFailed(message); },
+        Qt::QueuedConnection);
 }
 
 QVariant TGridTable::headerData(int section, Qt::Orientation orientation, int role) const

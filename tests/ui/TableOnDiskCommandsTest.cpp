@@ -2,13 +2,17 @@
 // and the commands a user reaches for on a big file (edit, sort, find, save, undo) work on it.
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFileInfo>
 
 #include "UiTestSupport.h"
+#include "csv/FileFaults.h"
 #include "grid/TableOnDisk.h"
 
 namespace quillon::ui {
@@ -142,6 +146,93 @@ TEST_F(ChangedFileOnDisk, NoToTheQuestionWritesNothing)
     EXPECT_FALSE(QFileInfo::exists(m_out));
     EXPECT_TRUE(Modified());
     EXPECT_EQ(m_form.State().CurrentFileName, m_path);
+}
+
+// --- a file in a folder that takes no new file ------------------------------------------------
+
+// The rows are read from the file, so it is never written in place: Save says so and offers
+// Save as, and the edits go under another name. Root may write any folder, so the refusal of
+// new files comes from csv::TFileFaults as well as from the folder's permissions.
+class FolderTakesNoNewFileOnDisk : public TableOnDiskCommands {
+protected:
+    void SetUp() override
+    {
+        TableOnDiskCommands::SetUp();
+        ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("ro")));
+        WriteBytes(m_path, TwentyRows());
+        Load(m_path);
+        ASSERT_TRUE(Table().Rows().OnFile());
+        Table().SetCells(1, 2, "two");
+        ASSERT_EQ(::chmod(PathOf(QStringLiteral("ro")).toLocal8Bit().constData(), 0555), 0);
+        m_noNewFiles.emplace(csv::TFileFaults::TLimits{.RefuseTemporaryFiles = true});
+    }
+    void TearDown() override
+    {
+        m_noNewFiles.reset();
+        ::chmod(PathOf(QStringLiteral("ro")).toLocal8Bit().constData(), 0755);
+        TableOnDiskCommands::TearDown();
+    }
+
+    const QString m_path = PathOf("ro/big.csv");
+    const QString m_out = PathOf("elsewhere.csv");
+    std::optional<csv::TFileFaults> m_noNewFiles;
+    [[nodiscard]] std::string Refused(const char* caption = "Save") const
+    {
+        return Question("The folder of \"" + m_path + "\" takes no new file, and the table's rows are read from "
+                        "this file: it cannot be written in place. Save it under another name with Save as. "
+                        "Save as now?",
+                        caption, false, TAnswer::Yes);
+    }
+};
+
+TEST_F(FolderTakesNoNewFileOnDisk, SaveIsRefusedAndSaveAsWritesTheEdits)
+{
+    m_dialogs.PlanAnswer(TAnswer::Yes);
+    m_dialogs.PlanFileCancel();
+    m_form.MenuItemSaveClick();
+
+    EXPECT_THAT(Log(m_dialogs), ElementsAre(Refused(), SaveDialog(0)));
+    EXPECT_EQ(ReadBytes(m_path), TwentyRows());
+    EXPECT_TRUE(Modified());
+    EXPECT_EQ(m_form.State().CurrentFileName, m_path);
+
+    // Another folder that takes the new file: the table as it is, byte for byte.
+    m_noNewFiles.reset();
+    m_dialogs.PlanFile(m_out, 0);
+    m_form.MenuItemSaveAsClick();
+    std::string expected = TwentyRows();
+    expected.replace(expected.find("r2,x"), 4, "r2,two");
+    EXPECT_EQ(ReadBytes(m_out), expected);
+    EXPECT_EQ(ReadBytes(m_path), TwentyRows());
+    EXPECT_FALSE(Modified());
+    EXPECT_EQ(m_form.State().CurrentFileName, m_out);
+}
+
+// Save as onto the table's own file, with the word to overwrite it, is the same save.
+TEST_F(FolderTakesNoNewFileOnDisk, SaveAsOntoItsOwnFileIsRefusedAndAsksAgain)
+{
+    m_dialogs.PlanFile(m_path, 0);
+    m_dialogs.PlanAnswer(TAnswer::Yes); // overwrite
+    m_dialogs.PlanAnswer(TAnswer::Yes); // save as another
+    m_dialogs.PlanFileCancel();
+    m_form.MenuItemSaveAsClick();
+
+    EXPECT_THAT(Log(m_dialogs),
+                ElementsAre(SaveDialog(0),
+                            Question(m_path + " exists. Overwrite this file?", "Save as...", false, TAnswer::Yes),
+                            Refused("Save as..."), SaveDialog(0)));
+    EXPECT_EQ(ReadBytes(m_path), TwentyRows());
+    EXPECT_TRUE(Modified());
+}
+
+TEST_F(FolderTakesNoNewFileOnDisk, NoToSaveAsWritesNothing)
+{
+    m_dialogs.PlanAnswer(TAnswer::No);
+    m_form.MenuItemSaveClick();
+
+    EXPECT_THAT(Log(m_dialogs), ElementsAre(Refused()));
+    EXPECT_EQ(ReadBytes(m_path), TwentyRows());
+    EXPECT_TRUE(Modified());
 }
 
 struct TOtherChangeCase {
