@@ -20,8 +20,10 @@ void TRowFilterModel::WatchTable()
     connect(&m_table, &grid::TGridTable::ShapeChanging, this, &TRowFilterModel::ShapeChanging);
     connect(&m_table, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); });
     connect(&m_table, &QAbstractItemModel::modelReset, this, [this] {
-        FilterAgainQuietly();
+        const bool kept = FilterAgainQuietly();
         endResetModel();
+        if (!kept)
+            emit FilterDropped();
     });
     connect(&m_table, &QAbstractItemModel::dataChanged, this, &TRowFilterModel::CellsChanged);
     connect(&m_table, &QAbstractItemModel::headerDataChanged, this,
@@ -170,7 +172,7 @@ void TRowFilterModel::LayoutChanging(QAbstractItemModel::LayoutChangeHint hint)
 
 void TRowFilterModel::LayoutChanged(QAbstractItemModel::LayoutChangeHint hint)
 {
-    FilterAgainQuietly();
+    const bool kept = FilterAgainQuietly();
     QModelIndexList to;
     to.reserve(m_layoutSource.size());
     for (const QPersistentModelIndex& source : m_layoutSource)
@@ -179,6 +181,8 @@ void TRowFilterModel::LayoutChanged(QAbstractItemModel::LayoutChangeHint hint)
     m_layoutFrom.clear();
     m_layoutSource.clear();
     emit layoutChanged({}, hint);
+    if (!kept)
+        emit FilterDropped();
 }
 
 void TRowFilterModel::Refilter()
@@ -250,6 +254,7 @@ void TRowFilterModel::ShowAllRows()
     beginResetModel();
     DropFilter();
     endResetModel();
+    emit FilterDropped();
 }
 
 void TRowFilterModel::HideRow(int sourceRow)
