@@ -35,6 +35,10 @@
 //                    (save_s) next to a copy of the file (copy_s), a sort by column 1
 //                    (sort_s, sort_peak_ratio) and a save of the sorted table
 //                    (sorted_save_s). Files 0 to 3.
+//   BM_DuplicatesOnDisk/<file> the file left on disk, then Remove duplicate rows' search
+//                    below the header (duplicates_s, duplicates found) and the peak resident
+//                    size during it (peak_MB) next to what the opened table held before it
+//                    (before_MB: mostly the row index). Files 1 and 3.
 //
 // Every benchmark runs once per repetition; peak_ratio is measured from a reset peak in
 // each. bench/make-data --large makes the two large files.
@@ -57,6 +61,7 @@
 #include "grid/search/CellMatcher.h"
 #include "grid/search/FileCellFinder.h"
 #include "csv/CSVParser.h"
+#include "grid/DuplicateRows.h"
 #include "grid/FileRowIndex.h"
 #include "grid/FileRowSort.h"
 #include "grid/GridFile.h"
@@ -366,6 +371,26 @@ void BM_OnDisk(benchmark::State& state)
     }
 }
 
+void BM_DuplicatesOnDisk(benchmark::State& state)
+{
+    std::string path;
+    std::int64_t size = 0;
+    if (!FileAlone(state, path, size))
+        return;
+    const grid::TLeaveOnDisk always(0);
+    for (auto _ : state) {
+        auto table = std::make_unique<grid::TGridTable>();
+        grid::OpenGridFile(*table, path, ',', std::nullopt);
+        StartPeak();
+        state.counters["before_MB"] = static_cast<double>(ResidentBytes()) / 1e6;
+        const auto start = std::chrono::steady_clock::now();
+        const std::vector<int> duplicates = grid::DuplicateRows(*table, 1);
+        state.counters["duplicates_s"] = SecondsSince(start);
+        state.counters["duplicates"] = static_cast<double>(duplicates.size());
+        state.counters["peak_MB"] = static_cast<double>(ProcStatusBytes("VmHWM")) / 1e6;
+    }
+}
+
 void Once(benchmark::internal::Benchmark* benchmark)
 {
     benchmark->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -388,6 +413,8 @@ const bool FileByFile = [] {
     benchmark::RegisterBenchmark("BM_Index", BM_Index)->Arg(HugeFile)->Apply(Once);
     for (const int file : {0, 1, 2, HugeFile})
         benchmark::RegisterBenchmark("BM_OnDisk", BM_OnDisk)->Arg(file)->Apply(Once);
+    for (const int file : {1, HugeFile})
+        benchmark::RegisterBenchmark("BM_DuplicatesOnDisk", BM_DuplicatesOnDisk)->Arg(file)->Apply(Once);
     return true;
 }();
 

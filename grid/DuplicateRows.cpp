@@ -6,7 +6,7 @@
 #include <string_view>
 #include <unordered_set>
 
-#include "grid/search/RowWalk.h"
+#include "grid/DuplicateRowsOnDisk.h"
 
 namespace quillon::grid {
 
@@ -50,6 +50,10 @@ struct TRowsEqual {
 
 std::vector<int> DuplicateRows(const TGridTable& table, int first, const IShownRows& shown, csv::IProgress& progress)
 {
+    // A table on disk is read in its file's order, in bounded memory: the set below holds
+    // about 40 bytes a row and reads the rows at random.
+    if (table.Rows().OnFile())
+        return DuplicateRowsOnDisk(table, first, shown, progress);
     const TRowCells cells{table.Rows(), table.ColCount()};
     const int rowCount = table.RowCount();
     std::unordered_set<int, TRowHash, TRowsEqual> seen(0, TRowHash{cells}, TRowsEqual{cells});

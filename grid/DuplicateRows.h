@@ -11,6 +11,7 @@ namespace quillon::grid {
 // The rows from `first` on, of those shown, whose cells are all equal (byte for byte, cells a
 // row lacks as empty) to those of an earlier one of them, ascending: what Remove duplicate
 // rows takes out, keeping the first of each kind. The rows looked at are reported to `progress`.
+// A table left in its file is read in the file's order in bounded memory (DuplicateRowsOnDisk).
 [[nodiscard]] std::vector<int> DuplicateRows(const TGridTable& table, int first,
                                              const IShownRows& shown = AllRowsShown(),
                                              csv::IProgress& progress = csv::NoProgress());

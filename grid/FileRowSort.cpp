@@ -1,15 +1,10 @@
 #include "grid/FileRowSort.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "csv/CSVRow.h"
 #include "csv/StreamErrors.h"
@@ -18,6 +13,7 @@
 #include "grid/NumberText.h"
 #include "grid/RowSort.h"
 #include "grid/SortBytes.h"
+#include "grid/SortRunFile.h"
 #include "grid/search/RowWalk.h"
 
 namespace quillon::grid {
@@ -26,125 +22,6 @@ namespace {
 
 // A file's rows are read this many at a time, so that the bytes read stay few.
 constexpr std::uint64_t ReadSpan = 65536;
-// A run's file is written and read through a buffer of this size.
-constexpr std::size_t RunBuffer = 1 << 20;
-
-// One run's keys in their order, each with the row it comes from: a file of its own in the
-// temporary folder, nameless, gone with its descriptor.
-class TRunFile {
-public:
-    explicit TRunFile(const std::string& folder) : m_folder(folder)
-    {
-        m_fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-        if (m_fd < 0) {
-            // A file system without nameless files: a new one, its name removed at once.
-            std::string pattern = folder + "/quillon-sort-XXXXXX";
-            m_fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-            if (m_fd >= 0)
-                ::unlink(pattern.c_str());
-        }
-        if (m_fd < 0)
-            Fail();
-    }
-    ~TRunFile()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    TRunFile(TRunFile&& other) noexcept
-        : m_folder(std::move(other.m_folder)), m_fd(std::exchange(other.m_fd, -1)), m_out(std::move(other.m_out)),
-          m_size(other.m_size), m_in(std::move(other.m_in)), m_inBegin(other.m_inBegin), m_readAt(other.m_readAt)
-    {
-    }
-    TRunFile(const TRunFile&) = delete;
-    TRunFile& operator=(const TRunFile&) = delete;
-    TRunFile& operator=(TRunFile&&) = delete;
-
-    void Append(std::uint32_t row, std::string_view key)
-    {
-        const auto length = static_cast<std::uint32_t>(key.size());
-        m_out.append(reinterpret_cast<const char*>(&row), sizeof row);
-        m_out.append(reinterpret_cast<const char*>(&length), sizeof length);
-        m_out.append(key);
-        if (m_out.size() >= RunBuffer)
-            Flush();
-    }
-    void Finish()
-    {
-        Flush();
-        m_out = std::string();
-    }
-
-    // The next key and its row, from the first; false after the last. The key is valid until
-    // the next call.
-    bool Next(std::uint32_t& row, std::string_view& key)
-    {
-        constexpr std::size_t Header = 2 * sizeof(std::uint32_t);
-        if (!Buffered(Header))
-            return false;
-        std::uint32_t length = 0;
-        std::memcpy(&row, m_in.data() + m_inBegin, sizeof row);
-        std::memcpy(&length, m_in.data() + m_inBegin + sizeof row, sizeof length);
-        if (!Buffered(Header + length))
-            Fail(); // the file ends inside a key: it was not written whole
-        key = std::string_view(m_in.data() + m_inBegin + Header, length);
-        m_inBegin += Header + length;
-        return true;
-    }
-
-private:
-    [[noreturn]] void Fail() const { throw csv::EStreamError(GridMessages::SortTemporaryFilesFailed(m_folder)); }
-
-    void Flush()
-    {
-        std::size_t done = 0;
-        while (done < m_out.size()) {
-            const ssize_t written = ::pwrite(m_fd, m_out.data() + done, m_out.size() - done,
-                                             static_cast<off_t>(m_size + done));
-            if (written < 0 && errno == EINTR)
-                continue;
-            if (written <= 0)
-                Fail();
-            done += static_cast<std::size_t>(written);
-        }
-        m_size += done;
-        m_out.clear();
-    }
-
-    // Makes at least `bytes` bytes from m_inBegin buffered; false at the file's end.
-    bool Buffered(std::size_t bytes)
-    {
-        if (m_in.size() - m_inBegin >= bytes)
-            return true;
-        m_in.erase(0, m_inBegin);
-        m_inBegin = 0;
-        const std::size_t want = std::max(bytes, RunBuffer);
-        while (m_in.size() < want && m_readAt < m_size) {
-            const std::size_t have = m_in.size();
-            const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(want - have, m_size - m_readAt));
-            m_in.resize(have + count);
-            const ssize_t read = ::pread(m_fd, m_in.data() + have, count, static_cast<off_t>(m_readAt));
-            if (read < 0 && errno == EINTR) {
-                m_in.resize(have);
-                continue;
-            }
-            if (read <= 0)
-                Fail();
-            m_in.resize(have + static_cast<std::size_t>(read));
-            m_readAt += static_cast<std::uint64_t>(read);
-        }
-        return m_in.size() >= bytes;
-    }
-
-    std::string m_folder;
-    int m_fd = -1;
-    std::string m_out;
-    std::uint64_t m_size = 0;
-    std::string m_in;
-    std::size_t m_inBegin = 0;
-    std::uint64_t m_readAt = 0;
-};
-
 // One run's current key in the merge.
 struct THead {
     std::uint32_t Row = 0;
@@ -188,7 +65,7 @@ std::vector<int> SortedRowOrderOnDisk(std::uint64_t end, const TReadRowsFrom& re
 
     order.reserve(static_cast<std::size_t>(rows));
     const std::string folder = csv::TemporaryFolder();
-    std::vector<TRunFile> runs;
+    std::vector<TSortRunFile> runs;
     // A run's keys as rows of one cell, ordered by the loaded table's own sort; in one run,
     // the order itself.
     csv::TRowList runKeys;
@@ -201,7 +78,7 @@ std::vector<int> SortedRowOrderOnDisk(std::uint64_t end, const TReadRowsFrom& re
             for (const int i : sorted)
                 order.push_back(offset + i);
         } else {
-            TRunFile& run = runs.emplace_back(folder);
+            TSortRunFile& run = runs.emplace_back(folder);
             for (const int i : sorted)
                 run.Append(static_cast<std::uint32_t>(offset + i), runKeys[static_cast<std::size_t>(i)].TextView(0));
             run.Finish();

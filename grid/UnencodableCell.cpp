@@ -24,20 +24,25 @@ int TEncodabilityCheck::FirstUnencodableIn(const csv::TCSVRow& row, int colCount
     return -1;
 }
 
-std::optional<TCellPosition> FindUnencodableCell(const TGridTable& table, const text::TTextEncoding& encoding)
+std::optional<TCellPosition> FindUnencodableCell(const TGridTable& table, const text::TTextEncoding& encoding,
+                                                 csv::IProgress& progress)
 {
     if (encoding.IsUtf8())
         return std::nullopt;
     TEncodabilityCheck check(encoding);
     std::optional<TCellPosition> found;
     const int colCount = table.ColCount();
+    const std::uint64_t rowCount = table.Rows().size();
     WalkRows(table.Rows(), 0, [&](std::size_t row, const csv::TCSVRow& cells) {
+        progress.AdvanceAtRow(row, rowCount);
         if (const int col = check.FirstUnencodableIn(cells, colCount); col >= 0) {
             found = TCellPosition{col, static_cast<int>(row)};
             return false;
         }
         return true;
     });
+    if (!found)
+        progress.Advance(rowCount, rowCount);
     return found;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "csv/CSVRow.h"
+#include "csv/Progress.h"
 #include "grid/search/CellFinder.h"
 #include "grid/model/GridTable.h"
 #include "text/Iconv.h"
@@ -25,7 +26,9 @@ private:
 };
 
 // The first cell, row by row, whose text `encoding` cannot carry; none for UTF-8, which
-// writes every cell's bytes as they are.
-[[nodiscard]] std::optional<TCellPosition> FindUnencodableCell(const TGridTable& table, const text::TTextEncoding& encoding);
+// writes every cell's bytes as they are. The rows looked at are reported to `progress`, which
+// may stop the search with csv::ECancelled.
+[[nodiscard]] std::optional<TCellPosition> FindUnencodableCell(const TGridTable& table, const text::TTextEncoding& encoding,
+                                                               csv::IProgress& progress = csv::NoProgress());
 
 } // namespace quillon::grid

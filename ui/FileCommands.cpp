@@ -199,7 +199,14 @@ std::optional<std::size_t> TFileCommands::WriteTable(const QString& fileName, ch
         format.LineEnding = text::TLineEnding::CrLf;
         format.CellLineBreaksAsRead = false;
     }
-    if (const auto cell = grid::FindUnencodableCell(table, format.Encoding)) {
+    // A cancel here is a save that does not happen: nothing has been written yet.
+    const auto cell = [&]() -> std::optional<grid::TCellPosition> {
+        if (format.Encoding.IsUtf8())
+            return std::nullopt;
+        const auto progress = m_dialogs.StartProgress(Messages::SavingProgress(QFileInfo(fileName).fileName()));
+        return grid::FindUnencodableCell(table, format.Encoding, *progress);
+    }();
+    if (cell) {
         const std::string problem = grid::GridMessages::CellNotInEncoding(cell->Row, cell->Col, format.Encoding.Name);
         if (m_dialogs.Ask(Messages::SaveAsUtf8Question(problem), Messages::SaveCaption, false) != TAnswer::Yes)
             return std::nullopt;

@@ -33,6 +33,12 @@ TFilterCommands::TFilterCommands(view::TStringGrid& grid, TFilterBar& bar, IDial
     QObject::connect(table, &QAbstractItemModel::columnsRemoved, &m_bar, rename);
     QObject::connect(table, &QAbstractItemModel::columnsMoved, &m_bar, rename);
     QObject::connect(table, &QAbstractItemModel::modelReset, &m_bar, rename);
+    grid.Filter().SetRefilterProgress([this] { return m_dialogs.StartProgress(Messages::FilteringProgress); });
+    QObject::connect(&grid.Filter(), &view::TRowFilterModel::FilterDropped, &m_bar, [this] {
+        m_dropped = true;
+        ShowCount();
+        m_filteredChanged(false);
+    });
 }
 
 void TFilterCommands::Show()
@@ -46,6 +52,7 @@ void TFilterCommands::Show()
 void TFilterCommands::Apply()
 {
     view::TRowFilterModel& filter = m_grid.Filter();
+    m_dropped = false;
     const std::string text = m_bar.Text().toStdString();
     if (text.empty()) {
         filter.SetRowFilter(std::nullopt);
@@ -70,6 +77,7 @@ void TFilterCommands::Apply()
 
 void TFilterCommands::Close()
 {
+    m_dropped = false;
     {
         const QSignalBlocker blocker(m_bar);
         m_bar.SetText({});
@@ -82,6 +90,10 @@ void TFilterCommands::Close()
 
 void TFilterCommands::ShowCount()
 {
+    if (m_dropped) {
+        m_bar.SetCountText(Messages::FilterTurnedOff);
+        return;
+    }
     const QLocale english(QLocale::English);
     const int passing = m_grid.Filter().PassingRowCount();
     const int all = std::max(m_grid.Table().RowCount() - 1, 0);

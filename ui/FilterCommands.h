@@ -15,7 +15,8 @@ namespace quillon::ui {
 // Filtering a big table, or by a regular expression, shows a progress dialog with Cancel; a
 // cancel, or an expression that is not valid (named in the bar), keeps the rows shown. The
 // cells an expression gives up on (see TRegexMatcher) are told in the status bar: the bar's
-// count has no room for the sentence.
+// count has no room for the sentence. Filtering again after a move, a sort or a new header
+// row shows the same progress; a cancel there turns the filter off, and the bar says so.
 class TFilterCommands {
 public:
     TFilterCommands(view::TStringGrid& grid, TFilterBar& bar, IDialogs& dialogs, TStatusPanels& statusBar,
@@ -34,6 +35,9 @@ private:
     IDialogs& m_dialogs;
     TStatusPanels& m_statusBar;
     std::function<void(bool)> m_filteredChanged;
+    // The filter went off because filtering again was cancelled: the count says so until the
+    // next filter or close.
+    bool m_dropped = false;
 };
 
 } // namespace quillon::ui

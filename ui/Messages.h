@@ -169,6 +169,8 @@ inline QString ExportingProgress(const QString& name) { return QStringLiteral("E
 inline const QString SortingProgress = QStringLiteral("Sorting");
 inline const QString FindingProgress = QStringLiteral("Finding");
 inline const QString FilteringProgress = QStringLiteral("Filtering");
+// In the filter bar's count when filtering again was cancelled.
+inline const QString FilterTurnedOff = QStringLiteral("Filter off: all rows shown");
 // A search that gave up on cells (a regular expression at its match limit) says so.
 inline QString CellsNotSearched(std::uint64_t cells)
 {

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <new>
 
+#include "csv/Cancelled.h"
+
 namespace quillon::view {
 
 void TRowFilterModel::SetRowFilter(std::optional<grid::TRowFilter> filter, csv::IProgress& progress)
@@ -17,6 +19,11 @@ void TRowFilterModel::SetRowFilter(std::optional<grid::TRowFilter> filter, csv::
     m_filter = std::move(filter);
     Keep(std::move(shown));
     endResetModel();
+}
+
+void TRowFilterModel::SetRefilterProgress(std::function<std::unique_ptr<csv::IProgress>()> start)
+{
+    m_refilterProgress = std::move(start);
 }
 
 bool TRowFilterModel::IsFirstRow(int sourceRow) const
@@ -50,8 +57,11 @@ void TRowFilterModel::Keep(grid::TPassingRows&& shown)
 std::optional<grid::TPassingRows> TRowFilterModel::RowsShownNowIfHeld() const
 {
     try {
-        return RowsShownNow(*m_filter);
+        const std::unique_ptr<csv::IProgress> progress = m_refilterProgress ? m_refilterProgress() : nullptr;
+        return RowsShownNow(*m_filter, progress ? *progress : csv::NoProgress());
     } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    } catch (const csv::ECancelled&) {
         return std::nullopt;
     } catch (const std::exception& error) {
         // The table's file changed under it: its change goes on, with every row shown.
@@ -60,14 +70,17 @@ std::optional<grid::TPassingRows> TRowFilterModel::RowsShownNowIfHeld() const
     }
 }
 
-void TRowFilterModel::FilterAgainQuietly()
+bool TRowFilterModel::FilterAgainQuietly()
 {
     if (!IsFiltered())
-        return;
-    if (auto shown = RowsShownNowIfHeld())
-        Keep(std::move(*shown));
-    else
+        return true;
+    auto shown = RowsShownNowIfHeld();
+    if (!shown) {
         DropFilter();
+        return false;
+    }
+    Keep(std::move(*shown));
+    return true;
 }
 
 void TRowFilterModel::DropFilter()

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -24,7 +26,10 @@ namespace quillon::view {
 // or put in leave the others shown or hidden as they were (a row put in is shown when it
 // passes, an edited row stays shown); a move, a sort or a change of the header row filters
 // the rows again, as one layout change that keeps the view's current cell on its table row.
-// No handling of a change throws: rows that cannot be held or read turn the filter off.
+// Filtering again reports to the progress that SetRefilterProgress starts; a cancel there (or
+// memory that has run out) turns the filter off and shows every row, never part of a row set,
+// and says so through FilterDropped. No handling of a change throws: rows that cannot be held
+// or read turn the filter off.
 class TRowFilterModel final : public QAbstractTableModel, public grid::IShownRows {
     Q_OBJECT
 
@@ -35,6 +40,9 @@ public:
     // reported to `progress`; a cancel there, or a regular expression that is not valid
     // (EGridError), leaves the rows shown as they were.
     void SetRowFilter(std::optional<grid::TRowFilter> filter, csv::IProgress& progress = csv::NoProgress());
+    // Where filtering the rows again after a move, a sort or a new header row reports; none
+    // reports nowhere.
+    void SetRefilterProgress(std::function<std::unique_ptr<csv::IProgress>()> start);
     [[nodiscard]] bool IsFiltered() const override { return m_filter.has_value(); }
     [[nodiscard]] const std::optional<grid::TRowFilter>& RowFilter() const { return m_filter; }
     // The rows below the header that are shown: all of them without a filter.
@@ -67,6 +75,8 @@ signals:
     // The table's lines are about to come, go or move, or the shown rows to be filtered again
     // (a view may let go of a selection too large to carry along cheaply).
     void ShapeChanging();
+    // Filtering again was cancelled or could not be held: the filter is off, every row shown.
+    void FilterDropped();
 
 private:
     void WatchTable();
@@ -87,16 +97,17 @@ private:
     // The table's model rows that `filter` shows now, in order.
     [[nodiscard]] grid::TPassingRows RowsShownNow(const grid::TRowFilter& filter,
                                                   csv::IProgress& progress = csv::NoProgress()) const;
-    // The same for the filter set; none when they cannot be held (the memory has run out) or
-    // read (the table's file changed: told through the table's ReadFailed).
+    // The same for the filter set, under the refilter progress; none when they cannot be held
+    // (the memory has run out), read (the table's file changed: told through the table's
+    // ReadFailed), or the user cancelled.
     [[nodiscard]] std::optional<grid::TPassingRows> RowsShownNowIfHeld() const;
     // Takes `shown` as the rows shown.
     void Keep(grid::TPassingRows&& shown);
     // Turns the filter off without telling the view, which is being told already.
     void DropFilter();
     // Finds the shown rows again without telling the view, which is being told already; drops
-    // the filter when they cannot be held.
-    void FilterAgainQuietly();
+    // the filter when they cannot be held, and then false.
+    [[nodiscard]] bool FilterAgainQuietly();
     // Turns the filter off and shows every row: what is left when the shown rows cannot be held.
     void ShowAllRows();
 
@@ -120,6 +131,7 @@ private:
     void KeepFirstRowShown();
 
     grid::TGridTable& m_table;
+    std::function<std::unique_ptr<csv::IProgress>()> m_refilterProgress;
     std::optional<grid::TRowFilter> m_filter;
     std::vector<int> m_shown; // with a filter: the table's model rows shown, ascending
     std::uint64_t m_cellsGivenUp = 0;

@@ -22,8 +22,10 @@ void TRowFilterModel::WatchTable()
     connect(&m_table, &grid::TGridTable::ShapeChanging, this, &TRowFilterModel::ShapeChanging);
     connect(&m_table, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); });
     connect(&m_table, &QAbstractItemModel::modelReset, this, [this] {
-        FilterAgainQuietly();
+        const bool kept = FilterAgainQuietly();
         endResetModel();
+        if (!kept)
+            emit FilterDropped();
     });
     connect(&m_table, &QAbstractItemModel::dataChanged, this, &TRowFilterModel::CellsChanged);
     connect(&m_table, &QAbstractItemModel::headerDataChanged, this,
@@ -178,7 +180,7 @@ void TRowFilterModel::LayoutChanging(QAbstractItemModel::LayoutChangeHint hint)
 
 void TRowFilterModel::LayoutChanged(QAbstractItemModel::LayoutChangeHint hint)
 {
-    FilterAgainQuietly();
+    const bool kept = FilterAgainQuietly();
     QModelIndexList to;
     to.reserve(m_layoutSource.size());
     for (const QPersistentModelIndex& source : m_layoutSource)
@@ -187,6 +189,8 @@ void TRowFilterModel::LayoutChanged(QAbstractItemModel::LayoutChangeHint hint)
     m_layoutFrom.clear();
     m_layoutSource.clear();
     emit layoutChanged({}, hint);
+    if (!kept)
+        emit FilterDropped();
 }
 
 void TRowFilterModel::Refilter()
@@ -258,6 +262,7 @@ void TRowFilterModel::ShowAllRows()
     beginResetModel();
     DropFilter();
     endResetModel();
+    emit FilterDropped();
 }
 
 void TRowFilterModel::HideRow(int sourceRow)

@@ -13,6 +13,7 @@
 
 #include "GridTestSupport.h"
 #include "tests/support/PythonCodec.h"
+#include "tests/support/RecordingProgress.h"
 #include "csv/FileFaults.h"
 #include "text/EncodingGuess.h"
 #include "text/EncodingStream.h"
@@ -383,6 +384,23 @@ TEST(ChosenEncoding, AFileNotInItIsRefusedAndTheTableStays)
     EXPECT_EQ(ErrorMessage<EGridError>([&] { LoadGridFromFile(table, name, ',', text::EncodingNamed("Windows-1252")); }),
               GridMessages::FileNotInEncoding(name, "Windows-1252", 7));
     EXPECT_EQ(TableOf(table), (testing_support::Table{{"kept"}}));
+}
+
+// The check reports its rows up to the whole table and stops at a cancel.
+TEST(Unencodable, TheCheckReportsItsRowsAndCanBeCancelled)
+{
+    TGridTable table;
+    testing_support::Table cells;
+    for (int row = 0; row < 3000; ++row)
+        cells.push_back({"München", std::to_string(row)});
+    Fill(table, cells);
+    const text::TTextEncoding windows1252 = *text::EncodingNamed("Windows-1252");
+    quillon::testing::TRecordingProgress progress;
+    EXPECT_EQ(FindUnencodableCell(table, windows1252, progress), std::nullopt);
+    EXPECT_TRUE(quillon::testing::RanToItsTotal(progress.Reports()));
+
+    quillon::testing::TRecordingProgress cancelling(2);
+    EXPECT_THROW((void)FindUnencodableCell(table, windows1252, cancelling), csv::ECancelled);
 }
 
 TEST(Unencodable, TheFirstCellAnEncodingCannotCarryIsFound)

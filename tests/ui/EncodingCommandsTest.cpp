@@ -126,6 +126,25 @@ TEST_F(EncodingCommands, ANewTableHasNoFileToReopen)
     EXPECT_TRUE(m_form.Action(QStringLiteral("MenuItemReopenUTF8"))->isEnabled());
 }
 
+// The cells are checked under the save's progress; a cancel there is no save: no question,
+// the file as it was, the table still changed.
+TEST_F(EncodingCommands, CancellingTheCheckOfTheCellsSavesNothing)
+{
+    const QString path = Windows1252File();
+    const std::string original = ReadBytes(path);
+    Load(path);
+    Table().SetCells(1, 2, "Jena");
+    m_dialogs.ClearProgresses();
+    m_dialogs.PlanProgress(1);
+    m_form.MenuItemSaveClick();
+    ASSERT_EQ(m_dialogs.Progresses().size(), 1U);
+    EXPECT_EQ(m_dialogs.Progresses()[0].Label, "Saving cities.csv");
+    EXPECT_TRUE(m_dialogs.Progresses()[0].Cancelled);
+    EXPECT_THAT(Log(m_dialogs), IsEmpty());
+    EXPECT_EQ(ReadBytes(path), original);
+    EXPECT_TRUE(Modified());
+}
+
 TEST_F(EncodingCommands, KeepLineEndingsSavesLfFilesWithLf)
 {
     const std::string lf = "a,\"b\nc\"\nd,e\n";

@@ -144,6 +144,25 @@ TEST_F(FilterCommands, ACancelledFilterKeepsTheRowsShown)
     EXPECT_EQ(m_form.FilterBar1().CountText(), "2 of 5 rows");
 }
 
+// A sort filters the rows again under the same progress; cancelled, the filter goes off, every
+// row is shown and the bar says so until the next filter.
+TEST_F(FilterCommands, ACancelledRefilterTurnsTheFilterOffAndSaysSo)
+{
+    Filter("paid");
+    ASSERT_EQ(ShownIds(), (std::vector<std::string>{"1", "4"}));
+    m_dialogs.ClearProgresses();
+    m_dialogs.PlanProgress(1);
+    Table().PermuteRows(1, {4, 3, 2, 1, 0});
+    ASSERT_EQ(m_dialogs.Progresses().size(), 1U);
+    EXPECT_EQ(m_dialogs.Progresses()[0].Label, "Filtering");
+    EXPECT_TRUE(m_dialogs.Progresses()[0].Cancelled);
+    EXPECT_EQ(ShownIds(), (std::vector<std::string>{"5", "4", "3", "2", "1"}));
+    EXPECT_EQ(m_form.FilterBar1().CountText(), "Filter off: all rows shown");
+    Filter("open");
+    EXPECT_EQ(ShownIds(), (std::vector<std::string>{"5", "3", "2"}));
+    EXPECT_EQ(m_form.FilterBar1().CountText(), "3 of 5 rows");
+}
+
 // Remove duplicate rows under a filter compares the rows shown only.
 TEST_F(FilterCommands, RemoveDuplicateRowsTakesOnlyShownRows)
 {

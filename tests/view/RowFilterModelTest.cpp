@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
+
 #include "FailingAllocations.h"
+#include "tests/support/RecordingProgress.h"
 #include "tests/grid/GridTestSupport.h"
 #include "grid/GridFile.h"
 #include "grid/changes/ChangeStepScope.h"
@@ -279,6 +282,72 @@ TEST_P(FilteredChanges, TellTheShownRowsTheyTouchAndResetOnlyForANewTable)
 
 INSTANTIATE_TEST_SUITE_P(UserActions, FilteredChanges, ::testing::ValuesIn(UserChanges),
                          [](const ::testing::TestParamInfo<TFilteredChange>& info) { return info.param.Name; });
+
+// Filtering again is a long run on a big table: it reports to the progress it is given, and
+// a cancel there turns the filter off and shows every row rather than part of a row set.
+struct TRefilterCase {
+    const char* Name;
+    std::function<void(TGridTable&)> Change;
+    Names ShownAfter; // every row, in the order the change left them
+};
+
+void PrintTo(const TRefilterCase& change, std::ostream* os)
+{
+    *os << change.Name;
+}
+
+const TRefilterCase RefilterCases[] = {
+    {"MoveARow", [](TGridTable& table) { table.MoveLines(TAxis::Rows, 5, 1, 1); },
+     {"Ella", "Anna", "Bert", "Cleo", "Dirk"}},
+    {"Sort", [](TGridTable& table) { table.PermuteRows(1, {4, 3, 2, 1, 0}); }, {"Ella", "Dirk", "Cleo", "Bert", "Anna"}},
+    {"TheHeaderRowBecomesARow", [](TGridTable& table) { table.SetFixedRows(0); },
+     {"name", "Anna", "Bert", "Cleo", "Dirk", "Ella"}},
+    {"ANewTable", [](TGridTable& table) { Fill(table, {{"x"}, {"köln"}, {"y"}}); }, {"köln", "y"}},
+};
+
+class CancelledRefilter : public RowFilterModel, public ::testing::WithParamInterface<TRefilterCase> {};
+
+TEST_P(CancelledRefilter, TurnsTheFilterOffAndShowsEveryRow)
+{
+    filter.SetRowFilter(TRowFilter{"köln", 1});
+    ASSERT_EQ(ShownNames(), (Names{"Anna", "Cleo", "Ella"}));
+    int started = 0;
+    filter.SetRefilterProgress([&started] {
+        ++started;
+        return std::make_unique<testing::TRecordingProgress>(1);
+    });
+    const QSignalSpy dropped(&filter, &TRowFilterModel::FilterDropped);
+    GetParam().Change(table);
+    EXPECT_EQ(started, 1);
+    EXPECT_FALSE(filter.IsFiltered());
+    EXPECT_EQ(ShownNames(), GetParam().ShownAfter);
+    EXPECT_EQ(dropped.count(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(UserActions, CancelledRefilter, ::testing::ValuesIn(RefilterCases),
+                         [](const ::testing::TestParamInfo<TRefilterCase>& info) { return info.param.Name; });
+
+// Run to its end, filtering again reports its rows and keeps the filter.
+TEST_F(RowFilterModel, FilteringAgainReportsItsRows)
+{
+    filter.SetRowFilter(TRowFilter{"köln", 1});
+    testing::TReports reports;
+    filter.SetRefilterProgress([&reports] {
+        class TKeeping final : public csv::IProgress {
+        public:
+            explicit TKeeping(testing::TReports& reports) : m_reports(reports) {}
+            void Advance(std::uint64_t done, std::uint64_t total) override { m_reports.emplace_back(done, total); }
+
+        private:
+            testing::TReports& m_reports;
+        };
+        return std::make_unique<TKeeping>(reports);
+    });
+    table.PermuteRows(1, {1, 0, 2, 3, 4});
+    EXPECT_TRUE(filter.IsFiltered());
+    EXPECT_EQ(ShownNames(), (Names{"Anna", "Cleo", "Ella"}));
+    EXPECT_FALSE(reports.empty());
+}
 
 } // namespace
 } // namespace quillon::view
