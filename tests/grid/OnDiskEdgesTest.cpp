@@ -153,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<WidenCase>& info) { return std::string(info.param.name); });
 
 // The walk takes each batch only once the threads have read every batch they have room for:
-// the slotCount are used again and again, and no batch is written over while the walk holds it.
+// the slots are used again and again, and no batch is written over while the walk holds it.
 TEST(OnDiskEdges, AReadAheadFasterThanItsWalkGivesEveryRowOnceInOrder)
 {
     TempFolder dir;
@@ -176,7 +176,7 @@ TEST(OnDiskEdges, AReadAheadFasterThanItsWalkGivesEveryRowOnceInOrder)
     std::condition_variable read;
     std::size_t filled = 0;
     std::size_t done = 0;      // batches the walk is done with: all it took but the one it holds
-    std::size_t mostAhead = 0; // batches read beyond those
+    std::size_t mostAhead = 0; // batches read beyond those the walk is done with
     // On a thread of its own: a batch written over before the walk took it is never given,
     // and the walk would wait for it forever.
     auto walk = std::async(std::launch::async, [&] {
