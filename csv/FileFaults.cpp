@@ -19,6 +19,7 @@ std::atomic<std::uint64_t> g_readLimit{TFileFaults::Never};
 std::atomic<bool> g_refuseTemporaryFiles{false};
 std::atomic<bool> g_refuseNamelessFiles{false};
 std::atomic<bool> g_ownerBitsOnly{false};
+std::atomic<bool> g_failSyncs{false};
 
 // How many of `count` bytes at the descriptor's offset lie before `limit`; -1 with `error` in
 // errno when none do.
@@ -40,7 +41,7 @@ TFileFaults::TFileFaults(TLimits limits)
     : m_previous{g_writeLimit.exchange(limits.FailWritesPast), g_readLimit.exchange(limits.FailReadsPast),
                  g_refuseTemporaryFiles.exchange(limits.RefuseTemporaryFiles),
                  g_refuseNamelessFiles.exchange(limits.RefuseNamelessFiles),
-                 g_ownerBitsOnly.exchange(limits.OwnerBitsOnly)}
+                 g_ownerBitsOnly.exchange(limits.OwnerBitsOnly), g_failSyncs.exchange(limits.FailSyncs)}
 {
 }
 
@@ -51,6 +52,16 @@ TFileFaults::~TFileFaults()
     g_refuseTemporaryFiles = m_previous.RefuseTemporaryFiles;
     g_refuseNamelessFiles = m_previous.RefuseNamelessFiles;
     g_ownerBitsOnly = m_previous.OwnerBitsOnly;
+    g_failSyncs = m_previous.FailSyncs;
+}
+
+int TFileFaults::Sync(int fd)
+{
+    if (g_failSyncs.load(std::memory_order_relaxed)) {
+        errno = EIO;
+        return -1;
+    }
+    return ::fsync(fd);
 }
 
 ssize_t TFileFaults::Write(int fd, const void* data, std::size_t count)

@@ -32,6 +32,9 @@ public:
         // Whether this process may write a file is told by the file's owner bits alone, as
         // for its owner without root's privilege.
         bool OwnerBitsOnly = false;
+        // Flushing a file to disk (fsync) fails with EIO, as when the disk reports a fault
+        // only once the written bytes are to reach it.
+        bool FailSyncs = false;
     };
 
     explicit TFileFaults(TLimits limits);
@@ -43,6 +46,8 @@ public:
     // ::write and ::read at the descriptor's current offset, with the limits in force applied.
     static ssize_t Write(int fd, const void* data, std::size_t count);
     static ssize_t Read(int fd, void* data, std::size_t count);
+    // ::fsync, failing as the limits in force say.
+    static int Sync(int fd);
     // open(folder, O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600): a new file in `folder` that has no
     // name yet, for the file that is to replace one there. The environment variable
     // QUILLON_NO_NAMELESS_FILES refuses them too, for the tests that run the program itself.

@@ -206,7 +206,7 @@ void TFileStream::Flush()
 void TFileStream::Sync()
 {
     Flush();
-    if (::fsync(m_fd) != 0)
+    if (TFileFaults::Sync(m_fd) != 0)
         FailWriting(-1);
 }
 

@@ -13,19 +13,14 @@
 #include "csv/TableLimits.h"
 #include "csv/ViewStream.h"
 #include "grid/GridMessages.h"
+#include "grid/OnDiskBuffers.h"
 
 namespace quillon::grid {
 
-namespace {
-
-// The pass reads the file in blocks of this size: few calls, and the progress moves often.
-constexpr std::size_t ScanBlock = 4 * 1024 * 1024;
-
-} // namespace
-
 TFileRowIndex::TFileRowIndex(const std::string& fileName, const csv::TCSVHandler& dialect, std::uint64_t origin,
                              TScanLater)
-    : m_fileName(fileName), m_boundaries(dialect), m_origin(origin), m_scanned(origin)
+    : m_fileName(fileName), m_boundaries(dialect), m_origin(origin), m_scanned(origin),
+      m_scanBlock(TOnDiskBuffers::InForce().ScanBlock)
 {
     m_parser.TakeSettings(dialect);
     Open();
@@ -64,9 +59,9 @@ bool TFileRowIndex::ScanMore(std::uint64_t blocks)
 {
     const std::uint64_t size = FileBytes();
     if (!m_block && !m_complete)
-        m_block.reset(new char[ScanBlock]);
+        m_block.reset(new char[m_scanBlock]);
     for (; blocks > 0 && m_scanned < size; --blocks) {
-        const auto length = static_cast<std::size_t>(std::min<std::uint64_t>(ScanBlock, size - m_scanned));
+        const auto length = static_cast<std::size_t>(std::min<std::uint64_t>(m_scanBlock, size - m_scanned));
         ReadExactly(m_fd, m_block.get(), length, m_scanned);
         m_boundaries.Scan({m_block.get(), length}, m_scanned, m_starts);
         if (m_scanned == std::min(m_origin, size) && length < size - m_scanned)

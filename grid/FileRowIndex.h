@@ -41,7 +41,7 @@ public:
     TFileRowIndex(const TFileRowIndex&) = delete;
     TFileRowIndex& operator=(const TFileRowIndex&) = delete;
 
-    // Indexes up to `blocks` more blocks of 4 MiB; true once the whole file is indexed.
+    // Indexes up to `blocks` more blocks (of 4 MiB, TOnDiskBuffers); true once the whole file is indexed.
     bool ScanMore(std::uint64_t blocks = 1);
     [[nodiscard]] bool Complete() const { return m_complete; }
     // The bytes indexed so far, of FileBytes().
@@ -139,6 +139,8 @@ private:
     csv::TRowBoundaries m_boundaries;
     std::uint64_t m_origin;
     std::uint64_t m_scanned;
+    // The pass reads blocks of this size: few calls, and the progress moves often.
+    std::size_t m_scanBlock;
     std::unique_ptr<char[]> m_block; // while the pass goes on
     bool m_complete = false;
     // What the file's name leads to: the file indexed, or the table's last save.

@@ -3,16 +3,10 @@
 #include <algorithm>
 #include <utility>
 
+#include "grid/OnDiskBuffers.h"
 #include "grid/model/RowStore.h"
 
 namespace quillon::grid {
-
-namespace {
-
-// Batches read ahead for each thread, beyond the one the walk looks at.
-constexpr std::size_t SlotsPerThread = 2;
-
-} // namespace
 
 unsigned TRowReadAhead::ThreadsToUse()
 {
@@ -23,7 +17,7 @@ unsigned TRowReadAhead::ThreadsToUse()
 TRowReadAhead::TRowReadAhead(const TRowStore& rows, std::size_t first, unsigned threads, TBatchWork work,
                              std::uint64_t fileRowsEnd)
     : m_rows(rows), m_work(std::move(work)), m_fileRowsEnd(fileRowsEnd),
-      m_slots(SlotsPerThread * std::max(threads, 1U) + 1), m_nextRow(first)
+      m_slots(TOnDiskBuffers::InForce().SlotsPerThread * std::max(threads, 1U) + 1), m_nextRow(first)
 {
     if (threads == 0) {
         m_reader.emplace(*rows.File());

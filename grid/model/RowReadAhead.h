@@ -83,7 +83,8 @@ private:
     std::uint64_t m_fileRowsEnd;
     std::mutex m_mutex;
     std::condition_variable m_changed;
-    // Batches claimed by a thread, at most m_slots.size() ahead of those given out.
+    // Batches claimed by a thread, at most m_slots.size() ahead of those given out: for each
+    // thread SlotsPerThread (TOnDiskBuffers) read ahead, and the one the walk looks at.
     std::vector<TSlot> m_slots;
     std::size_t m_claimed = 0;
     std::size_t m_given = 0;    // batches given to the walk

@@ -9,14 +9,11 @@
 
 #include "csv/HugePages.h"
 #include "grid/FileRowIndex.h"
+#include "grid/OnDiskBuffers.h"
 
 namespace quillon::grid {
 
 namespace {
-
-// A row that follows the page read last starts a page this long; a row met out of order is
-// read alone, so that a sorted table does not read hundreds of rows for each.
-constexpr std::uint64_t WalkPageRows = 512;
 
 // Grows `list` geometrically before an insert, so that the insert itself cannot fail and
 // repeated inserts stay cheap.
@@ -106,7 +103,10 @@ const TRowStore::TPage& TRowStore::ReadPage(std::uint64_t fileRow) const
     }
     TPage& page = *std::min_element(m_pages.begin(), m_pages.end(),
                                     [](const TPage& a, const TPage& b) { return a.LastUse < b.LastUse; });
-    const std::uint64_t count = fileRow == m_readEnd ? std::min(WalkPageRows, m_file->RowCount() - fileRow) : 1;
+    // A row that follows the page read last starts a page of WalkPageRows; a row met out of
+    // order is read alone, so that a sorted table does not read hundreds of rows for each.
+    const std::uint64_t pageRows = TOnDiskBuffers::InForce().WalkPageRows;
+    const std::uint64_t count = fileRow == m_readEnd ? std::min(pageRows, m_file->RowCount() - fileRow) : 1;
     page.LastUse = 0;
     page.Rows.clear();
     page.Rows.reserve(static_cast<std::size_t>(count));
@@ -136,10 +136,10 @@ const csv::TCSVRow& TRowStore::ShownFileRow(const csv::TCSVRow& cells, bool asIn
 
 std::size_t TRowStore::BatchEnd(std::size_t begin) const
 {
-    // About 100 KB of a usual file, split while it is still in the processor's cache; a few
-    // rows of a file of long ones.
-    constexpr std::size_t BatchRows = 1024;
-    constexpr std::uint64_t BatchBytes = 256 * 1024;
+    // About 100 KB of a usual file (1024 rows, at most 256 KiB), split while it is still in the
+    // processor's cache; a few rows of a file of long ones.
+    const std::size_t BatchRows = TOnDiskBuffers::InForce().BatchRows;
+    const std::uint64_t BatchBytes = TOnDiskBuffers::InForce().BatchBytes;
     std::uint64_t bytes = 0;
     std::size_t end = begin;
     while (end < m_places.size() && end - begin < BatchRows && bytes < BatchBytes) {
