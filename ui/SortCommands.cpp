@@ -50,11 +50,10 @@ void TSortCommands::SortBy(const grid::TSortKeys& keys)
     grid::TGridTable& table = m_grid.Table();
     const int first = table.FixedRows();
     // A stable sort of row positions, applied once: rows with equal keys keep their order.
-    std::vector<int> order;
-    {
-        const auto progress = m_dialogs.StartProgress(Messages::SortingProgress);
-        order = grid::SortedRowOrder(table.Rows(), first, keys, *progress);
-    }
+    // The dialog stays up while the table takes the new order: a second or so at a hundred
+    // million rows, which would otherwise freeze the window after it closed.
+    const auto progress = m_dialogs.StartProgress(Messages::SortingProgress);
+    std::vector<int> order = grid::SortedRowOrder(table.Rows(), first, keys, *progress);
     if (std::is_sorted(order.begin(), order.end()))
         return; // already in order: nothing to undo
     const grid::TChangeStepScope step(table, Messages::SortStep);

@@ -259,6 +259,21 @@ TEST_F(ProgressCommands, NoOtherCommandRunsWhileOneWorks)
     EXPECT_EQ(ReadBytes(m_form.State().CurrentFileName), saved.substr(0, second) + ",,\r\n" + saved.substr(second));
 }
 
+// A sort's dialog stays up while the table takes the new order, which at a hundred million
+// rows takes about a second: the window never stands still without it.
+TEST_F(ProgressCommands, TheSortsDialogStaysUpWhileTheRowsTakeTheirOrder)
+{
+    std::optional<bool> openWhileReordered;
+    QObject::connect(&Table(), &grid::TGridTable::RowsReordered, &m_form, [&] {
+        openWhileReordered = !m_dialogs.Progresses().empty() && !m_dialogs.Progresses().back().Ended;
+    });
+    Trigger("MenuItemSortColumn");
+
+    EXPECT_EQ(History().UndoText(), QStringLiteral("Sort"));
+    ASSERT_EQ(openWhileReordered, std::optional<bool>(true));
+    EXPECT_TRUE(m_dialogs.Progresses().back().Ended);
+}
+
 // The user's ways to cancel in the dialog.
 struct CancelWayCase {
     const char* Name;
