@@ -44,7 +44,7 @@ void TExportCommands::Export()
     const int type = choice->FilterIndex;
     if (type >= Html && type <= Xlsx
         && (!QFileInfo::exists(choice->FileName)
-            || m_dialogs.Ask(Messages::OverwriteQuestion(choice->FileName), Messages::SaveAsCaption, false, TAnswer::Yes)
+            || m_dialogs.Ask(Messages::OverwriteQuestion(choice->FileName), Messages::SaveAsCaption, false)
                    == TAnswer::Yes)) {
         const std::string fileName = choice->FileName.toStdString();
         const grid::TGridTable& table = m_grid.Table();

@@ -51,7 +51,7 @@ bool TFileCommands::ConfirmDiscard()
         return true;
     const QString name =
         m_state.CurrentFileName.isEmpty() ? Messages::UntitledName : QFileInfo(m_state.CurrentFileName).fileName();
-    switch (m_dialogs.Ask(Messages::SaveChangesQuestion(name), Messages::ConfirmationCaption, true, TAnswer::Yes)) {
+    switch (m_dialogs.Ask(Messages::SaveChangesQuestion(name), Messages::ConfirmationCaption, true)) {
     case TAnswer::Yes:
         return Save();
     case TAnswer::No:
@@ -75,21 +75,17 @@ void TFileCommands::BeginJournal()
     if (m_journal == nullptr)
         return;
     const grid::TGridTable& table = m_grid.Table();
-    view::TJournalBase base;
-    base.HeaderRow = table.HeaderRowOn();
     const std::string fileName = m_state.CurrentFileName.toStdString();
     // The file as read or as last written: a change by another program since then is one the
     // journal's changes were not made on.
     const std::optional<grid::TFileIdentity> identity =
         m_version.FileName() == fileName ? m_version.Identity() : std::nullopt;
+    view::TJournalBase base;
     if (!fileName.empty() && identity) {
-        base.FileName = fileName;
-        base.Identity = *identity;
-        base.Delimiter = m_state.CurrentDelimiter;
-        base.Encoding = table.Format().Encoding;
-        base.KeepLineEndings = m_state.KeepLineEndings;
+        base = view::TJournalBase::OfFile(fileName, *identity, table, m_state.CurrentDelimiter, m_state.KeepLineEndings);
     } else if (const csv::TRowList* rows = table.Rows().InMemory()) {
         // A table of no file is held whole: a new one is a few empty rows.
+        base.HeaderRow = table.HeaderRowOn();
         base.ColCount = table.ColCount();
         base.Format = table.Format();
         base.Rows = *rows;
@@ -238,7 +234,7 @@ bool TFileCommands::ConfirmLeavingOut(const grid::EFileCutShort& cut, const QStr
 
 bool TFileCommands::ConfirmSaveAsInstead(const grid::ENotWrittenInPlace& refused, const QString& caption)
 {
-    return m_dialogs.Ask(Messages::SaveAsInsteadQuestion(refused.what()), caption, false, TAnswer::Yes) == TAnswer::Yes;
+    return m_dialogs.Ask(Messages::SaveAsInsteadQuestion(refused.what()), caption, false) == TAnswer::Yes;
 }
 
 void TFileCommands::Open()
@@ -330,7 +326,7 @@ bool TFileCommands::SaveAs(const std::optional<text::TTextEncoding>& encoding, g
     // Until the file is written, the table keeps its file and delimiter, so a later Save
     // never writes the old file in a format the user did not save it in.
     if (QFileInfo::exists(choice->FileName)
-        && m_dialogs.Ask(Messages::OverwriteQuestion(choice->FileName), Messages::SaveAsCaption, false, TAnswer::Yes)
+        && m_dialogs.Ask(Messages::OverwriteQuestion(choice->FileName), Messages::SaveAsCaption, false)
                != TAnswer::Yes)
         return false;
     // Yes to the question above is the user's word to replace whatever is there.

@@ -93,7 +93,7 @@ TFormMain::TFormMain(IDialogs& dialogs, const QString& settingsPath, IUrlOpener&
         const QString question = Messages::EditLargeCellQuestion(
             english.formattedDataSize(static_cast<qint64>(bytes), 1, QLocale::DataSizeSIFormat),
             english.toString(static_cast<qulonglong>(lines)));
-        return m_dialogs.Ask(question, Messages::ConfirmationCaption, false, TAnswer::Yes) == TAnswer::Yes;
+        return m_dialogs.Ask(question, Messages::ConfirmationCaption, false) == TAnswer::Yes;
     });
     // Every command that can make a step too large for the undo history asks here, No first.
     m_grid->SetOnLargeStep([this] {

@@ -57,7 +57,7 @@ void TLineCommands::Remove(TAxis axis)
     const auto [first, last] = SelectedSpan(axis);
     if (last < first || table.LineCount(axis) == 0)
         return;
-    if (m_dialogs.Ask(Messages::RemoveLinesQuestion(axis, first, last), Messages::ConfirmationCaption, false, TAnswer::Yes)
+    if (m_dialogs.Ask(Messages::RemoveLinesQuestion(axis, first, last), Messages::ConfirmationCaption, false)
         != TAnswer::Yes)
         return;
     // Under a row filter only the shown rows of the selection go, run by run from the last.

@@ -127,15 +127,15 @@ bool TRecoveryCommands::Recover(TLeftJournal& left, bool fileAsItWas)
 {
     grid::TGridTable& table = m_grid.Table();
     const view::TJournalBase& base = left.Base;
-    if (base.OfFile() && QFileInfo::exists(QString::fromStdString(base.FileName))) {
+    const bool onFile = base.OfFile() && QFileInfo::exists(QString::fromStdString(base.FileName));
+    if (onFile) {
         m_files.LoadAsOpened(base);
     } else {
         csv::TRowList rows = base.Rows;
         table.AdoptRows(std::move(rows), base.ColCount, base.Format);
         m_grid.History().SetClean();
-        m_files.LeaveFile();
     }
-    if (!fileAsItWas)
+    if (!onFile || !fileAsItWas)
         m_files.LeaveFile();
     m_journal.SetRecording(false);
     table.SetFixedRows(base.HeaderRow ? 1 : 0);

@@ -44,7 +44,7 @@ void TSnapshotCommands::TakeSnapshot()
     if (!choice)
         return;
     if (QFileInfo::exists(choice->FileName)
-        && m_dialogs.Ask(Messages::OverwriteQuestion(choice->FileName), Messages::ConfirmationCaption, false, TAnswer::Yes)
+        && m_dialogs.Ask(Messages::OverwriteQuestion(choice->FileName), Messages::ConfirmationCaption, false)
                != TAnswer::Yes)
         return;
     SavePicture(picture, choice->FileName, choice->FilterIndex == JpegType ? "JPG" : "BMP");

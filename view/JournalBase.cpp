@@ -12,16 +12,23 @@ constexpr std::uint8_t FileKind = 0;
 constexpr std::uint8_t TableKind = 1;
 } // namespace
 
-TJournalBase TJournalBase::OfOpenedFile(const std::string& fileName, const grid::TGridTable& table, char delimiter)
+TJournalBase TJournalBase::OfFile(const std::string& fileName, const grid::TFileIdentity& identity,
+                                  const grid::TGridTable& table, char delimiter, bool keepLineEndings)
 {
     TJournalBase base;
     base.FileName = fileName;
-    base.Identity = grid::TFileIdentity::OfPath(fileName).value_or(grid::TFileIdentity{});
+    base.Identity = identity;
     base.Delimiter = delimiter;
     base.Encoding = table.Format().Encoding;
     base.HeaderRow = table.HeaderRowOn();
-    base.KeepLineEndings = table.Format().CellLineBreaksAsRead;
+    base.KeepLineEndings = keepLineEndings;
     return base;
+}
+
+TJournalBase TJournalBase::OfOpenedFile(const std::string& fileName, const grid::TGridTable& table, char delimiter)
+{
+    return OfFile(fileName, grid::TFileIdentity::OfPath(fileName).value_or(grid::TFileIdentity{}), table, delimiter,
+                  table.Format().CellLineBreaksAsRead);
 }
 
 bool TJournalBase::HoldsText() const

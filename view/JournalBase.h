@@ -27,7 +27,10 @@ struct TJournalBase {
     text::TTextFormat Format;
     csv::TRowList Rows;
 
-    // The file as it is now, just read into `table` with `delimiter`.
+    // The file `table` was read from with `delimiter`, in its version `identity`.
+    [[nodiscard]] static TJournalBase OfFile(const std::string& fileName, const grid::TFileIdentity& identity,
+                                             const grid::TGridTable& table, char delimiter, bool keepLineEndings);
+    // The same for a file as it is now, just read (line breaks in cells as the table holds them).
     [[nodiscard]] static TJournalBase OfOpenedFile(const std::string& fileName, const grid::TGridTable& table,
                                                    char delimiter);
 

@@ -51,8 +51,7 @@ TJournalWriter::~TJournalWriter()
     }
     m_wake.notify_one();
     m_thread.join();
-    if (m_fd >= 0)
-        ::close(m_fd);
+    CloseFile();
 }
 
 void TJournalWriter::Enqueue(TJob job)
@@ -127,12 +126,18 @@ void TJournalWriter::Fail(const std::string& what)
     m_failure = what + ": " + std::strerror(errno) + " (" + m_path + ")";
 }
 
+void TJournalWriter::CloseFile()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+}
+
 bool TJournalWriter::Do(TJob& job)
 {
     switch (job.Kind) {
     case TJobKind::Create: {
-        if (m_fd >= 0)
-            ::close(m_fd);
+        CloseFile();
         m_path = job.Path;
         std::error_code ignored;
         std::filesystem::create_directories(std::filesystem::path(m_path).parent_path(), ignored);
@@ -145,8 +150,7 @@ bool TJournalWriter::Do(TJob& job)
         return true;
     }
     case TJobKind::Adopt:
-        if (m_fd >= 0)
-            ::close(m_fd);
+        CloseFile();
         m_fd = job.Fd;
         m_path = job.Path;
         ::lseek(m_fd, 0, SEEK_END);
@@ -163,10 +167,8 @@ bool TJournalWriter::Do(TJob& job)
     case TJobKind::Remove:
         if (!job.Path.empty())
             ::unlink(job.Path.c_str());
-        if (m_fd >= 0 && job.Path == m_path) {
-            ::close(m_fd);
-            m_fd = -1;
-        }
+        if (job.Path == m_path)
+            CloseFile();
         return false;
     }
     return false;

@@ -56,6 +56,7 @@ private:
     // On the thread: true when bytes went into the file.
     bool Do(TJob& job);
     void Fail(const std::string& what);
+    void CloseFile();
 
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;

@@ -4,7 +4,7 @@
 #include <QDateTime>
 #include <QDir>
 
-#include "grid/changes/TableChange.h"
+#include "grid/changes/RecordedChange.h"
 #include "grid/model/RecordBytes.h"
 #include "view/JournalFile.h"
 
@@ -23,7 +23,14 @@ TRecoveryJournal::TRecoveryJournal(QString folder) : m_folder(std::move(folder))
 
 TRecoveryJournal::~TRecoveryJournal()
 {
+    LetFileGo();
+}
+
+void TRecoveryJournal::LetFileGo()
+{
     m_writer.Remove(m_path.toStdString());
+    m_path.clear();
+    m_pending.reset();
 }
 
 QString TRecoveryJournal::DefaultFolder()
@@ -37,23 +44,18 @@ QString TRecoveryJournal::DefaultFolder()
 
 void TRecoveryJournal::Begin(TJournalBase base)
 {
-    m_writer.Remove(m_path.toStdString());
-    m_pending.reset();
+    LetFileGo();
     ++m_generation;
     m_active = true;
-    m_fileMade = false;
     m_records = 0;
-    m_path.clear();
     m_baseBytes = JournalFile::Framed(
         JournalFile::Payload(JournalFile::TRecordKind::Base, Now(), true, base.Encode()));
 }
 
 void TRecoveryJournal::Continue(int fd, const QString& path, int records)
 {
-    m_writer.Remove(m_path.toStdString());
-    m_pending.reset();
+    LetFileGo();
     m_active = true;
-    m_fileMade = true;
     m_records = records;
     m_path = path;
     m_writer.Adopt(fd, path.toStdString());
@@ -61,43 +63,37 @@ void TRecoveryJournal::Continue(int fd, const QString& path, int records)
 
 void TRecoveryJournal::Remove()
 {
-    m_writer.Remove(m_path.toStdString());
-    m_pending.reset();
+    LetFileGo();
     m_active = false;
-    m_fileMade = false;
-    m_path.clear();
 }
 
 void TRecoveryJournal::MakeFileNow()
 {
-    if (m_active && !m_fileMade)
+    if (m_active && m_path.isEmpty())
         MakeFile();
 }
 
 void TRecoveryJournal::MakeFile()
 {
-    {
-        static int made = 0;
-        m_path = QStringLiteral("%1/quillon-%2-%3-%4.journal")
-                     .arg(m_folder)
-                     .arg(QCoreApplication::applicationPid())
-                     .arg(Now())
-                     .arg(++made);
-        std::string first(JournalFile::Header);
-        first += m_baseBytes;
-        m_writer.Create(m_path.toStdString(), std::move(first));
-        m_fileMade = true;
-    }
+    static int made = 0;
+    m_path = QStringLiteral("%1/quillon-%2-%3-%4.journal")
+                 .arg(m_folder)
+                 .arg(QCoreApplication::applicationPid())
+                 .arg(Now())
+                 .arg(++made);
+    std::string first(JournalFile::Header);
+    first += m_baseBytes;
+    m_writer.Create(m_path.toStdString(), std::move(first));
 }
 
-void TRecoveryJournal::Append(std::uint8_t kind, bool clean, const std::string& data)
+void TRecoveryJournal::Append(JournalFile::TRecordKind kind, bool clean, const std::string& data)
 {
-    AppendPayload(JournalFile::Payload(static_cast<JournalFile::TRecordKind>(kind), Now(), clean, data));
+    AppendPayload(JournalFile::Payload(kind, Now(), clean, data));
 }
 
 void TRecoveryJournal::AppendPayload(std::string payload)
 {
-    if (!m_fileMade)
+    if (m_path.isEmpty())
         MakeFile();
     m_writer.Append(std::move(payload));
     ++m_records;
@@ -145,26 +141,19 @@ void TRecoveryJournal::StepEnded()
 
 void TRecoveryJournal::HeaderRowSet(bool on)
 {
-    Append(static_cast<std::uint8_t>(JournalFile::TRecordKind::HeaderRow), m_isClean && m_isClean(),
-           std::string(1, on ? '\1' : '\0'));
+    Append(JournalFile::TRecordKind::HeaderRow, m_isClean && m_isClean(), std::string(1, on ? '\1' : '\0'));
 }
 
 void TRecoveryJournal::Moved(bool undo, bool clean)
 {
     if (Recording())
-        Append(static_cast<std::uint8_t>(undo ? JournalFile::TRecordKind::Undo : JournalFile::TRecordKind::Redo), clean,
-               {});
+        Append(undo ? JournalFile::TRecordKind::Undo : JournalFile::TRecordKind::Redo, clean, {});
 }
 
 void TRecoveryJournal::ChangeAboutToRun(const grid::TTableChange& change, bool undo)
 {
-    if (!m_pending)
-        return;
-    std::string record;
-    grid::TRecordWriter out(record);
-    if (!change.Encode(out, undo))
-        record.clear();
-    m_pending->Changes.push_back(std::move(record));
+    if (m_pending)
+        m_pending->Changes.push_back(grid::RecordOf(change, undo));
 }
 
 } // namespace quillon::view

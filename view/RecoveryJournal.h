@@ -10,6 +10,7 @@
 
 #include "grid/model/ChangeJournal.h"
 #include "view/JournalBase.h"
+#include "view/JournalFile.h"
 #include "view/JournalWriter.h"
 
 namespace quillon::grid {
@@ -78,19 +79,20 @@ private:
         std::vector<std::string> Changes;
         bool Older = false;
     };
-    void Append(std::uint8_t kind, bool clean, const std::string& data);
+    void Append(JournalFile::TRecordKind kind, bool clean, const std::string& data);
     void AppendPayload(std::string payload);
     void MakeFile();
+    // The journal's file goes (its name at once), and the step being written down with it.
+    void LetFileGo();
 
     QString m_folder;
     TJournalWriter m_writer;
     bool m_recording = true;
-    bool m_active = false;  // a base is set
-    bool m_fileMade = false;
+    bool m_active = false; // a base is set
     int m_generation = 0;
     int m_records = 0;
     std::string m_baseBytes;
-    QString m_path;
+    QString m_path; // empty until the file is made
     std::optional<TPendingStep> m_pending;
     std::function<bool()> m_isClean;
 };

@@ -15,8 +15,7 @@ void TCellsChange::Redo(TGridTable& table)
 bool TCellsChange::Encode(TRecordWriter& out, bool /*undo*/) const
 {
     out.Put(TChangeCode::CellsInRect);
-    for (const int bound : {m_range.Left, m_range.Top, m_range.Right, m_range.Bottom})
-        out.Put<std::int32_t>(bound);
+    out.PutRange(m_range);
     out.PutRow(m_texts);
     return true;
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "grid/changes/ChangeCode.h"
+#include "grid/changes/TableChange.h"
 #include "grid/model/GridTable.h"
 #include "grid/model/RecordBytes.h"
 
@@ -18,16 +19,6 @@ TAxis GetAxis(TRecordReader& in)
     return axis;
 }
 
-TCellRange GetRange(TRecordReader& in)
-{
-    TCellRange range;
-    range.Left = in.Get<std::int32_t>();
-    range.Top = in.Get<std::int32_t>();
-    range.Right = in.Get<std::int32_t>();
-    range.Bottom = in.Get<std::int32_t>();
-    return range;
-}
-
 std::vector<std::string> TextsOf(const csv::TCSVRow& row)
 {
     std::vector<std::string> texts;
@@ -39,17 +30,26 @@ std::vector<std::string> TextsOf(const csv::TCSVRow& row)
 
 } // namespace
 
+std::string RecordOf(const TTableChange& change, bool undo)
+{
+    std::string record;
+    TRecordWriter out(record);
+    if (!change.Encode(out, undo))
+        record.clear();
+    return record;
+}
+
 void MakeRecordedChange(TGridTable& table, std::string_view record)
 {
     TRecordReader in(record);
     switch (in.Get<TChangeCode>()) {
     case TChangeCode::CellsInRect: {
-        const TCellRange range = GetRange(in);
+        const TCellRange range = in.GetRange();
         table.SetRectTexts(range, TextsOf(in.GetRow()));
         break;
     }
     case TChangeCode::FillRect: {
-        const TCellRange range = GetRange(in);
+        const TCellRange range = in.GetRange();
         table.FillRect(range, in.GetText());
         break;
     }

@@ -9,6 +9,7 @@
 #include "grid/changes/ChangeCode.h"
 #include "grid/changes/ChangeStep.h"
 #include "grid/changes/ChangeStepScope.h"
+#include "grid/changes/RecordedChange.h"
 #include "grid/GridMessages.h"
 #include "grid/changes/LinesChange.h"
 #include "grid/MemoryRelease.h"
@@ -72,7 +73,7 @@ void TGridTable::BeginStep(const QString& name)
         if (m_recorder != nullptr)
             m_recorder->StepStarting();
         m_openStep = std::move(step);
-        if (m_journal != nullptr && m_journal->Recording())
+        if (Journalling())
             m_journal->StepBegun(name);
     }
     ++m_stepDepth;
@@ -83,7 +84,7 @@ void TGridTable::EndStep()
     if (m_stepDepth == 0 || --m_stepDepth > 0)
         return;
     std::unique_ptr<TChangeStep> step = std::move(m_openStep);
-    if (m_journal != nullptr && m_journal->Recording())
+    if (Journalling())
         m_journal->StepEnded();
     if (m_recorder != nullptr)
         m_recorder->StepFinished(std::move(step));
@@ -93,16 +94,18 @@ void TGridTable::Apply(std::unique_ptr<TTableChange> change, const char* name, s
 {
     const TChangeStepScope scope(*this, QString::fromLatin1(name));
     m_openStep->ReserveOneMore();
-    const bool journalled = m_journal != nullptr && m_journal->Recording();
-    if (journalled && record.empty()) {
-        TRecordWriter out(record);
-        if (!change->Encode(out, false))
-            record.clear();
-    }
+    const bool journalled = Journalling();
+    if (journalled && record.empty())
+        record = RecordOf(*change, false);
     change->Redo(*this);
     m_openStep->Add(std::move(change));
     if (journalled)
         m_journal->ChangeMade(std::move(record));
+}
+
+bool TGridTable::Journalling() const
+{
+    return m_journal != nullptr && m_journal->Recording();
 }
 
 void TGridTable::SetCells(int col, int row, std::string_view text)
@@ -164,11 +167,10 @@ void TGridTable::FillRect(TCellRange range, std::string_view text)
         block.AppendNewCell(text);
     // A column of millions of cells filled is one text in the journal, not millions.
     std::string record;
-    if (m_journal != nullptr && m_journal->Recording()) {
+    if (Journalling()) {
         TRecordWriter out(record);
         out.Put(TChangeCode::FillRect);
-        for (const int bound : {range.Left, range.Top, range.Right, range.Bottom})
-            out.Put<std::int32_t>(bound);
+        out.PutRange(range);
         out.PutText(text);
     }
     Apply(std::make_unique<TCellsChange>(range, std::move(block)),
@@ -223,7 +225,7 @@ void TGridTable::DuplicateLine(TAxis axis, int source, int index)
     // The copied column's cells may lie in the file: what was done, not what it copied, is
     // what the journal can make again.
     std::string record;
-    if (m_journal != nullptr && m_journal->Recording()) {
+    if (Journalling()) {
         TRecordWriter out(record);
         out.Put(TChangeCode::DuplicateLine);
         out.Put(axis);
@@ -313,7 +315,7 @@ void TGridTable::SetFixedRows(int count)
     if (count < 0 || count > 1)
         throw EGridError(GridMessages::FixedRowsTooMany);
     m_headerRowOn = count > 0;
-    if (m_journal != nullptr && m_journal->Recording())
+    if (Journalling())
         m_journal->HeaderRowSet(m_headerRowOn);
     SetFixedRowsQuietly(FixedRowsFor(RowCount()));
     emit FixedRowsChanged();

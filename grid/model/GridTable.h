@@ -172,6 +172,8 @@ private:
     // `record`, when given, is how the journal writes the change down instead of the change's
     // own record.
     void Apply(std::unique_ptr<TTableChange> change, const char* name, std::string record = {});
+    // A journal takes the changes down now.
+    [[nodiscard]] bool Journalling() const;
 
     // The storage operations the changes are made of. Each tells the view with one
     // notification pair. They record nothing.

@@ -8,6 +8,7 @@
 
 #include "csv/CSVRow.h"
 #include "grid/GridMessages.h"
+#include "grid/model/CellRange.h"
 #include "text/TextEncoding.h"
 
 namespace quillon::grid {
@@ -31,6 +32,11 @@ public:
     {
         Put<std::uint64_t>(text.size());
         m_bytes.append(text);
+    }
+    void PutRange(const TCellRange& range)
+    {
+        for (const int bound : {range.Left, range.Top, range.Right, range.Bottom})
+            Put<std::int32_t>(bound);
     }
     // Every cell of the row, as many as it holds.
     void PutRow(const csv::TCSVRow& row)
@@ -72,6 +78,15 @@ public:
     {
         const auto size = Get<std::uint64_t>();
         return Take(size);
+    }
+    [[nodiscard]] TCellRange GetRange()
+    {
+        TCellRange range;
+        range.Left = Get<std::int32_t>();
+        range.Top = Get<std::int32_t>();
+        range.Right = Get<std::int32_t>();
+        range.Bottom = Get<std::int32_t>();
+        return range;
     }
     [[nodiscard]] csv::TCSVRow GetRow()
     {
