@@ -10,6 +10,8 @@ void TCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
 {
     const std::optional<QColor> background = m_background ? m_background(index, option.rect) : std::nullopt;
     if (!background) {
+        if (m_alternate && (option.state & QStyle::State_Selected) == 0 && m_alternate(index))
+            painter->fillRect(option.rect, option.palette.brush(QPalette::AlternateBase));
         QStyledItemDelegate::paint(painter, option, index);
         return;
     }

@@ -23,6 +23,9 @@ public:
     // instead of the row's colour or the selection's.
     using TBackgroundHook = std::function<std::optional<QColor>(const QModelIndex&, const QRect&)>;
     void SetBackgroundHook(TBackgroundHook hook) { m_background = std::move(hook); }
+    // Whether a cell's row takes the alternate colour; the view itself alternates none.
+    using TAlternateHook = std::function<bool(const QModelIndex&)>;
+    void SetAlternateHook(TAlternateHook hook) { m_alternate = std::move(hook); }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
@@ -51,6 +54,7 @@ private:
     mutable QPersistentModelIndex m_editedIndex;
     bool m_replaceOnOpen = false;
     TBackgroundHook m_background;
+    TAlternateHook m_alternate;
 };
 
 } // namespace quillon::view

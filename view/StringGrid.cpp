@@ -36,7 +36,7 @@ TStringGrid::TStringGrid(QWidget* parent)
     : QTableView(parent), m_delegate(new TCellDelegate(this)), m_header(new TFixedRowHeader(this))
 {
     setHorizontalHeader(m_header);
-    setModel(&m_filter);
+    setModel(&m_window);
     setItemDelegate(m_delegate);
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -51,17 +51,25 @@ TStringGrid::TStringGrid(QWidget* parent)
     // A double click on a header border fits the column by FitColumn's measure, not Qt's.
     disconnect(horizontalHeader(), &QHeaderView::sectionHandleDoubleClicked, this, nullptr);
     connect(horizontalHeader(), &QHeaderView::sectionHandleDoubleClicked, this, &TStringGrid::FitColumn);
+    // A row number selects among all shown rows, not among the rows Qt's view holds.
+    disconnect(verticalHeader(), &QHeaderView::sectionPressed, this, nullptr);
+    disconnect(verticalHeader(), &QHeaderView::sectionEntered, this, nullptr);
+    connect(verticalHeader(), &QHeaderView::sectionPressed, this, &TStringGrid::RowNumberPressed);
+    connect(verticalHeader(), &QHeaderView::sectionEntered, this, &TStringGrid::RowNumberEntered);
+    connect(&m_dragScroll, &QTimer::timeout, this, &TStringGrid::DragScrollStep);
     SetDefaultRowHeight(18);
     ApplyColors();
     m_delegate->SetBackgroundHook(
         [this](const QModelIndex& index, const QRect& rect) { return CellBackground(index, rect); });
+    // Rows alternate by their place among all shown rows, not among the rows in sight.
+    m_delegate->SetAlternateHook([this](const QModelIndex& index) { return (m_window.ShownRowOf(index.row()) & 1) != 0; });
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                     | QAbstractItemView::AnyKeyPressed);
     setTabKeyNavigation(true);
     setWordWrap(false);
-    setAlternatingRowColors(true);
+    setAutoScroll(false); // the grid scrolls to the current cell itself
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     viewport()->setMouseTracking(true);
@@ -89,6 +97,16 @@ TStringGrid::TStringGrid(QWidget* parent)
 
 void TStringGrid::WatchTable()
 {
+    // The rows changed: the window and the scroll bar follow before anything else looks.
+    for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(&m_filter, signal, this, [this] { FitWindow(); });
+    connect(&m_filter, &QAbstractItemModel::rowsMoved, this, [this] { FitWindow(); });
+    connect(&m_filter, &QAbstractItemModel::layoutChanged, this, [this] { FitWindow(); });
+    connect(&m_filter, &QAbstractItemModel::modelReset, this, [this] { FitWindow(); });
+    connect(&m_cells, &QItemSelectionModel::selectionChanged, this, [this] {
+        if (m_mirroring == 0)
+            MirrorCells();
+    });
     // Qt carries a selection through inserted, removed and moved lines cell by cell: seconds
     // for a column of a million rows. A selection that large shrinks to the current cell first.
     connect(&m_filter, &TRowFilterModel::ShapeChanging, this, [this] {
@@ -96,13 +114,15 @@ void TStringGrid::WatchTable()
         m_rowBeforeShape = CurrentRow();
         const TCellRange range = Selection();
         const long long cells = static_cast<long long>(range.Right - range.Left + 1) * (range.Bottom - range.Top + 1);
-        if (cells > LargestCarriedSelection && currentIndex().isValid())
-            selectionModel()->select(currentIndex(), QItemSelectionModel::ClearAndSelect);
+        if (cells > LargestCarriedSelection && m_cells.currentIndex().isValid())
+            m_cells.select(m_cells.currentIndex(), QItemSelectionModel::ClearAndSelect);
     });
     connect(&m_table, &grid::TGridTable::RowsMovedAtHeader, this, &TStringGrid::FollowRowsMovedAtHeader);
-    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
+    connect(&m_cells, &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
         if (current.isValid())
             LeaveHeader();
+        if (m_mirroring == 0)
+            MirrorCells();
     });
     connect(&m_table, &grid::TGridTable::FixedRowsChanged, this, [this] {
         LeaveHeader();
@@ -136,13 +156,13 @@ void TStringGrid::WatchTable()
     // move command keeps moving the same line.
     connect(&m_filter, &QAbstractItemModel::rowsMoved, this,
             [this](const QModelIndex&, int start, int end, const QModelIndex&, int destination) {
-                if (AmongMovedLines(currentIndex().row(), start, end, destination))
-                    selectionModel()->select(currentIndex(), QItemSelectionModel::ClearAndSelect);
+                if (AmongMovedLines(m_cells.currentIndex().row(), start, end, destination))
+                    m_cells.select(m_cells.currentIndex(), QItemSelectionModel::ClearAndSelect);
             });
     connect(&m_filter, &QAbstractItemModel::columnsMoved, this,
             [this](const QModelIndex&, int start, int end, const QModelIndex&, int destination) {
-                if (AmongMovedLines(currentIndex().column(), start, end, destination))
-                    selectionModel()->select(currentIndex(), QItemSelectionModel::ClearAndSelect);
+                if (AmongMovedLines(m_cells.currentIndex().column(), start, end, destination))
+                    m_cells.select(m_cells.currentIndex(), QItemSelectionModel::ClearAndSelect);
             });
 }
 
@@ -167,15 +187,15 @@ void TStringGrid::KeepCurrentInView()
     // The header and the rows take their new sizes now, not at the next layout, so that the
     // cell is placed by the room it really has.
     updateGeometries();
-    if (currentIndex().isValid())
-        scrollTo(currentIndex());
+    if (m_cells.currentIndex().isValid())
+        scrollTo(m_cells.currentIndex());
 }
 
 int TStringGrid::CurrentCol() const
 {
     if (m_headerCurrentCol)
         return *m_headerCurrentCol;
-    const QModelIndex current = currentIndex();
+    const QModelIndex current = m_cells.currentIndex();
     return current.isValid() ? current.column() : 0;
 }
 
@@ -183,7 +203,7 @@ int TStringGrid::CurrentRow() const
 {
     if (m_headerCurrentCol)
         return 0;
-    const QModelIndex current = currentIndex();
+    const QModelIndex current = m_cells.currentIndex();
     return m_filter.TableRowOf(current.isValid() ? current.row() : 0);
 }
 
@@ -207,16 +227,17 @@ void TStringGrid::SetCurrentRow(int row)
 void TStringGrid::MoveCurrentTo(int col, int row)
 {
     const QModelIndex target = m_filter.index(m_filter.ModelRowOf(row), col);
-    selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect);
-    scrollTo(target);
+    m_anchor = target;
+    m_cells.setCurrentIndex(target, QItemSelectionModel::ClearAndSelect);
+    ScrollToShown(col, target.row());
 }
 
 void TStringGrid::MoveCurrentIntoHeader(int col)
 {
-    selectionModel()->clear();
+    m_cells.clear();
     m_headerCurrentCol = col;
     m_header->SetMarkedSection(col);
-    scrollTo(m_filter.index(0, col), QAbstractItemView::EnsureVisible);
+    ScrollToShown(col, std::nullopt);
     viewport()->update();
 }
 
@@ -240,7 +261,7 @@ TCellRange TStringGrid::Selection() const
 {
     if (m_headerCurrentCol)
         return {*m_headerCurrentCol, 0, *m_headerCurrentCol, 0};
-    const QItemSelection selection = selectionModel()->selection();
+    const QItemSelection selection = m_cells.selection();
     if (selection.isEmpty())
         return {CurrentCol(), CurrentRow(), CurrentCol(), CurrentRow()};
     // Under a row filter the range spans the hidden rows between the shown ones too.
@@ -263,28 +284,28 @@ void TStringGrid::SetSelection(TCellRange range)
     range.Right = std::min(range.Right, m_table.ColCount() - 1);
     range.Bottom = std::min(range.Bottom, m_table.RowCount() - 1);
     if (range.Left > range.Right || range.Top > range.Bottom) {
-        selectionModel()->clearSelection();
+        m_cells.clearSelection();
         return;
     }
     const int top = m_filter.ModelRowOf(range.Top);
     const int bottom = m_filter.ModelRowOf(range.Bottom + 1) - 1;
     if (top > bottom) {
-        selectionModel()->clearSelection();
+        m_cells.clearSelection();
         return;
     }
     const QItemSelection selection(m_filter.index(top, range.Left), m_filter.index(bottom, range.Right));
-    selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    m_cells.select(selection, QItemSelectionModel::ClearAndSelect);
 }
 
 void TStringGrid::SelectCurrentRow()
 {
-    if (currentIndex().isValid())
+    if (m_cells.currentIndex().isValid())
         SetSelection({0, CurrentRow(), m_table.ColCount() - 1, CurrentRow()});
 }
 
 void TStringGrid::SelectCurrentColumn()
 {
-    if (currentIndex().isValid())
+    if (m_cells.currentIndex().isValid())
         SetSelection({CurrentCol(), m_table.FixedRows(), CurrentCol(), m_table.RowCount() - 1});
 }
 
@@ -370,12 +391,6 @@ bool TStringGrid::viewportEvent(QEvent* event)
     return QTableView::viewportEvent(event);
 }
 
-void TStringGrid::mousePressEvent(QMouseEvent* event)
-{
-    emit Clicked();
-    QTableView::mousePressEvent(event);
-}
-
 bool TStringGrid::IsEditing() const
 {
     return m_delegate->OpenEditor() != nullptr;
@@ -387,13 +402,13 @@ void TStringGrid::CommitEdit()
     const QModelIndex index = m_delegate->EditedIndex();
     if (editor == nullptr || !index.isValid())
         return;
-    m_table.SetCellFromEditor(index.column(), m_filter.TableRowOf(index.row()), editor->Text());
+    m_table.SetCellFromEditor(index.column(), m_filter.TableRowOf(m_window.ShownRowOf(index.row())), editor->Text());
     closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
 void TStringGrid::ClearSelectedCells()
 {
-    if (!currentIndex().isValid())
+    if (!m_cells.currentIndex().isValid())
         return;
     // Under a row filter the selection spans hidden rows too: only the shown ones are cleared.
     const TCellRange selection = Selection();
@@ -414,7 +429,7 @@ bool TStringGrid::AllowStep(const grid::TStepSize& size) const
 
 void TStringGrid::MoveCurrentDown(int rowStep)
 {
-    const QModelIndex current = currentIndex();
+    const QModelIndex current = m_cells.currentIndex();
     if (!current.isValid())
         return;
     const int row = std::clamp(current.row() + rowStep, 0, m_filter.rowCount() - 1);
@@ -488,6 +503,12 @@ void TStringGrid::keyPressEvent(QKeyEvent* event)
     default:
         break;
     }
+    if (MoveKeyPressed(*event))
+        return;
+    // A key that edits edits the current cell where it is: it comes into sight first.
+    const QModelIndex current = m_cells.currentIndex();
+    if (current.isValid() && m_window.WindowRowOf(current.row()) < 0)
+        ScrollToShown(current.column(), current.row());
     QTableView::keyPressEvent(event);
 }
 
@@ -508,7 +529,7 @@ bool TStringGrid::LargeEditAllowed(const QModelIndex& index)
 {
     if (!m_onLargeEdit)
         return true;
-    const std::string_view cell = m_table.Cells(index.column(), m_filter.TableRowOf(index.row()));
+    const std::string_view cell = m_table.Cells(index.column(), m_filter.TableRowOf(m_window.ShownRowOf(index.row())));
     if (cell.size() <= LargeEditLines)
         return true; // too short for either limit
     const auto breaks = [&](char c) { return static_cast<std::size_t>(std::count(cell.begin(), cell.end(), c)); };
@@ -518,7 +539,7 @@ bool TStringGrid::LargeEditAllowed(const QModelIndex& index)
 
 void TStringGrid::ExtendSelectionToCorner(bool last)
 {
-    if (!currentIndex().isValid())
+    if (!m_cells.currentIndex().isValid())
         return;
     // The selection grows from its corner opposite the current cell.
     const TCellRange selection = Selection();
@@ -528,19 +549,20 @@ void TStringGrid::ExtendSelectionToCorner(bool last)
     const int modelRow = last ? m_filter.rowCount() - 1 : 0;
     const int row = m_filter.TableRowOf(modelRow);
     const QModelIndex target = m_filter.index(modelRow, col);
-    selectionModel()->setCurrentIndex(target, QItemSelectionModel::NoUpdate);
+    m_anchor = m_filter.index(m_filter.ModelRowOf(anchorRow), anchorCol);
+    m_cells.setCurrentIndex(target, QItemSelectionModel::NoUpdate);
     SetSelection({std::min(anchorCol, col), std::min(anchorRow, row), std::max(anchorCol, col), std::max(anchorRow, row)});
-    scrollTo(target);
+    ScrollToShown(col, modelRow);
 }
 
 TViewState TStringGrid::CaptureViewState() const
 {
     TViewState state;
-    if (currentIndex().isValid() || m_headerCurrentCol) {
+    if (m_cells.currentIndex().isValid() || m_headerCurrentCol) {
         state.Col = CurrentCol();
         state.Row = CurrentRow();
     }
-    state.HasSelection = selectionModel()->hasSelection();
+    state.HasSelection = m_cells.hasSelection();
     state.Selection = Selection();
     state.Widths = AllColWidths();
     return state;
@@ -571,7 +593,7 @@ void TStringGrid::RestoreViewState(const TViewState& state)
     if (state.HasSelection)
         SetSelection(state.Selection);
     else
-        selectionModel()->clearSelection();
+        m_cells.clearSelection();
 }
 
 } // namespace quillon::view

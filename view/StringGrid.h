@@ -4,7 +4,10 @@
 #include <optional>
 #include <vector>
 
+#include <QItemSelectionModel>
+#include <QPersistentModelIndex>
 #include <QTableView>
+#include <QTimer>
 
 class QHelpEvent;
 
@@ -13,7 +16,9 @@ class QHelpEvent;
 #include "grid/model/GridTable.h"
 #include "view/CellDelegate.h"
 #include "view/FixedRowHeader.h"
+#include "view/GridMove.h"
 #include "view/RowFilterModel.h"
+#include "view/RowWindowModel.h"
 #include "view/UndoHistory.h"
 #include "view/ViewState.h"
 
@@ -28,6 +33,9 @@ namespace quillon::view {
 // edits, typing replaces the cell's text, Ctrl+Shift+Home and Ctrl+Shift+End extend the
 // selection to the first and the last cell, Shift+Space selects the current row and
 // Ctrl+Space the current column.
+// The view scrolls by rows: Qt's view holds only the rows in sight (TRowWindowModel), and the
+// current cell and the selection are kept over all shown rows here, so that any row count
+// shows at any row height.
 // What a draw handler learns of a cell about to be painted, and the background it may give it.
 struct TCellDrawing {
     int Col = 0;
@@ -49,6 +57,19 @@ public:
     [[nodiscard]] TRowFilterModel& Filter() { return m_filter; }
     [[nodiscard]] const TRowFilterModel& Filter() const { return m_filter; }
     [[nodiscard]] TUndoHistory& History() { return m_history; }
+    // The rows Qt's view holds: those in sight.
+    [[nodiscard]] const TRowWindowModel& Window() const { return m_window; }
+
+    // The shown row at the top of the cells (counted as the filter's model counts them), and
+    // how many rows fit whole below it.
+    [[nodiscard]] int TopRow() const { return m_window.Top(); }
+    void SetTopRow(int shownRow);
+    [[nodiscard]] int WholeRowsInSight() const;
+    // Where a cell of the table is on screen, in the viewport's coordinates; empty when it
+    // is not in sight (a hidden row, a row scrolled away).
+    [[nodiscard]] QRect CellRect(int col, int row) const;
+    // Scrolls the cell of the table into view.
+    void ShowCell(int col, int row);
 
     [[nodiscard]] int CurrentCol() const;
     void SetCurrentCol(int col);
@@ -134,13 +155,42 @@ signals:
     // A mouse button went down on the cells, before the current cell follows it.
     void Clicked();
 
+public slots:
+    void selectAll() override;
+
 protected:
     bool viewportEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void updateGeometries() override;
+    void doItemsLayout() override;
+    void scrollContentsBy(int dx, int dy) override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
 private:
+    // Scrolling by rows (StringGridScroll.cpp).
+    [[nodiscard]] int RowsInSight() const;
+    [[nodiscard]] int LastTopRow() const;
+    // Makes the window hold the rows in sight and the scroll bar count rows.
+    void FitWindow();
+    // Scrolls shown row `row` (none: only the column) and column `col` into view.
+    void ScrollToShown(int col, std::optional<int> row, ScrollHint hint = EnsureVisible);
+    // Shows the current cell and the selection in the rows in sight.
+    void MirrorCells();
+    // Selecting with the keyboard and the mouse (StringGridSelect.cpp).
+    [[nodiscard]] bool MoveKeyPressed(QKeyEvent& event);
+    // Makes shown cell `to` current; `extend` keeps the anchor and selects from it to `to`.
+    void MoveCurrentAmongShown(TGridCell to, bool extend, bool scroll);
+    [[nodiscard]] TGridExtent Extent() const;
+    [[nodiscard]] std::optional<TGridCell> ShownCellAt(QPoint viewportPos, bool clampInside) const;
+    void RowNumberPressed(int section);
+    void RowNumberEntered(int section);
+    void DragScrollStep();
+
     void MoveCurrentTo(int col, int row);
     // Makes the header row's cell in `col` the current cell and the whole selection.
     void MoveCurrentIntoHeader(int col);
@@ -175,6 +225,18 @@ private:
     grid::TGridTable m_table;
     // Made before the grid watches it, so that it hears of each change of the table first.
     TRowFilterModel m_filter{m_table};
+    // Made before the grid watches the filter, so that each change of the rows reaches the
+    // window and the cells before the grid's own handling.
+    TRowWindowModel m_window{m_filter};
+    // The current cell and the selection among all shown rows; Qt's selection model over the
+    // window only shows the part in sight.
+    QItemSelectionModel m_cells{&m_filter};
+    QPersistentModelIndex m_anchor; // the corner a Shift+move or Shift+click selects from
+    int m_mirroring = 0;
+    bool m_settingScrollBar = false;
+    bool m_dragSelecting = false;
+    QPoint m_dragPos;
+    QTimer m_dragScroll;
     TUndoHistory m_history{m_table, this};
     TCellDelegate* m_delegate;
     TFixedRowHeader* m_header;

@@ -42,8 +42,8 @@ void TStringGrid::FitColumn(int col)
     int width = m_table.FixedRows() > 0 ? horizontalHeader()->sectionSizeHint(col) : 0;
     const int rows = m_filter.rowCount();
     const int measured = std::min(rows, FitMeasuredRows);
-    const int firstShown = std::max(rowAt(0), measured);
-    const int lastShown = rowAt(viewport()->height() - 1) >= 0 ? rowAt(viewport()->height() - 1) : rows - 1;
+    const int firstShown = std::max(TopRow(), measured);
+    const int lastShown = TopRow() + m_window.rowCount() - 1;
     const auto measure = [&](int row) {
         width = std::max(width, WidthShowingWhole(m_filter.index(row, col).data().toString(), widest));
     };

@@ -105,7 +105,7 @@ std::optional<QColor> TStringGrid::CellBackground(const QModelIndex& index, cons
 {
     if (!m_onDrawCell)
         return std::nullopt;
-    TCellDrawing cell{index.column(), m_filter.TableRowOf(index.row()), rect, std::nullopt};
+    TCellDrawing cell{index.column(), m_filter.TableRowOf(m_window.ShownRowOf(index.row())), rect, std::nullopt};
     m_onDrawCell(cell);
     return cell.Background;
 }

@@ -42,11 +42,10 @@ protected:
         const QPoint border(header->sectionViewportPosition(col) + header->sectionSize(col) - 1, header->height() / 2);
         DoubleClick(header->viewport(), border);
     }
-    // Double-clicks the column's right border among the cells, beside the model row.
-    void DoubleClickCellBorder(int col, int modelRow)
+    // Double-clicks the column's right border among the cells, beside the table's row.
+    void DoubleClickCellBorder(int col, int row)
     {
-        const QPoint border(grid.columnViewportPosition(col) + grid.columnWidth(col) - 1,
-                            grid.rowViewportPosition(modelRow) + grid.rowHeight(modelRow) / 2);
+        const QPoint border(grid.columnViewportPosition(col) + grid.columnWidth(col) - 1, grid.CellRect(col, row).center().y());
         DoubleClick(grid.viewport(), border);
     }
 };
@@ -150,7 +149,7 @@ TEST_F(ColumnFit, AMillionRowsAreMeasuredOnScreenAndAtTheStartOnly)
     EXPECT_LE(grid.ColWidths(0), TextWidth(atStart) + MostSpare);
 
     grid.SetCurrentRow(600'000);
-    ASSERT_GE(grid.rowViewportPosition(600'000), 0);
+    ASSERT_FALSE(grid.CellRect(0, 600'000).isEmpty());
     DoubleClickCellBorder(0, 600'000);
     EXPECT_GT(grid.ColWidths(0), TextWidth(farDown));
     EXPECT_LE(grid.ColWidths(0), TextWidth(farDown) + MostSpare);
@@ -159,12 +158,12 @@ TEST_F(ColumnFit, AMillionRowsAreMeasuredOnScreenAndAtTheStartOnly)
 // The tip over a cell, read back as plain text; empty when none shows.
 class CellTip : public ShownGrid {
 protected:
-    QString TipOver(int col, int modelRow)
+    QString TipOver(int col, int row)
     {
         QToolTip::hideText();
         // Qt lets a hidden tip fade out before it is gone.
         EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
-        const QRect cell = grid.visualRect(grid.Filter().index(modelRow, col));
+        const QRect cell = grid.CellRect(col, row);
         QHelpEvent event(QEvent::ToolTip, cell.center(), grid.viewport()->mapToGlobal(cell.center()));
         QApplication::sendEvent(grid.viewport(), &event);
         if (!QToolTip::isVisible())
