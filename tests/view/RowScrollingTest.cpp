@@ -146,6 +146,38 @@ TEST_F(RowScrolling, AColumnSelectionStaysWholeWhileScrolling)
     EXPECT_EQ(grid.CurrentRow(), 5);
 }
 
+// A drag below the cells scrolls on and selects from where it began.
+TEST_F(RowScrolling, ADragPastTheBottomScrollsAndSelects)
+{
+    QWidget* cells = grid.viewport();
+    QTest::mousePress(cells, Qt::LeftButton, {}, grid.CellRect(1, 2).center());
+    QTest::mouseMove(cells, QPoint(grid.CellRect(1, 2).center().x(), cells->height() + 10));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid.TopRow() >= 5; }));
+    QTest::mouseRelease(cells, Qt::LeftButton, {}, QPoint(grid.CellRect(1, 2).center().x(), cells->height() + 10));
+    const int top = grid.TopRow();
+    QApplication::processEvents();
+    EXPECT_EQ(grid.TopRow(), top); // the scrolling ends with the drag
+    const grid::TCellRange selection = grid.Selection();
+    EXPECT_EQ(selection.Top, 2);
+    EXPECT_EQ(selection.Bottom, grid.CurrentRow());
+    EXPECT_GE(selection.Bottom, grid.WholeRowsInSight() + 4);
+    EXPECT_EQ(selection.Left, 1);
+    EXPECT_EQ(selection.Right, 1);
+}
+
+// Typing edits the current cell where it is, also when it was scrolled out of sight.
+TEST_F(RowScrolling, TypingBringsTheCurrentCellBack)
+{
+    GoTo(0, 50'000);
+    grid.SetTopRow(10);
+    Type("x");
+    ASSERT_TRUE(grid.IsEditing());
+    EXPECT_FALSE(grid.CellRect(0, 50'000).isEmpty());
+    Key(Qt::Key_Return);
+    EXPECT_EQ(grid.Table().Cells(0, 50'000), "x");
+    EXPECT_EQ(grid.CurrentRow(), 50'001);
+}
+
 // An open editor moves with its cell while the cell stays in sight, and its typing is stored
 // when the view scrolls the cell away.
 TEST_F(RowScrolling, AnEditorScrolledAwayIsStoredFirst)
