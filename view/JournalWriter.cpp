@@ -8,13 +8,14 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include "view/Crc32c.h"
 #include "view/JournalFile.h"
 
 namespace quillon::view {
 
 namespace {
 
-bool WriteAll(int fd, const std::string& bytes)
+bool WriteAll(int fd, std::string_view bytes)
 {
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -26,6 +27,32 @@ bool WriteAll(int fd, const std::string& bytes)
         done += static_cast<std::size_t>(wrote);
     }
     return true;
+}
+
+// The frame (length and CRC-32C of length and payload) and the payload's pieces; small pieces
+// go out together with the frame, a large one as it lies.
+bool WriteFramed(int fd, const std::vector<TJournalPiece>& pieces)
+{
+    constexpr std::size_t Gathered = std::size_t{64} << 10;
+    std::uint64_t size = 0;
+    for (const TJournalPiece& piece : pieces)
+        size += piece.Bytes.size();
+    std::string out(JournalFile::FrameBytes, '\0');
+    std::memcpy(out.data(), &size, sizeof(size));
+    std::uint32_t crc = Crc32c(out.data(), sizeof(size));
+    for (const TJournalPiece& piece : pieces)
+        crc = Crc32c(piece.Bytes.data(), piece.Bytes.size(), crc);
+    std::memcpy(out.data() + sizeof(size), &crc, sizeof(crc));
+    for (const TJournalPiece& piece : pieces) {
+        if (piece.Bytes.size() < Gathered) {
+            out.append(piece.Bytes);
+            continue;
+        }
+        if (!WriteAll(fd, out) || !WriteAll(fd, piece.Bytes))
+            return false;
+        out.clear();
+    }
+    return WriteAll(fd, out);
 }
 
 // A new file's name is durable once its folder is.
@@ -73,12 +100,19 @@ void TJournalWriter::Create(std::string path, std::string firstBytes)
 
 void TJournalWriter::Adopt(int fd, std::string path)
 {
-    Enqueue({TJobKind::Adopt, std::move(path), {}, fd});
+    Enqueue({TJobKind::Adopt, std::move(path), {}, {}, fd});
 }
 
 void TJournalWriter::Append(std::string payload)
 {
-    Enqueue({TJobKind::Append, {}, std::move(payload)});
+    std::vector<TJournalPiece> pieces;
+    pieces.push_back(TJournalPiece::Own(std::move(payload)));
+    Append(std::move(pieces));
+}
+
+void TJournalWriter::Append(std::vector<TJournalPiece> payload)
+{
+    Enqueue({TJobKind::Append, {}, {}, std::move(payload)});
 }
 
 void TJournalWriter::Remove(const std::string& path)
@@ -158,7 +192,7 @@ bool TJournalWriter::Do(TJob& job)
     case TJobKind::Append:
         if (m_fd < 0)
             return false;
-        if (!WriteAll(m_fd, JournalFile::Framed(job.Bytes))) {
+        if (!WriteFramed(m_fd, job.Pieces)) {
             Fail("The recovery journal cannot be written");
             return false;
         }

@@ -3,12 +3,27 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 namespace quillon::view {
+
+// Bytes of a journal record, kept alive by their owner until they are written: the record's
+// own, or a large part a change keeps (a sort's order) shared rather than copied.
+struct TJournalPiece {
+    std::shared_ptr<const void> Owner;
+    std::string_view Bytes;
+    [[nodiscard]] static TJournalPiece Own(std::string bytes)
+    {
+        auto owned = std::make_shared<const std::string>(std::move(bytes));
+        const std::string_view view(*owned);
+        return {std::move(owned), view};
+    }
+};
 
 // Writes a recovery journal on a thread of its own, so that an edit costs the window only
 // the hand-over of its record. What is handed over is on disk (fdatasync) once the thread
@@ -26,8 +41,10 @@ public:
     void Create(std::string path, std::string firstBytes);
     // Goes on writing at the end of `fd`, a journal opened and locked by the caller.
     void Adopt(int fd, std::string path);
-    // A record's payload, framed and checked on the thread.
+    // A record's payload, framed and checked on the thread; in pieces, written one after
+    // another as one payload, so that a large one is never copied.
     void Append(std::string payload);
+    void Append(std::vector<TJournalPiece> payload);
     // The current file goes: its name at once (a crash a moment later leaves nothing to
     // recover), the file once the thread has closed it.
     void Remove(const std::string& path);
@@ -48,6 +65,7 @@ private:
         TJobKind Kind;
         std::string Path;
         std::string Bytes;
+        std::vector<TJournalPiece> Pieces;
         int Fd = -1;
     };
 

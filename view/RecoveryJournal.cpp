@@ -4,6 +4,8 @@
 #include <QDateTime>
 #include <QDir>
 
+#include <utility>
+
 #include "grid/changes/RecordedChange.h"
 #include "grid/model/RecordBytes.h"
 #include "view/JournalFile.h"
@@ -16,6 +18,9 @@ std::int64_t Now()
 {
     return QDateTime::currentMSecsSinceEpoch();
 }
+
+// A change's record this large goes to the writer as a piece of its own rather than copied.
+constexpr std::size_t LargePiece = std::size_t{64} << 10;
 
 } // namespace
 
@@ -88,10 +93,12 @@ void TRecoveryJournal::MakeFile()
 
 void TRecoveryJournal::Append(JournalFile::TRecordKind kind, bool clean, const std::string& data)
 {
-    AppendPayload(JournalFile::Payload(kind, Now(), clean, data));
+    std::vector<TJournalPiece> payload;
+    payload.push_back(TJournalPiece::Own(JournalFile::Payload(kind, Now(), clean, data)));
+    AppendPayload(std::move(payload));
 }
 
-void TRecoveryJournal::AppendPayload(std::string payload)
+void TRecoveryJournal::AppendPayload(std::vector<TJournalPiece> payload)
 {
     if (m_path.isEmpty())
         MakeFile();
@@ -109,7 +116,7 @@ void TRecoveryJournal::OlderStepBegun(const QString& name)
     m_pending = TPendingStep{name.toStdString(), {}, true};
 }
 
-void TRecoveryJournal::ChangeMade(std::string record)
+void TRecoveryJournal::ChangeMade(grid::TChangeRecord record)
 {
     if (m_pending)
         m_pending->Changes.push_back(std::move(record));
@@ -123,20 +130,35 @@ void TRecoveryJournal::StepEnded()
     m_pending.reset();
     if (step.Changes.empty() || !Recording())
         return;
-    std::size_t bytes = JournalFile::PayloadHead + step.Name.size() + 16;
-    for (const std::string& change : step.Changes)
-        bytes += change.size() + 8;
-    std::string payload(JournalFile::PayloadHead, '\0');
-    payload.reserve(bytes);
-    grid::TRecordWriter out(payload);
+    // The payload goes to the writer in pieces: a change's large record (a sort's order) is
+    // neither copied into it nor framed anew, and the change keeps what the record shares.
+    std::vector<TJournalPiece> pieces;
+    std::string small(JournalFile::PayloadHead, '\0');
+    grid::TRecordWriter out(small);
     out.PutText(step.Name);
     out.Put<std::uint8_t>(step.Older ? 1 : 0);
     out.Put<std::uint64_t>(step.Changes.size());
-    for (const std::string& change : step.Changes)
-        out.PutText(change);
     // A new step leaves the table away from what was saved.
-    JournalFile::FillHead(payload, JournalFile::TRecordKind::Step, Now(), false);
-    AppendPayload(std::move(payload));
+    JournalFile::FillHead(small, JournalFile::TRecordKind::Step, Now(), false);
+    const auto flush = [&] {
+        if (!small.empty())
+            pieces.push_back(TJournalPiece::Own(std::exchange(small, {})));
+    };
+    for (grid::TChangeRecord& change : step.Changes) {
+        grid::TRecordWriter(small).Put<std::uint64_t>(change.size());
+        if (change.Bytes.size() < LargePiece) {
+            small += change.Bytes;
+        } else {
+            flush();
+            pieces.push_back(TJournalPiece::Own(std::move(change.Bytes)));
+        }
+        if (!change.Tail.empty()) {
+            flush();
+            pieces.push_back({std::move(change.TailOwner), change.Tail});
+        }
+    }
+    flush();
+    AppendPayload(std::move(pieces));
 }
 
 void TRecoveryJournal::HeaderRowSet(bool on)

@@ -69,18 +69,18 @@ public:
 
     [[nodiscard]] bool Recording() const override { return m_recording && m_active; }
     void StepBegun(const QString& name) override;
-    void ChangeMade(std::string record) override;
+    void ChangeMade(grid::TChangeRecord record) override;
     void StepEnded() override;
     void HeaderRowSet(bool on) override;
 
 private:
     struct TPendingStep {
         std::string Name;
-        std::vector<std::string> Changes;
+        std::vector<grid::TChangeRecord> Changes;
         bool Older = false;
     };
     void Append(JournalFile::TRecordKind kind, bool clean, const std::string& data);
-    void AppendPayload(std::string payload);
+    void AppendPayload(std::vector<TJournalPiece> payload);
     void MakeFile();
     // The journal's file goes (its name at once), and the step being written down with it.
     void LetFileGo();

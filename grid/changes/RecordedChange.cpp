@@ -30,12 +30,12 @@ std::vector<std::string> TextsOf(const csv::TCSVRow& row)
 
 } // namespace
 
-std::string RecordOf(const TTableChange& change, bool undo)
+TChangeRecord RecordOf(const TTableChange& change, bool undo)
 {
-    std::string record;
+    TChangeRecord record;
     TRecordWriter out(record);
     if (!change.Encode(out, undo))
-        record.clear();
+        record = {};
     return record;
 }
 

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "grid/model/RecordBytes.h"
+
 namespace quillon::grid {
 
 class TGridTable;
@@ -10,7 +12,7 @@ class TTableChange;
 
 // What `change` is about to do (with `undo`, its Undo), written down; empty when it cannot be
 // (see TTableChange::Encode).
-[[nodiscard]] std::string RecordOf(const TTableChange& change, bool undo);
+[[nodiscard]] TChangeRecord RecordOf(const TTableChange& change, bool undo);
 
 // Makes again, through the table's own operations (which check every index), the change a
 // record written by TTableChange::Encode describes. A damaged record fails with EGridError

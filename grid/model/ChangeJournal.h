@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include "grid/model/RecordBytes.h"
+
 namespace quillon::grid {
 
 // Where the table writes down each change as it makes it, so that the changes can be made
@@ -17,7 +19,7 @@ public:
     // False while changes read back from the journal are being made again.
     [[nodiscard]] virtual bool Recording() const = 0;
     virtual void StepBegun(const QString& name) = 0;
-    virtual void ChangeMade(std::string record) = 0;
+    virtual void ChangeMade(TChangeRecord record) = 0;
     virtual void StepEnded() = 0;
     // Whether row 0 is the header decides how later changes treat it.
     virtual void HeaderRowSet(bool on) = 0;

@@ -90,7 +90,7 @@ void TGridTable::EndStep()
         m_recorder->StepFinished(std::move(step));
 }
 
-void TGridTable::Apply(std::unique_ptr<TTableChange> change, const char* name, std::string record)
+void TGridTable::Apply(std::unique_ptr<TTableChange> change, const char* name, TChangeRecord record)
 {
     const TChangeStepScope scope(*this, QString::fromLatin1(name));
     m_openStep->ReserveOneMore();
@@ -166,7 +166,7 @@ void TGridTable::FillRect(TCellRange range, std::string_view text)
     for (std::size_t i = 0; i < cells; ++i)
         block.AppendNewCell(text);
     // A column of millions of cells filled is one text in the journal, not millions.
-    std::string record;
+    TChangeRecord record;
     if (Journalling()) {
         TRecordWriter out(record);
         out.Put(TChangeCode::FillRect);
@@ -224,7 +224,7 @@ void TGridTable::DuplicateLine(TAxis axis, int source, int index)
     }
     // The copied column's cells may lie in the file: what was done, not what it copied, is
     // what the journal can make again.
-    std::string record;
+    TChangeRecord record;
     if (Journalling()) {
         TRecordWriter out(record);
         out.Put(TChangeCode::DuplicateLine);

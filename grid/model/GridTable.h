@@ -11,6 +11,7 @@
 #include "grid/model/Axis.h"
 #include "grid/model/CellRange.h"
 #include "grid/model/ReadOnlyTable.h"
+#include "grid/model/RecordBytes.h"
 #include "grid/model/TableContent.h"
 
 namespace quillon::grid {
@@ -171,7 +172,7 @@ private:
     // own named `name`).
     // `record`, when given, is how the journal writes the change down instead of the change's
     // own record.
-    void Apply(std::unique_ptr<TTableChange> change, const char* name, std::string record = {});
+    void Apply(std::unique_ptr<TTableChange> change, const char* name, TChangeRecord record = {});
     // A journal takes the changes down now.
     [[nodiscard]] bool Journalling() const;
 
@@ -191,7 +192,7 @@ private:
     void PutColumns(int index, int count, TColumnSpan&& columns);
     void ShiftRows(int first, int count, int to);
     void ShiftColumns(int first, int count, int to);
-    void ReorderRows(int first, const std::vector<int>& order);
+    void ReorderRows(int first, const std::vector<int>& order, TReorder how);
     void SwapContent(TTableContent& content);
 
     // View notifications. Cell changes made under the redraw lock are gathered into one

@@ -267,11 +267,11 @@ void TGridTable::ShiftColumns(int first, int count, int to)
         emit headerDataChanged(Qt::Horizontal, std::min(first, to), std::max(first, to) + count - 1);
 }
 
-void TGridTable::ReorderRows(int first, const std::vector<int>& order)
+void TGridTable::ReorderRows(int first, const std::vector<int>& order, TReorder how)
 {
     FlushCellChanges();
     const int count = static_cast<int>(order.size());
-    m_content.Rows.Reorder(static_cast<std::size_t>(first), order);
+    m_content.Rows.Reorder(static_cast<std::size_t>(first), order, how);
     // The rows keep their places and take other texts (a sort moves texts, not the current
     // cell or the selection), so the view hears of changed cells, not of moved rows: that
     // costs nothing however large the selection is.

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -13,11 +14,23 @@
 
 namespace quillon::grid {
 
+// A change written down for the journal: its bytes, then a large tail left where the change
+// keeps it (a sort's order: hundreds of megabytes), shared rather than copied until written.
+struct TChangeRecord {
+    std::string Bytes;
+    std::shared_ptr<const void> TailOwner;
+    std::string_view Tail;
+    [[nodiscard]] std::size_t size() const { return Bytes.size() + Tail.size(); }
+    [[nodiscard]] bool empty() const { return size() == 0; }
+    [[nodiscard]] std::string Whole() const { return Bytes + std::string(Tail); }
+};
+
 // Little-endian fields appended to a byte string: how a change is written down so that it
 // can be made again after the program ended without a save.
 class TRecordWriter {
 public:
     explicit TRecordWriter(std::string& bytes) : m_bytes(bytes) {}
+    explicit TRecordWriter(TChangeRecord& record) : m_bytes(record.Bytes), m_record(&record) {}
 
     template <typename Int>
     void Put(Int value)
@@ -46,6 +59,17 @@ public:
             PutText(row.TextView(i));
     }
     void PutBytes(const void* data, std::size_t size) { m_bytes.append(static_cast<const char*>(data), size); }
+    // The record's last bytes, which `owner` keeps alive: shared into a change's record,
+    // copied into a byte string. Nothing may follow them.
+    void PutSharedTail(std::shared_ptr<const void> owner, const void* data, std::size_t size)
+    {
+        if (m_record == nullptr) {
+            PutBytes(data, size);
+            return;
+        }
+        m_record->TailOwner = std::move(owner);
+        m_record->Tail = std::string_view(static_cast<const char*>(data), size);
+    }
     // Room for `size` more bytes at once, for a record of hundreds of megabytes.
     void Reserve(std::size_t size) { m_bytes.reserve(m_bytes.size() + size); }
     void PutFormat(const text::TTextFormat& format)
@@ -59,6 +83,7 @@ public:
 
 private:
     std::string& m_bytes;
+    TChangeRecord* m_record = nullptr;
 };
 
 // Reads what a TRecordWriter wrote; a record cut short or out of shape fails with

@@ -277,7 +277,7 @@ void TRowStore::Shift(std::size_t first, std::size_t count, std::size_t to)
         Rotate(m_held, first, count, to);
 }
 
-void TRowStore::Reorder(std::size_t first, const std::vector<int>& order)
+void TRowStore::Reorder(std::size_t first, const std::vector<int>& order, TReorder how)
 {
     if (m_file) {
         // Gathered into a new list by a few threads, each asking for places some way ahead:
@@ -292,9 +292,16 @@ void TRowStore::Reorder(std::size_t first, const std::vector<int>& order)
         const auto gather = [&](std::size_t begin, std::size_t end) {
             constexpr std::size_t Ahead = 32;
             for (std::size_t i = begin; i < end; ++i) {
-                if (i + Ahead < end)
-                    __builtin_prefetch(&m_places[first + static_cast<std::size_t>(order[i + Ahead])]);
-                reordered[first + i] = m_places[first + static_cast<std::size_t>(order[i])];
+                const std::size_t other = first + static_cast<std::size_t>(order[i]);
+                if (how == TReorder::Gather) {
+                    if (i + Ahead < end)
+                        __builtin_prefetch(&m_places[first + static_cast<std::size_t>(order[i + Ahead])]);
+                    reordered[first + i] = m_places[other];
+                } else {
+                    if (i + Ahead < end)
+                        __builtin_prefetch(&reordered[first + static_cast<std::size_t>(order[i + Ahead])], 1);
+                    reordered[other] = m_places[first + i];
+                }
             }
         };
         constexpr std::size_t RowsForAThread = std::size_t{1} << 20;
@@ -322,10 +329,19 @@ void TRowStore::Reorder(std::size_t first, const std::vector<int>& order)
     // The rows are gathered from all over the list: asking for those some places ahead keeps
     // memory busy instead of waiting on it.
     constexpr std::size_t Ahead = 16;
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        if (i + Ahead < order.size())
-            __builtin_prefetch(&m_held[first + static_cast<std::size_t>(order[i + Ahead])]);
-        reordered.push_back(std::move(m_held[first + static_cast<std::size_t>(order[i])]));
+    if (how == TReorder::Gather) {
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            if (i + Ahead < order.size())
+                __builtin_prefetch(&m_held[first + static_cast<std::size_t>(order[i + Ahead])]);
+            reordered.push_back(std::move(m_held[first + static_cast<std::size_t>(order[i])]));
+        }
+    } else {
+        reordered.resize(order.size());
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            if (i + Ahead < order.size())
+                __builtin_prefetch(&reordered[static_cast<std::size_t>(order[i + Ahead])], 1);
+            reordered[static_cast<std::size_t>(order[i])] = std::move(m_held[first + i]);
+        }
     }
     std::move(reordered.begin(), reordered.end(), m_held.begin() + static_cast<std::ptrdiff_t>(first));
 }

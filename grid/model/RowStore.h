@@ -13,6 +13,10 @@
 
 namespace quillon::grid {
 
+// How an order of rows is taken: place i receives row order[i] (a sort), or row i goes to
+// place order[i] (its undo).
+enum class TReorder { Gather, Scatter };
+
 // Rows taken out of a table and put back by an undo: the rows themselves, or, for a table
 // left in its file, their places (a file row or a held row), so that taking out millions of
 // file rows reads none of them.
@@ -125,8 +129,9 @@ public:
     void Put(std::size_t index, TRowSpan&& span);
     // Moves rows first .. first + count - 1 so that the first lands at `to`.
     void Shift(std::size_t first, std::size_t count, std::size_t to);
-    // Row first + i receives the row that was at first + order[i].
-    void Reorder(std::size_t first, const std::vector<int>& order);
+    // Row first + i receives the row that was at first + order[i]; with Scatter, the row at
+    // first + i goes to first + order[i].
+    void Reorder(std::size_t first, const std::vector<int>& order, TReorder how = TReorder::Gather);
 
     // The cells that file columns `fileColumns` (-1: none) hold in the file row that held row
     // `held` was copied from; no cells for a row that did not come from the file.

@@ -14,6 +14,8 @@
 #include "GridTestSupport.h"
 #include "grid/changes/ChangeStepScope.h"
 #include "grid/GridFile.h"
+#include "grid/changes/RecordedChange.h"
+#include "grid/model/ChangeJournal.h"
 #include "grid/model/GridTable.h"
 
 namespace quillon::grid {
@@ -263,6 +265,39 @@ TEST(ChangeRecordMemory, StepsHoldOnlyWhatTheyNeed)
     EXPECT_LT(steps.Steps[1]->HeldBytes(), 1005 * sizeof(int) + 500);
     EXPECT_LT(steps.Steps[2]->HeldBytes(), 500u); // the old text was empty
     EXPECT_GE(steps.Steps[3]->HeldBytes(), 5000u + 1005 * sizeof(csv::TCSVRow));
+}
+
+// What the journal is handed: a sort's order stays where the change keeps it, shared, and the
+// record still makes the same order again.
+class TCapturedJournal final : public IChangeJournal {
+public:
+    bool Recording() const override { return true; }
+    void StepBegun(const QString&) override {}
+    void ChangeMade(TChangeRecord record) override { Records.push_back(std::move(record)); }
+    void StepEnded() override {}
+    void HeaderRowSet(bool) override {}
+    std::vector<TChangeRecord> Records;
+};
+
+TEST(ChangeRecordMemory, ASortsRecordSharesItsOrder)
+{
+    TGridTable table;
+    Fill(table, testing_support::NamedCells(2, 1000));
+    TGridTable again;
+    Fill(again, testing_support::NamedCells(2, 1000));
+    TCapturedJournal journal;
+    table.SetJournal(&journal);
+    std::vector<int> order(1000);
+    for (int i = 0; i < 1000; ++i)
+        order[static_cast<std::size_t>(i)] = (i * 7) % 1000;
+    table.PermuteRows(0, order);
+    ASSERT_EQ(journal.Records.size(), 1u);
+    const TChangeRecord& record = journal.Records.front();
+    EXPECT_LE(record.Bytes.size(), 16u);
+    EXPECT_EQ(record.Tail.size(), order.size() * sizeof(int));
+    EXPECT_NE(record.TailOwner, nullptr);
+    MakeRecordedChange(again, record.Whole());
+    EXPECT_EQ(TableOf(again), TableOf(table));
 }
 
 TEST(ChangeRecordSequence, UndoneToTheStartGivesTheLoadedFileBackByteForByte)
