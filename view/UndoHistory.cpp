@@ -136,6 +136,20 @@ void TUndoHistory::AttachToNewestStep(std::function<void(bool undone)> hook)
 void TUndoHistory::StepStarting()
 {
     m_before = m_keeper != nullptr ? m_keeper->CaptureViewState() : TViewState{};
+    DropRedoSteps();
+}
+
+void TUndoHistory::DropRedoSteps()
+{
+    // The steps that could be redone no longer fit once the table changes: they go before the
+    // new step's changes run, not when it is pushed, so that what they hold (a sort's order,
+    // 400 MB at 100,000,000 rows) is free for it. An obsolete command pushed drops them and
+    // is not kept itself.
+    if (!m_stack.canRedo())
+        return;
+    auto* dropper = new QUndoCommand;
+    dropper->setObsolete(true);
+    m_stack.push(dropper);
 }
 
 void TUndoHistory::StepFinished(std::unique_ptr<grid::TChangeStep> step)

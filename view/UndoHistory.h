@@ -84,6 +84,7 @@ signals:
 
 private:
     [[nodiscard]] TUndoStep* StepAt(int index) const;
+    void DropRedoSteps();
     void DropOldestOverByteLimit();
     void Move(bool undo);
 

@@ -123,6 +123,29 @@ TEST_F(UndoHistory, CleanStateIsTheSavedPoint)
     EXPECT_TRUE(History().IsClean());
 }
 
+// The steps that could be redone are gone before a new step's first change runs (what they
+// hold is free for it), and a saved point among them can no longer be reached.
+TEST_F(UndoHistory, ANewStepDropsTheRedoStepsBeforeItsChangesRun)
+{
+    Table().SetCells(0, 0, "one");
+    Table().PermuteRows(0, {5, 4, 3, 2, 1, 0});
+    History().SetClean();
+    History().Undo();
+    ASSERT_TRUE(History().CanRedo());
+    bool redoDuringTheChange = true;
+    const QMetaObject::Connection watch = QObject::connect(&Table(), &QAbstractItemModel::dataChanged,
+                                                           [&] { redoDuringTheChange = History().CanRedo(); });
+    Table().SetCells(1, 1, "two");
+    QObject::disconnect(watch);
+    EXPECT_FALSE(redoDuringTheChange);
+    EXPECT_EQ(History().Count(), 2);
+    EXPECT_EQ(History().UndoText(), "Edit cell");
+    EXPECT_FALSE(History().IsClean());
+    History().Undo();
+    EXPECT_FALSE(History().IsClean()); // the saved order was dropped with the redo step
+    EXPECT_EQ(Table().Cells(0, 0), "one");
+}
+
 TEST_F(UndoHistory, ALoadClearsItAndIsClean)
 {
     Table().SetCells(0, 0, "one");
