@@ -108,6 +108,8 @@ TFormMain::TFormMain(IDialogs& dialogs, const QString& settingsPath, IUrlOpener&
     m_fileCommands.SetJournal(m_journal.get());
     m_fileCommands.BeginJournal();
     m_recoveryCommands = std::make_unique<TRecoveryCommands>(*m_grid, m_fileCommands, *m_journal, dialogs);
+    m_selectionSummary = new TSelectionSummaryController(*m_grid, *m_statusBar, this);
+    m_columnProfile = new TColumnProfileController(*this, *m_grid, *Action(QStringLiteral("MenuItemColumnProfile")));
 }
 
 void TFormMain::OfferRecovery()
@@ -158,6 +160,11 @@ void TFormMain::MenuItemKeepLineEndingsClick()
 void TFormMain::MenuItemRowNumbersClick()
 {
     m_grid->SetRowNumbers(Action(QStringLiteral("MenuItemRowNumbers"))->isChecked());
+}
+
+void TFormMain::MenuItemColumnProfileClick()
+{
+    RunCommand([this] { m_columnProfile->Toggle(); });
 }
 
 void TFormMain::MenuItemSaveWithEncodingClick()

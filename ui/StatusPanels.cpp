@@ -4,7 +4,7 @@ namespace quillon::ui {
 
 TStatusPanels::TStatusPanels(QWidget* parent) : QStatusBar(parent)
 {
-    static constexpr int Widths[] = {100, 50, 50, 100};
+    static constexpr int Widths[] = {100, 50, 50, 100, 0};
     for (std::size_t i = 0; i < m_panels.size(); ++i) {
         auto* label = new QLabel(this);
         label->setFrameShape(QFrame::StyledPanel);
@@ -20,6 +20,10 @@ TStatusPanels::TStatusPanels(QWidget* parent) : QStatusBar(parent)
             // panel: it grows to show the whole position rather than cut it.
             label->setMinimumWidth(Widths[i]);
             label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+        } else if (i == SelectionPanel) {
+            // As wide as its figures; hidden while there are none.
+            label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+            label->hide();
         } else if (i == EncodingPanel) {
             // Names like "UTF-16 LE BOM" are wider than the panel's least width.
             label->setMinimumWidth(Widths[i]);
@@ -29,6 +33,17 @@ TStatusPanels::TStatusPanels(QWidget* parent) : QStatusBar(parent)
         }
         addWidget(label, stretches ? 1 : 0);
         m_panels[i] = label;
+    }
+}
+
+void TStatusPanels::SetPanelText(int panel, const QString& text)
+{
+    QLabel* label = m_panels.at(static_cast<std::size_t>(panel));
+    label->setText(text);
+    if (panel == SelectionPanel) {
+        label->setVisible(!text.isEmpty());
+        // A narrow window cuts the figures off at its edge; the tip shows them whole.
+        label->setToolTip(text);
     }
 }
 
