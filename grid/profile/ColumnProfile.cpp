@@ -26,8 +26,9 @@ void TColumnProfile::Add(std::string_view cell)
         ++m_empty;
         return;
     }
-    m_counts.Add(cell);
-    m_distinct.Add(cell);
+    const std::uint64_t hash = TDistinctEstimate::Hash(cell);
+    m_counts.Add(cell, hash);
+    m_distinct.AddHash(hash);
     m_vote.Add(cell);
     const auto point = NumberIn(cell, '.', m_scratch);
     if (point)

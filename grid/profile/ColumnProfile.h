@@ -19,12 +19,12 @@ namespace quillon::grid {
 enum class TColumnKind { Empty, Numbers, Dates, Text };
 
 // How much a profile may hold: different texts counted exactly, the bytes they may take,
-// and numbers held for the median and the histogram. A few million of each by default; past
-// them the figures become estimates that say so.
+// and numbers held for the median and the histogram (each reading of them: point and comma).
+// About 200 MB at most by default; past them the figures become estimates that say so.
 struct TProfileLimits {
     std::size_t ExactValues = 2'000'000;
-    std::size_t ExactValueBytes = std::size_t{128} << 20;
-    std::size_t KeptNumbers = std::size_t{1} << 21;
+    std::size_t ExactValueBytes = std::size_t{192} << 20;
+    std::size_t KeptNumbers = std::size_t{1} << 20;
 };
 
 struct TColumnProfileFigures {

@@ -17,9 +17,8 @@ std::uint64_t TDistinctEstimate::Hash(std::string_view text)
     return x ^ (x >> 31);
 }
 
-void TDistinctEstimate::Add(std::string_view text)
+void TDistinctEstimate::AddHash(std::uint64_t hash)
 {
-    const std::uint64_t hash = Hash(text);
     const std::size_t index = hash & (Registers - 1);
     const std::uint64_t rest = hash >> IndexBits;
     // The position of the first 1 bit in the 50 bits left, counted from 1.

@@ -11,7 +11,9 @@ namespace quillon::grid {
 // themselves no longer fit.
 class TDistinctEstimate {
 public:
-    void Add(std::string_view text);
+    void Add(std::string_view text) { AddHash(Hash(text)); }
+    // A text by its Hash.
+    void AddHash(std::uint64_t hash);
     [[nodiscard]] std::uint64_t Estimate() const;
 
     // The 64-bit hash the registers are fed with, mixed well in every bit.
