@@ -31,6 +31,8 @@ public:
     void Toggle();
     void Cancel();
     [[nodiscard]] bool Running() const { return m_pass.Running(); }
+    // Running, or about to run again after a change.
+    [[nodiscard]] bool Busy() const { return m_pass.Running() || m_refresh.isActive(); }
     // The column the figures shown (or being worked out) are of; -1 for none.
     [[nodiscard]] int Col() const { return m_col; }
     [[nodiscard]] TColumnProfilePanel& Panel() { return *m_panel; }

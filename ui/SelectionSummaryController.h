@@ -25,6 +25,8 @@ public:
     TSelectionSummaryController(view::TStringGrid& grid, TStatusPanels& panels, QObject* parent = nullptr);
 
     [[nodiscard]] bool Counting() const { return m_pass.Running(); }
+    // Counting, or about to count again after a change.
+    [[nodiscard]] bool Busy() const { return m_pass.Running() || m_refresh.isActive(); }
     // Counts the selection now (or starts counting it).
     void Refresh();
 

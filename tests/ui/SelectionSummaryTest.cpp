@@ -10,6 +10,7 @@
 #include "grid/TableOnDisk.h"
 #include "grid/search/RowFilter.h"
 #include "ui/FigureText.h"
+#include "ui/SummaryLabel.h"
 
 namespace quillon::ui {
 namespace {
@@ -158,6 +159,61 @@ TEST(CountTexts, HaveThousandsMarks)
 {
     EXPECT_EQ(CountText(12345678), "12,345,678");
     EXPECT_EQ(CountText(0), "0");
+}
+
+} // namespace
+} // namespace quillon::ui
+
+namespace quillon::ui {
+namespace {
+
+struct TFitCase {
+    const char* Name;
+    const char* Room; // the text whose width the panel has
+    const char* Shown;
+};
+
+class SummaryFitting : public ::testing::TestWithParam<TFitCase> {};
+
+TEST_P(SummaryFitting, LeavesOutTheLastItemsWhole)
+{
+    const QString text = QStringLiteral("Count: 12  Sum: 45.5  Average: 3.79  Min: 1  Max: 9");
+    const QFontMetrics metrics(QApplication::font());
+    const int width = metrics.horizontalAdvance(QString::fromUtf8(GetParam().Room));
+    EXPECT_EQ(TSummaryLabel::FittingText(text, metrics, width), QString::fromUtf8(GetParam().Shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Summary, SummaryFitting,
+    ::testing::Values(TFitCase{"RoomForAll", "Count: 12  Sum: 45.5  Average: 3.79  Min: 1  Max: 9",
+                               "Count: 12  Sum: 45.5  Average: 3.79  Min: 1  Max: 9"},
+                      TFitCase{"AllButTheLast", "Count: 12  Sum: 45.5  Average: 3.79  Min: 1  Max:",
+                               "Count: 12  Sum: 45.5  Average: 3.79  Min: 1"},
+                      TFitCase{"TwoItems", "Count: 12  Sum: 45.5  Avera", "Count: 12  Sum: 45.5"},
+                      TFitCase{"TheFirstOnly", "Count: 12  S", "Count: 12"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(SelectionSummary, NarrowWindowShowsTheFirstFiguresAndTheTipAll)
+{
+    m_form.show();
+    Table().SetCells(1, 1, "123456789012.25");
+    Table().SetCells(1, 3, "-98765.43");
+    Select(1, 1, 1, 5);
+    const QString summary = Summary();
+    ASSERT_EQ(summary, "Count: 5  Sum: 123,456,690,257.02  Average: 30,864,172,564.26  Min: -98,765.43  "
+                       "Max: 123,456,789,012.25");
+    TSummaryLabel* panel = nullptr;
+    for (TSummaryLabel* label : m_form.StatusBar1().findChildren<TSummaryLabel*>())
+        panel = label;
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->toolTip(), summary);
+    m_form.resize(m_form.minimumWidth(), m_form.height());
+    QApplication::processEvents();
+    ASSERT_GT(panel->fontMetrics().horizontalAdvance(summary), panel->contentsRect().width());
+    EXPECT_TRUE(summary.startsWith(panel->ShownText() + QStringLiteral("  "))) << panel->ShownText().toStdString();
+    m_form.resize(m_form.minimumWidth() + 900, m_form.height());
+    QApplication::processEvents();
+    EXPECT_EQ(panel->ShownText(), summary);
 }
 
 } // namespace
