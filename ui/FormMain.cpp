@@ -119,6 +119,10 @@ void TFormMain::OfferRecovery()
 
 TFormMain::~TFormMain()
 {
+    // They watch the grid: they go before it does, so that nothing the grid tells on its way
+    // out reaches them.
+    delete m_columnProfile;
+    delete m_selectionSummary;
     FormDestroy();
     m_grid->History().SetJournal(nullptr);
 }
