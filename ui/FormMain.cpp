@@ -108,6 +108,8 @@ TFormMain::TFormMain(IDialogs& dialogs, const QString& settingsPath, IUrlOpener&
     m_fileCommands.SetJournal(m_journal.get());
     m_fileCommands.BeginJournal();
     m_recoveryCommands = std::make_unique<TRecoveryCommands>(*m_grid, m_fileCommands, *m_journal, dialogs);
+    m_selectionSummary = new TSelectionSummaryController(*m_grid, *m_statusBar, this);
+    m_columnProfile = new TColumnProfileController(*this, *m_grid, *Action(QStringLiteral("MenuItemColumnProfile")));
 }
 
 void TFormMain::OfferRecovery()
@@ -117,6 +119,10 @@ void TFormMain::OfferRecovery()
 
 TFormMain::~TFormMain()
 {
+    // They watch the grid: they go before it does, so that nothing the grid tells on its way
+    // out reaches them.
+    delete m_columnProfile;
+    delete m_selectionSummary;
     FormDestroy();
     m_grid->History().SetJournal(nullptr);
 }
@@ -158,6 +164,11 @@ void TFormMain::MenuItemKeepLineEndingsClick()
 void TFormMain::MenuItemRowNumbersClick()
 {
     m_grid->SetRowNumbers(Action(QStringLiteral("MenuItemRowNumbers"))->isChecked());
+}
+
+void TFormMain::MenuItemColumnProfileClick()
+{
+    RunCommand([this] { m_columnProfile->Toggle(); });
 }
 
 void TFormMain::MenuItemSaveWithEncodingClick()

@@ -9,6 +9,7 @@
 #include "view/StringGrid.h"
 #include "ui/Dialogs.h"
 #include "ui/ClipboardCommands.h"
+#include "ui/ColumnProfileController.h"
 #include "ui/DuplicateRowsCommands.h"
 #include "ui/ExportCommands.h"
 #include "ui/FileCommands.h"
@@ -25,6 +26,7 @@
 #include "ui/SettingsFile.h"
 #include "ui/PrintCommands.h"
 #include "ui/SnapshotCommands.h"
+#include "ui/SelectionSummaryController.h"
 #include "ui/SortCommands.h"
 #include "ui/UrlOpener.h"
 #include "ui/WebCommands.h"
@@ -68,6 +70,8 @@ public:
     [[nodiscard]] TWebCommands& Web() { return m_webCommands; }
     [[nodiscard]] TRecentFiles& RecentFiles() { return m_recentFiles; }
     [[nodiscard]] TFileWatch& FileWatch() { return m_fileCommands.Watch(); }
+    [[nodiscard]] TSelectionSummaryController& SelectionSummary() { return *m_selectionSummary; }
+    [[nodiscard]] TColumnProfileController& ColumnProfile() { return *m_columnProfile; }
 
     // Runs a command: first stores what is typed in an open cell editor, as Enter would,
     // then the handler; an error is shown and the window goes on. While a command runs,
@@ -94,6 +98,7 @@ public:
     void MenuItemAboutClick();
     void MenuItemKeepLineEndingsClick();
     void MenuItemRowNumbersClick();
+    void MenuItemColumnProfileClick();
     void MenuItemSaveWithEncodingClick();
     void FindDialog1Find(const TFindRequest& request);
     void StringGrid1DrawCell(view::TCellDrawing& cell);
@@ -143,6 +148,9 @@ private:
     TFilterBar* m_filterBar = nullptr;
     std::unique_ptr<TFilterCommands> m_filterCommands;
     std::unique_ptr<TRecoveryCommands> m_recoveryCommands;
+    // Children of the window, made once the grid and the menu items exist.
+    TSelectionSummaryController* m_selectionSummary = nullptr;
+    TColumnProfileController* m_columnProfile = nullptr;
     std::unique_ptr<TSettingsFile> m_settings;
     TRecentFilesFile m_recentFilesFile;
     QString m_settingsPath;

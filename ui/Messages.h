@@ -214,3 +214,40 @@ inline QString EditLargeCellQuestion(const QString& size, const QString& lines)
 }
 
 } // namespace quillon::ui::Messages
+
+// The selection's summary in the status bar and the column profile. Figures come as
+// CountText and FigureText make them.
+namespace quillon::ui::Messages {
+
+inline const QString Counting = QStringLiteral("Counting...");
+inline QString SelectionCount(const QString& count) { return QStringLiteral("Count: %1").arg(count); }
+inline QString SelectionSummary(const QString& count, const QString& sum, const QString& average, const QString& min,
+                                const QString& max)
+{
+    return QStringLiteral("Count: %1  Sum: %2  Average: %3  Min: %4  Max: %5").arg(count, sum, average, min, max);
+}
+inline const QString ColumnProfileCaption = QStringLiteral("Column profile");
+inline const QString ProfileCancel = QStringLiteral("Cancel");
+inline QString Profiling(int percent) { return QStringLiteral("Profiling... %1%").arg(percent); }
+inline const QString ProfileCancelled = QStringLiteral("Cancelled.");
+inline const QString ProfileNoColumn = QStringLiteral("No column.");
+inline QString ProfileFailed(const QString& why) { return QStringLiteral("Could not be read: %1").arg(why); }
+inline QString ProfileFiltered(const QString& column) { return QStringLiteral("%1 (shown rows)").arg(column); }
+inline QString About(const QString& figure) { return QStringLiteral("about %1").arg(figure); }
+inline const QString ProfileCells = QStringLiteral("Cells");
+inline const QString ProfileEmpty = QStringLiteral("Empty cells");
+inline const QString ProfileDistinct = QStringLiteral("Distinct values");
+inline const QString ProfileKind = QStringLiteral("Looks like");
+inline const QString ProfileNumbers = QStringLiteral("Numbers");
+inline const QString ProfileMin = QStringLiteral("Minimum");
+inline const QString ProfileMax = QStringLiteral("Maximum");
+inline const QString ProfileMean = QStringLiteral("Mean");
+inline const QString ProfileMedian = QStringLiteral("Median");
+inline const QString ProfileMostFrequent = QStringLiteral("Most frequent");
+inline const QString KindEmpty = QStringLiteral("empty");
+inline const QString KindNumbers = QStringLiteral("numbers");
+inline const QString KindDates = QStringLiteral("dates");
+inline const QString KindText = QStringLiteral("text");
+inline const QString EmptyText = QStringLiteral("(empty)");
+
+} // namespace quillon::ui::Messages

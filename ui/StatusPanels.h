@@ -8,7 +8,7 @@
 namespace quillon::ui {
 
 // The status bar's panels: the current cell, the delimiter, the file name and the file's
-// encoding.
+// encoding; after them the selection's summary, shown only while it says something.
 class TStatusPanels : public QStatusBar {
     Q_OBJECT
 
@@ -16,7 +16,7 @@ public:
     explicit TStatusPanels(QWidget* parent = nullptr);
 
     [[nodiscard]] QString PanelText(int panel) const { return m_panels.at(panel)->text(); }
-    void SetPanelText(int panel, const QString& text) { m_panels.at(panel)->setText(text); }
+    void SetPanelText(int panel, const QString& text);
     // A command's outcome, shown over the panels for a few seconds.
     void ShowNote(const QString& text) { showMessage(text, NoteMs); }
     static constexpr int NoteMs = 8000;
@@ -25,9 +25,10 @@ public:
     static constexpr int DelimiterPanel = 1;
     static constexpr int FileNamePanel = 2;
     static constexpr int EncodingPanel = 3;
+    static constexpr int SelectionPanel = 4;
 
 private:
-    std::array<QLabel*, 4> m_panels{};
+    std::array<QLabel*, 5> m_panels{};
 };
 
 } // namespace quillon::ui

@@ -146,6 +146,7 @@ std::vector<std::string> ExpectedMenuBar()
         "View >",
         "  Toolbar  F4  [x]",
         "  Statusbar  F5  [x]",
+        "  Column profile  Ctrl+Shift+P  [ ]",
         "Settings >",
         "  Autoresize  Ctrl+R  [ ]",
         "  Toggle label  Ctrl+L  [ ]",
