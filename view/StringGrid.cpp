@@ -13,6 +13,7 @@
 #include "grid/StepSize.h"
 #include "grid/changes/ChangeStepScope.h"
 #include "grid/GridMessages.h"
+#include "view/EditorFill.h"
 
 namespace quillon::view {
 
@@ -68,6 +69,11 @@ TStringGrid::TStringGrid(QWidget* parent)
     ShowFixedRows();
     WatchTable();
     connect(m_delegate, &TCellDelegate::CommittedWithEnter, this, &TStringGrid::MoveCurrentDown);
+    m_delegate->SetFillHook([this](const QModelIndex& index, const QString& text) {
+        bool taken = true; // a fill that failed is told, and the typing not stored elsewhere
+        Guard([&] { taken = FillSelectionFromEditor(*this, {index.column(), m_filter.TableRowOf(index.row())}, text); });
+        return taken;
+    });
     connect(&m_table, &grid::TGridTable::EditRejected, this, &TStringGrid::ErrorOccurred);
     connect(&m_table, &grid::TGridTable::ReadFailed, this, &TStringGrid::ErrorOccurred);
     // Dragging a header section moves the column itself, as one step, not only its picture.
