@@ -15,10 +15,44 @@ bool InWord(char32_t c)
     return QChar::isLetterOrNumber(c) || QChar::isMark(c) || c == U'\'' || c == U'\u2019';
 }
 
+constexpr char16_t CapitalSigma = u'\u03A3';
+
+// The letter nearest to `at` in the direction `step`, marks passed over; none at the text's end.
+bool LetterBeside(const QString& text, qsizetype at, qsizetype step)
+{
+    for (qsizetype i = at + step; i >= 0 && i < text.size(); i += step) {
+        const QChar c = text.at(i);
+        if (c.isSurrogate())
+            return true; // letters beyond the Basic Multilingual Plane are letters enough here
+        if (!c.isMark())
+            return c.isLetter();
+    }
+    return false;
+}
+
+// Lower case, with Greek's capital sigma becoming the final sigma at a word's end, which
+// QString::toLower leaves to the caller.
+QString Lowered(const QString& text)
+{
+    if (!text.contains(CapitalSigma))
+        return text.toLower();
+    QString out;
+    out.reserve(text.size());
+    qsizetype from = 0;
+    for (qsizetype at = text.indexOf(CapitalSigma); at >= 0; at = text.indexOf(CapitalSigma, at + 1)) {
+        out += QStringView(text).mid(from, at - from).toString().toLower();
+        const bool final = LetterBeside(text, at, -1) && !LetterBeside(text, at, 1);
+        out += final ? QChar(u'\u03C2') : QChar(u'\u03C3');
+        from = at + 1;
+    }
+    out += QStringView(text).mid(from).toString().toLower();
+    return out;
+}
+
 // Each word's first letter in title case, the rest in lower case.
 QString TitleCased(const QString& text)
 {
-    const QString lower = text.toLower();
+    const QString lower = Lowered(text);
     QString out;
     out.reserve(lower.size());
     bool wordGoesOn = false;
@@ -44,7 +78,7 @@ QString TransformedText(const QString& text, TTextTransform transform)
     case TTextTransform::Upper:
         return text.toUpper();
     case TTextTransform::Lower:
-        return text.toLower();
+        return Lowered(text);
     case TTextTransform::Title:
         return TitleCased(text);
     case TTextTransform::Trim:
