@@ -3,6 +3,7 @@
 // white space; a cell that is not valid UTF-8, or that would not change, gives nothing.
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -18,6 +19,8 @@ struct TTransformCase {
     std::string Cell;
     std::optional<std::string> Expected; // none: left as it is
 };
+
+void PrintTo(const TTransformCase& c, std::ostream* os) { *os << c.Name; }
 
 class CellTransform : public ::testing::TestWithParam<TTransformCase> {};
 
