@@ -66,7 +66,12 @@ QString TitleCased(const QString& text)
         if (!wordGoesOn && QChar::isLetter(c))
             c = QChar::toTitleCase(c);
         wordGoesOn = InWord(c);
-        out += QString::fromUcs4(&c, 1);
+        if (QChar::requiresSurrogates(c)) {
+            out += QChar(QChar::highSurrogate(c));
+            out += QChar(QChar::lowSurrogate(c));
+        } else {
+            out += QChar(static_cast<char16_t>(c));
+        }
         at += length;
     }
     return out;
