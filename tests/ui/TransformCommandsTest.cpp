@@ -314,6 +314,29 @@ TEST_P(TransformCommands, JoinAsksForColumnsAndACancelChangesNothing)
     EXPECT_TRUE(m_dialogs.AllAnswersUsed());
 }
 
+// A cancel half way through a pass over 5,000 rows: the pass had reported rows, and nothing
+// it had gone over so far was changed.
+TEST_P(TransformCommands, ACancelHalfWayThroughALongPassChangesNothing)
+{
+    std::string csv;
+    for (int row = 0; row < 5000; ++row)
+        csv += "name " + std::to_string(row) + "\r\n";
+    Load(MakeFile("long.csv", csv));
+    const TCells before = Cells();
+    Grid().SetSelection({0, 0, 0, 4999});
+    m_dialogs.ClearProgresses();
+    m_dialogs.PlanProgress(3);
+    Trigger("MenuItemUpperCase");
+    EXPECT_EQ(Cells(), before);
+    EXPECT_EQ(History().Count(), 0);
+    ASSERT_EQ(m_dialogs.Progresses().size(), 1U);
+    const auto& progress = m_dialogs.Progresses()[0];
+    EXPECT_TRUE(progress.Cancelled);
+    ASSERT_EQ(progress.Reports.size(), 3U);
+    // Rows 1 .. 4999: the header row stays on from the table before.
+    EXPECT_EQ(progress.Reports.back(), (std::pair<std::uint64_t, std::uint64_t>{2048, 4999}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Storage, TransformCommands, ::testing::Values(TStorage::Loaded, TStorage::OnDisk),
                          [](const auto& info) { return info.param == TStorage::OnDisk ? "OnDisk" : "Loaded"; });
 
