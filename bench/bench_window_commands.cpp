@@ -87,6 +87,8 @@ public:
     {
         return current;
     }
+    std::optional<ui::TSplitRequest> AskSplit(const ui::TSplitRequest&) override { return std::nullopt; }
+    std::optional<QString> AskText(const QString&, const QString&, const QString&) override { return std::nullopt; }
     bool ChoosePrinter(QPrinter&) override { return false; }
     void ShowAboutBox() override {}
     std::unique_ptr<csv::IProgress> StartProgress(const QString& label) override { return m_qt.StartProgress(label); }

@@ -62,6 +62,8 @@ inline constexpr const char* FixedRowsTooMany = "FixedRows can't be >= RowCount"
 inline constexpr const char* TextCountMismatch = "The number of texts does not match the cells.";
 inline constexpr const char* JournalRecordMalformed = "A change in the recovery journal is damaged.";
 inline constexpr const char* JournalChangeNotKept = "A change could not be kept in the recovery journal.";
+inline constexpr const char* EmptyDelimiter = "The delimiter is empty.";
+inline constexpr const char* JoinNeedsColumns = "Select two or more columns to join.";
 inline constexpr const char* JournalStepMissing = "The recovery journal undoes a step that is not there.";
 } // namespace GridMessages
 
@@ -80,6 +82,7 @@ inline constexpr const char* MoveRow = "Move row";
 inline constexpr const char* MoveRows = "Move rows";
 inline constexpr const char* Sort = "Sort";
 inline constexpr const char* ReplaceTable = "Replace table";
+inline constexpr const char* FillCells = "Fill cells";
 } // namespace StepNames
 
 } // namespace quillon::grid

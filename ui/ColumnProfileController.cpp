@@ -64,7 +64,7 @@ TColumnProfileController::TColumnProfileController(QMainWindow& window, view::TS
     OnAnyChange(m_grid.Table(), *this, [this] { Changed(); });
     OnAnyChange(m_grid.Filter(), *this, [this] { Changed(); });
     connect(&m_grid.Table(), &grid::TGridTable::FixedRowsChanged, this, [this] { Changed(); });
-    connect(m_grid.selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+    connect(&m_grid, &view::TStringGrid::CurrentCellChanged, this, [this] {
         if (Shown() && m_grid.CurrentCol() != m_col)
             Changed();
     });

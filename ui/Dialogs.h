@@ -42,6 +42,12 @@ struct TReplaceRequest {
 };
 enum class TReplaceAction { FindNext, Replace, ReplaceAll };
 
+// What the Split column dialog asks: the text the cells are cut at, or a regular expression.
+struct TSplitRequest {
+    QString Delimiter;
+    bool RegularExpression = false;
+};
+
 // A font and the colour its text is drawn in, as the font dialog shows and gives them.
 struct TFontChoice {
     QFont Font;
@@ -101,6 +107,11 @@ public:
     // chosen, empty when cancelled.
     [[nodiscard]] virtual std::optional<int> ChooseFromList(const QString& title, const QString& label,
                                                             const QStringList& names, int current) = 0;
+    // The Split column dialog, starting at `initial`; empty when cancelled.
+    [[nodiscard]] virtual std::optional<TSplitRequest> AskSplit(const TSplitRequest& initial) = 0;
+    // One line of text asked for under `label`, starting at `initial`; empty when cancelled.
+    [[nodiscard]] virtual std::optional<QString> AskText(const QString& title, const QString& label,
+                                                         const QString& initial) = 0;
     // The print dialog on `printer`, which it sets up as the user chooses (a printer, or a
     // file); false when cancelled.
     [[nodiscard]] virtual bool ChoosePrinter(QPrinter& printer) = 0;

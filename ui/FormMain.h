@@ -28,6 +28,7 @@
 #include "ui/SnapshotCommands.h"
 #include "ui/SelectionSummaryController.h"
 #include "ui/SortCommands.h"
+#include "ui/TransformCommands.h"
 #include "ui/UrlOpener.h"
 #include "ui/WebCommands.h"
 #include "ui/StatusPanels.h"
@@ -63,6 +64,7 @@ public:
     [[nodiscard]] TLineCommands& Lines() { return m_lineCommands; }
     [[nodiscard]] TSortCommands& Sorting() { return m_sortCommands; }
     [[nodiscard]] TDuplicateRowsCommands& Duplicates() { return m_duplicateRowsCommands; }
+    [[nodiscard]] TTransformCommands& Transforms() { return m_transformCommands; }
     [[nodiscard]] TClipboardCommands& Clipboard() { return m_clipboardCommands; }
     [[nodiscard]] TExportCommands& Exports() { return m_exportCommands; }
     [[nodiscard]] TSnapshotCommands& Snapshots() { return m_snapshotCommands; }
@@ -137,6 +139,7 @@ private:
     TLineCommands m_lineCommands;
     TSortCommands m_sortCommands;
     TDuplicateRowsCommands m_duplicateRowsCommands;
+    TTransformCommands m_transformCommands;
     TClipboardCommands m_clipboardCommands;
     TFindCommands m_findCommands;
     TReplaceCommands m_replaceCommands;

@@ -100,6 +100,13 @@ const TActionEntry ActionEntries[] = {
     {"MenuItemSortDialog", "Sort...", "Ctrl+Shift+O", nullptr, nullptr, &Run<&TFormMain::Sorting, &TSortCommands::SortWithKeys>},
     {"MenuItemRemoveDuplicateRows", "Remove duplicate rows", nullptr, nullptr, nullptr,
      &Run<&TFormMain::Duplicates, &TDuplicateRowsCommands::RemoveDuplicateRows>},
+    {"MenuItemFillDown", "Fill down", "Ctrl+D", nullptr, nullptr, &Run<&TFormMain::Transforms, &TTransformCommands::FillDown>},
+    {"MenuItemUpperCase", "UPPER CASE", nullptr, nullptr, nullptr, &Run<&TFormMain::Transforms, &TTransformCommands::UpperCase>},
+    {"MenuItemLowerCase", "lower case", nullptr, nullptr, nullptr, &Run<&TFormMain::Transforms, &TTransformCommands::LowerCase>},
+    {"MenuItemTitleCase", "Title Case", nullptr, nullptr, nullptr, &Run<&TFormMain::Transforms, &TTransformCommands::TitleCase>},
+    {"MenuItemTrimSpaces", "Trim spaces", nullptr, nullptr, nullptr, &Run<&TFormMain::Transforms, &TTransformCommands::TrimSpaces>},
+    {"MenuItemSplitColumn", "Split column...", nullptr, nullptr, nullptr, &Run<&TFormMain::Transforms, &TTransformCommands::SplitColumn>},
+    {"MenuItemJoinColumns", "Join columns...", nullptr, nullptr, nullptr, &Run<&TFormMain::Transforms, &TTransformCommands::JoinColumns>},
     {"MenuItemSearch", "Find", "Ctrl+F", "edit-find", "Search", &Window<&TFormMain::MenuItemSearchClick>},
     {"MenuItemFilter", "Filter...", "Ctrl+Shift+L", nullptr, nullptr, &Window<&TFormMain::MenuItemFilterClick>},
     {"MenuItemReplace", "Replace...", "Ctrl+H", "edit-find-replace", nullptr, &Window<&TFormMain::MenuItemReplaceClick>},
@@ -137,6 +144,8 @@ const char* const MainMenuLayout[] = {
     "MenuItemTopToBottomRow", "MenuItemBottomToTopRow", "<", "MenuItemSwapRows", "<",
     "-", "MenuItemSortColumn", "MenuItemSortColumnDec", "MenuItemSortDialog", "MenuItemRemoveDuplicateRows", "-",
     "MenuItemCopySelection", "MenuItemPasteCells", "<",
+    ">Transform", "MenuItemFillDown", "-", "MenuItemUpperCase", "MenuItemLowerCase", "MenuItemTitleCase", "MenuItemTrimSpaces", "-",
+    "MenuItemSplitColumn", "MenuItemJoinColumns", "<",
     ">Search", "MenuItemSearch", "MenuItemReplace", "MenuItemFilter", "MenuItemSearchOnline", "<",
     ">View", "MenuItemToggleToolBar", "MenuItemToggleStatusBar", "MenuItemColumnProfile", "<",
     ">Settings", "MenuItemAutoresize", "MenuItemToggleLabel", "MenuItemKeepLineEndings", "MenuItemRowNumbers", "MenuItemFont",
@@ -307,7 +316,7 @@ void TFormMain::BuildMenuKeys()
     // Alt and a letter open a menu, F10 the first one, as menus with mnemonics would; the
     // captions keep their text, so no '&' marks the letters.
     static const std::pair<const char*, const char*> MenuKeys[] = {
-        {"File", "Alt+F"}, {"Edit", "Alt+E"}, {"Search", "Alt+S"}, {"View", "Alt+V"}, {"Settings", "Alt+T"}, {"Help", "Alt+H"},
+        {"File", "Alt+F"}, {"Edit", "Alt+E"}, {"Transform", "Alt+R"}, {"Search", "Alt+S"}, {"View", "Alt+V"}, {"Settings", "Alt+T"}, {"Help", "Alt+H"},
     };
     const QList<QAction*> menus = menuBar()->actions();
     const auto open = [this](QAction* menu) {

@@ -213,6 +213,23 @@ inline QString EditLargeCellQuestion(const QString& size, const QString& lines)
         .arg(size, lines);
 }
 
+// The Transform menu. A transform's step is named after its item.
+inline const QString FillDownStep = QStringLiteral("Fill down");
+inline const QString UpperCaseStep = QStringLiteral("UPPER CASE");
+inline const QString LowerCaseStep = QStringLiteral("lower case");
+inline const QString TitleCaseStep = QStringLiteral("Title Case");
+inline const QString TrimSpacesStep = QStringLiteral("Trim spaces");
+inline const QString TransformingProgress = QStringLiteral("Transforming");
+inline const QString SplitColumnTitle = QStringLiteral("Split column");
+inline const QString SplitColumnStep = QStringLiteral("Split column");
+inline const QString SplittingProgress = QStringLiteral("Splitting");
+inline const QString NothingToSplit = QStringLiteral("No cell of the column holds the delimiter.");
+inline const QString JoinColumnsTitle = QStringLiteral("Join columns");
+inline const QString JoinColumnsStep = QStringLiteral("Join columns");
+inline const QString JoiningProgress = QStringLiteral("Joining");
+inline const QString JoinSeparatorLabel = QStringLiteral("Separator:");
+inline const QString JoinNeedsColumns = QStringLiteral("Please select a range of columns");
+
 } // namespace quillon::ui::Messages
 
 // The selection's summary in the status bar and the column profile. Figures come as

@@ -20,6 +20,7 @@
 #include "ui/ProgressDialog.h"
 #include "ui/ReplaceDialog.h"
 #include "ui/SortDialog.h"
+#include "ui/SplitDialog.h"
 
 namespace quillon::ui {
 
@@ -157,6 +158,23 @@ std::optional<int> TQtDialogs::ChooseFromList(const QString& title, const QStrin
     if (!chosen)
         return std::nullopt;
     return static_cast<int>(names.indexOf(name));
+}
+
+std::optional<TSplitRequest> TQtDialogs::AskSplit(const TSplitRequest& initial)
+{
+    TSplitDialog dialog(initial, m_owner);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.Request();
+}
+
+std::optional<QString> TQtDialogs::AskText(const QString& title, const QString& label, const QString& initial)
+{
+    bool given = false;
+    const QString text = QInputDialog::getText(m_owner, title, label, QLineEdit::Normal, initial, &given);
+    if (!given)
+        return std::nullopt;
+    return text;
 }
 
 bool TQtDialogs::ChoosePrinter(QPrinter& printer)

@@ -35,6 +35,9 @@ public:
                                                                 const grid::TSortKeys& initial) override;
     [[nodiscard]] std::optional<int> ChooseFromList(const QString& title, const QString& label,
                                                     const QStringList& names, int current) override;
+    [[nodiscard]] std::optional<TSplitRequest> AskSplit(const TSplitRequest& initial) override;
+    [[nodiscard]] std::optional<QString> AskText(const QString& title, const QString& label,
+                                                 const QString& initial) override;
     [[nodiscard]] bool ChoosePrinter(QPrinter& printer) override;
     void ShowAboutBox() override;
     [[nodiscard]] std::unique_ptr<csv::IProgress> StartProgress(const QString& label) override;

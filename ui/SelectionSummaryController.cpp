@@ -19,8 +19,8 @@ TSelectionSummaryController::TSelectionSummaryController(view::TStringGrid& grid
     connect(&m_pass, &TCellPass::Failed, this, [this] { m_panels.SetPanelText(TStatusPanels::SelectionPanel, {}); });
     OnAnyChange(m_grid.Table(), *this, [this] { Changed(); });
     OnAnyChange(m_grid.Filter(), *this, [this] { Changed(); });
-    connect(m_grid.selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { Changed(); });
-    connect(m_grid.selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { Changed(); });
+    connect(&m_grid, &view::TStringGrid::SelectionChanged, this, [this] { Changed(); });
+    connect(&m_grid, &view::TStringGrid::CurrentCellChanged, this, [this] { Changed(); });
 }
 
 void TSelectionSummaryController::Changed()

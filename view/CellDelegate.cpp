@@ -67,6 +67,8 @@ bool TCellDelegate::eventFilter(QObject* object, QEvent* event)
     case Qt::Key_Enter:
         if (key->modifiers() & Qt::AltModifier) {
             editor->InsertLineBreak();
+        } else if ((key->modifiers() & Qt::ControlModifier) && m_fill && m_fill(m_editedIndex, editor->Text())) {
+            emit closeEditor(editor, QAbstractItemDelegate::NoHint);
         } else {
             emit commitData(editor);
             emit closeEditor(editor, QAbstractItemDelegate::NoHint);

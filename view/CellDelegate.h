@@ -13,7 +13,9 @@ namespace quillon::view {
 
 // Paints the cells and edits them with a TCellEditor. Keys while editing: Enter commits and
 // moves down, Shift+Enter up; Alt+Enter types a line break; Tab and Shift+Tab commit and edit
-// the next or previous cell; Escape throws the typing away.
+// the next or previous cell; Escape throws the typing away. Ctrl+Enter offers the text to the
+// fill hook first (a range selected: every cell takes it), and where the hook does not take
+// it, commits and moves down as Enter does.
 class TCellDelegate : public QStyledItemDelegate {
     Q_OBJECT
 
@@ -36,6 +38,11 @@ public:
                               const QModelIndex& index) const override;
     void destroyEditor(QWidget* editor, const QModelIndex& index) const override;
 
+    // Given the edited cell and the text typed; true when it stored the text itself (or failed
+    // to), so that the editor closes without committing.
+    using TFillHook = std::function<bool(const QModelIndex&, const QString&)>;
+    void SetFillHook(TFillHook hook) { m_fill = std::move(hook); }
+
     // The next editor opens with its text selected, so that the key that opened it replaces it.
     void SetReplaceOnOpen(bool replace) { m_replaceOnOpen = replace; }
     // The editor that is open, if any (none once the view has closed it), and the cell it edits.
@@ -55,6 +62,7 @@ private:
     bool m_replaceOnOpen = false;
     TBackgroundHook m_background;
     TAlternateHook m_alternate;
+    TFillHook m_fill;
 };
 
 } // namespace quillon::view

@@ -13,6 +13,7 @@
 #include "grid/StepSize.h"
 #include "grid/changes/ChangeStepScope.h"
 #include "grid/GridMessages.h"
+#include "view/EditorFill.h"
 
 namespace quillon::view {
 
@@ -76,6 +77,14 @@ TStringGrid::TStringGrid(QWidget* parent)
     ShowFixedRows();
     WatchTable();
     connect(m_delegate, &TCellDelegate::CommittedWithEnter, this, &TStringGrid::MoveCurrentDown);
+    m_delegate->SetFillHook([this](const QModelIndex& index, const QString& text) {
+        bool taken = true; // a fill that failed is told, and the typing not stored elsewhere
+        Guard([&] {
+            const int row = m_filter.TableRowOf(m_window.ShownRowOf(index.row()));
+            taken = FillSelectionFromEditor(*this, {index.column(), row}, text);
+        });
+        return taken;
+    });
     connect(&m_table, &grid::TGridTable::EditRejected, this, &TStringGrid::ErrorOccurred);
     connect(&m_table, &grid::TGridTable::ReadFailed, this, &TStringGrid::ErrorOccurred);
     // Dragging a header section moves the column itself, as one step, not only its picture.
@@ -106,6 +115,7 @@ void TStringGrid::WatchTable()
     connect(&m_cells, &QItemSelectionModel::selectionChanged, this, [this] {
         if (m_mirroring == 0)
             MirrorCells();
+        emit SelectionChanged();
     });
     // Qt carries a selection through inserted, removed and moved lines cell by cell: seconds
     // for a column of a million rows. A selection that large shrinks to the current cell first.
@@ -123,6 +133,7 @@ void TStringGrid::WatchTable()
             LeaveHeader();
         if (m_mirroring == 0)
             MirrorCells();
+        emit CurrentCellChanged();
     });
     connect(&m_table, &grid::TGridTable::FixedRowsChanged, this, [this] {
         LeaveHeader();

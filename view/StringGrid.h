@@ -154,6 +154,10 @@ signals:
     void ErrorOccurred(const QString& message);
     // A mouse button went down on the cells, before the current cell follows it.
     void Clicked();
+    // The selection or the current cell changed, wherever among the shown rows (Qt's own
+    // selection model hears only of the rows in sight).
+    void SelectionChanged();
+    void CurrentCellChanged();
 
 public slots:
     void selectAll() override;

@@ -22,22 +22,8 @@ namespace quillon::grid {
 namespace {
 
 using testing_support::TempFolder;
+using testing_support::TShownSet;
 using testing_support::WriteWholeFile;
-
-// Rows shown: a fixed set, as a filter leaves them.
-class TShownSet final : public IShownRows {
-public:
-    explicit TShownSet(std::set<int> rows) : m_rows(std::move(rows)) {}
-    [[nodiscard]] bool IsFiltered() const override { return true; }
-    [[nodiscard]] bool IsRowShown(int tableRow) const override { return m_rows.count(tableRow) > 0; }
-    [[nodiscard]] std::vector<int> ShownRowsIn(int first, int last) const override
-    {
-        return {m_rows.lower_bound(first), m_rows.upper_bound(last)};
-    }
-
-private:
-    std::set<int> m_rows;
-};
 
 struct TRandomTable {
     const char* Name;

@@ -14,12 +14,14 @@
 
 #include <cstddef>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "grid/changes/ChangeStep.h"
 #include "grid/model/GridTable.h"
+#include "grid/search/ShownRows.h"
 #include "tests/support/TestFiles.h"
 
 namespace quillon::grid::testing_support {
@@ -69,6 +71,21 @@ inline void Fill(TGridTable& table, const Table& cells, int colCount = -1, bool 
     }
     table.AdoptRows(std::move(rows), width, text::TTextFormat{text::TTextEncoding::Utf8(byteOrderMark)});
 }
+
+// Rows shown: a fixed set, as a filter leaves them.
+class TShownSet final : public IShownRows {
+public:
+    explicit TShownSet(std::set<int> rows) : m_rows(std::move(rows)) {}
+    [[nodiscard]] bool IsFiltered() const override { return true; }
+    [[nodiscard]] bool IsRowShown(int tableRow) const override { return m_rows.count(tableRow) > 0; }
+    [[nodiscard]] std::vector<int> ShownRowsIn(int first, int last) const override
+    {
+        return {m_rows.lower_bound(first), m_rows.upper_bound(last)};
+    }
+
+private:
+    std::set<int> m_rows;
+};
 
 // A recorder that keeps the steps the table finishes, so that a test can count them, read
 // their names, and undo and redo them on the table itself.

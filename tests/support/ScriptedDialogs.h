@@ -25,7 +25,7 @@ namespace quillon::testing {
 // test, and every text, caption and dialog request is recorded in order.
 class TScriptedDialogs final : public ui::IDialogs {
 public:
-    enum class TKind { Message, Question, Error, OpenFile, SaveFile, Color, Font, Find, Replace, About, Print, Sort, List };
+    enum class TKind { Message, Question, Error, OpenFile, SaveFile, Color, Font, Find, Replace, About, Print, Sort, List, Split, Text };
 
     struct TRecord {
         TKind Kind;
@@ -58,6 +58,9 @@ public:
     void PlanSortKeys(std::optional<grid::TSortKeys> keys) { m_sortKeys.push_back(std::move(keys)); }
     // The index the user picks in a list; none for a cancel.
     void PlanListChoice(std::optional<int> index) { m_listChoices.push_back(index); }
+    // What the user enters in the Split column dialog, or in a text box; none for a cancel.
+    void PlanSplit(std::optional<ui::TSplitRequest> request) { m_splits.push_back(std::move(request)); }
+    void PlanText(std::optional<QString> text) { m_texts.push_back(std::move(text)); }
     // The button pressed in a question of several (its index; -1: the box was closed).
     void PlanChoice(int button) { m_choices.push_back(button); }
 
@@ -65,7 +68,8 @@ public:
     [[nodiscard]] bool AllAnswersUsed() const
     {
         return m_answers.empty() && m_files.empty() && m_colors.empty() && m_fonts.empty() && m_progressPlans.empty()
-               && m_sortKeys.empty() && m_listChoices.empty() && m_choices.empty();
+               && m_sortKeys.empty() && m_listChoices.empty() && m_choices.empty() && m_splits.empty()
+               && m_texts.empty();
     }
     void ClearRecords() { m_records.clear(); }
 
@@ -157,6 +161,20 @@ public:
         record.Items = names;
         m_records.push_back(record);
         return Next(m_listChoices, "list");
+    }
+    // The split dialog's record holds the delimiter it started at, and "regex" as its caption
+    // when its box started ticked; a text box's, its label, title and starting text.
+    std::optional<ui::TSplitRequest> AskSplit(const ui::TSplitRequest& initial) override
+    {
+        m_records.push_back({TKind::Split, initial.Delimiter, initial.RegularExpression ? QStringLiteral("regex") : QString()});
+        return Next(m_splits, "Split dialog");
+    }
+    std::optional<QString> AskText(const QString& title, const QString& label, const QString& initial) override
+    {
+        TRecord record{TKind::Text, label, title};
+        record.InitialPath = initial;
+        m_records.push_back(record);
+        return Next(m_texts, "text box");
     }
     // The print dialog: the printer the test planned prints to a PDF file; a planned cancel
     // (an empty file name) ends the command.
@@ -288,6 +306,8 @@ private:
     std::deque<std::optional<grid::TSortKeys>> m_sortKeys;
     std::deque<std::optional<int>> m_listChoices;
     std::deque<QString> m_printFiles;
+    std::deque<std::optional<ui::TSplitRequest>> m_splits;
+    std::deque<std::optional<QString>> m_texts;
     std::vector<TRecord> m_records;
     std::deque<TProgressPlan> m_progressPlans;
     std::vector<TProgressRecord> m_progresses;

@@ -76,6 +76,28 @@ const LargeStepCase Cases[] = {
          form.Clipboard().PasteCells();
      }},
     {"New", [](TFormMain& form, TScriptedDialogs&) { form.MenuItemNewClick(); }, TAnswer::No},
+    {"FillDown",
+     [](TFormMain& form, TScriptedDialogs&) {
+         form.StringGrid1().SetSelection({1, 0, 1, 49});
+         form.Transforms().FillDown();
+     }},
+    {"UpperCase",
+     [](TFormMain& form, TScriptedDialogs&) {
+         form.StringGrid1().SetSelection({1, 0, 1, 49});
+         form.Transforms().UpperCase();
+     }},
+    {"SplitColumn",
+     [](TFormMain& form, TScriptedDialogs& dialogs) {
+         form.StringGrid1().SetCurrentCol(1);
+         dialogs.PlanSplit(TSplitRequest{QStringLiteral("(?<=[a-z])"), true});
+         form.Transforms().SplitColumn();
+     }},
+    {"JoinColumns",
+     [](TFormMain& form, TScriptedDialogs& dialogs) {
+         form.StringGrid1().SetSelection({0, 0, 2, 49});
+         dialogs.PlanText(QStringLiteral(","));
+         form.Transforms().JoinColumns();
+     }},
 };
 
 class LargeStep : public FormTest, public ::testing::WithParamInterface<LargeStepCase> {

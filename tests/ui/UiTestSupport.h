@@ -116,6 +116,13 @@ inline std::vector<std::string> Log(const TScriptedDialogs& dialogs)
         case TKind::List:
             lines.push_back("list \"" + record.Caption.toStdString() + "\" at " + std::to_string(record.FilterIndex));
             break;
+        case TKind::Split:
+            lines.push_back("split dialog at \"" + record.Text.toStdString() + "\"" + (record.Caption.isEmpty() ? "" : " regex"));
+            break;
+        case TKind::Text:
+            lines.push_back("text \"" + record.Text.toStdString() + "\" caption \"" + record.Caption.toStdString()
+                            + "\" at \"" + record.InitialPath.toStdString() + "\"");
+            break;
         case TKind::Font:
             lines.push_back("font dialog at " + record.InitialFont.family().toStdString() + " "
                             + std::to_string(record.InitialFont.pointSize()));

@@ -138,6 +138,16 @@ std::vector<std::string> ExpectedMenuBar()
         "  -",
         "  Copy selection  Ctrl+Shift+C",
         "  Paste cells  Ctrl+Shift+V",
+        "Transform >",
+        "  Fill down  Ctrl+D",
+        "  -",
+        "  UPPER CASE",
+        "  lower case",
+        "  Title Case",
+        "  Trim spaces",
+        "  -",
+        "  Split column...",
+        "  Join columns...",
         "Search >",
         "  Find  Ctrl+F",
         "  Replace...  Ctrl+H",
@@ -243,7 +253,7 @@ TEST_F(MainWindow, AltAndALetterOpenTheMenus)
     QApplication::setActiveWindow(&m_form);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&m_form));
     const std::pair<QKeyCombination, const char*> keys[] = {
-        {Qt::ALT | Qt::Key_F, "File"},     {Qt::ALT | Qt::Key_E, "Edit"},     {Qt::ALT | Qt::Key_S, "Search"},
+        {Qt::ALT | Qt::Key_F, "File"},     {Qt::ALT | Qt::Key_E, "Edit"},     {Qt::ALT | Qt::Key_R, "Transform"}, {Qt::ALT | Qt::Key_S, "Search"},
         {Qt::ALT | Qt::Key_V, "View"},     {Qt::ALT | Qt::Key_T, "Settings"}, {Qt::ALT | Qt::Key_H, "Help"},
         {QKeyCombination(Qt::Key_F10), "File"},
     };
