@@ -47,6 +47,12 @@ int main(int argc, char* argv[])
         case TCommandLine::TMode::Dump:
             quillon::app::RunDump(command.Files[0], command.Delimiter.value_or(','), std::cout);
             return std::cout ? 0 : Fail("cannot write the output");
+        case TCommandLine::TMode::Find: {
+            const bool found = quillon::app::RunFind(command, std::cout);
+            if (!std::cout)
+                return Fail("cannot write the output");
+            return found ? 0 : 1;
+        }
         case TCommandLine::TMode::Convert: {
             // Only a page takes a look, from the settings file the window would read.
             const auto format = *command.Format;
