@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "app/Commands.h"
+#include "app/SortedTable.h"
 #include "csv/FileStream.h"
 #include "csv/StreamErrors.h"
 #include "export/OdsWriter.h"
@@ -12,7 +13,6 @@
 #include "export/XlsWriter.h"
 #include "export/XlsxWriter.h"
 #include "export/XmlExport.h"
-#include "app/SortedTable.h"
 #include "grid/FileRows.h"
 #include "grid/GridFile.h"
 #include "grid/GridMessages.h"

@@ -14,7 +14,8 @@ The jobs:
 
 GNU sort and grep do not read CSV: sort splits at every comma, also one inside quotes (5 % of
 the cells hold one), and takes a line break in a cell (0.2 %) for a row's end; grep -c counts
-lines, not cells. They are the floor of what the jobs cost, not the same answer. Python reads
+lines, not cells (into a file: with its output on /dev/null GNU grep stops at the first
+match). They are the floor of what the jobs cost, not the same answer. Python reads
 CSV as Quillon does; its sorted file is compared with Quillon's ("agree").
 
 Run bench/make-data --large first.
@@ -81,12 +82,12 @@ def jobs(data, out):
         },
         "find_paid": {
             "quillon": shell + [f'"{QUILLON}" --find paid "{data}" > /dev/null'],
-            "grep -c": shell + [f'LC_ALL=C grep -c -i paid "{data}" > /dev/null'],
+            "grep -c": shell + [f'LC_ALL=C grep -c -i paid "{data}" > "{out["grep -c"]}"'],
             "python csv": shell + [f'{PYTHON} -c \'{PYTHON_FIND}\' "{data}" paid > /dev/null'],
         },
         "find_nowhere": {
             "quillon": shell + [f'"{QUILLON}" --find ZZZZ "{data}" > /dev/null'],
-            "grep -c": shell + [f'LC_ALL=C grep -c -i ZZZZ "{data}" > /dev/null'],
+            "grep -c": shell + [f'LC_ALL=C grep -c -i ZZZZ "{data}" > "{out["grep -c"]}"'],
             "python csv": shell + [f'{PYTHON} -c \'{PYTHON_FIND}\' "{data}" ZZZZ > /dev/null'],
         },
     }
@@ -102,7 +103,7 @@ def main():
     print(f"{'file':<13} {'job':<13} {'tool':<11} {'min s':>7} {'median s':>9} {'peak MB':>8}  note")
     with tempfile.TemporaryDirectory(prefix="quillon-cmdline-") as work_dir:
         out = {tool: os.path.join(work_dir, tool.replace(" ", "-") + ".csv")
-               for tool in ("quillon", "gnu sort", "python csv")}
+               for tool in ("quillon", "gnu sort", "python csv", "grep -c")}
         for name in args.files.split(","):
             data = os.path.join(SOURCE_DIR, "bench", "data", name)
             if file_size(data) <= 0:

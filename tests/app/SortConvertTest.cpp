@@ -17,6 +17,7 @@
 #include "app/Commands.h"
 #include "csv/CSVDocument.h"
 #include "grid/GridFile.h"
+#include "grid/GridMessages.h"
 #include "grid/RowSort.h"
 #include "grid/TableOnDisk.h"
 #include "grid/model/GridTable.h"
@@ -221,6 +222,22 @@ TEST(ConvertSortByHeader, TakesTheFirstColumnOfThatTextAndColonsInIt)
     RunConvert(ParseCommandLine({"--convert", in, dir.File("out.csv"), "--header", "--sort", "time:local:desc"}),
                exports::THtmlLook());
     EXPECT_EQ(ReadWholeFile(dir.File("out.csv")), "id,time:local,time:local\r\n1,10:30,a\r\n3,10:05,c\r\n2,09:15,b\r\n");
+}
+
+// A cell the encoding asked for cannot carry fails with its place in the sorted table, as
+// the streamed conversion names it, and nothing is written.
+TEST(ConvertSortEncoding, ACellTheEncodingCannotCarryIsNamed)
+{
+    TempFolder dir;
+    const std::string in = dir.File("in.csv");
+    WriteWholeFile(in, "Name\r\n\xC4\x81\r\na\r\n");
+    EXPECT_EQ(ErrorMessage<grid::EGridError>([&] {
+                  RunConvert(ParseCommandLine({"--convert", in, dir.File("out.csv"), "--header", "--sort", "1",
+                                               "--encoding", "Windows-1252"}),
+                             exports::THtmlLook());
+              }),
+              grid::GridMessages::CellNotInEncoding(2, 0, "Windows-1252"));
+    EXPECT_EQ(dir.Names(), std::set<std::string>{"in.csv"});
 }
 
 // An export is of the sorted table too.
