@@ -25,9 +25,16 @@ void RunDump(const std::string& fileName, char delimiter, std::ostream& out);
 void RunConvert(const TCommandLine& command, const exports::THtmlLook& htmlLook,
                 std::uint64_t sortRunRows = grid::SortRunRows);
 
+// What --find found: whether any cell matched, and how many cells a regular expression gave
+// up on (TRegexMatcher::CellsGivenUp), which the search could not tell.
+struct TFindOutcome {
+    bool Found = false;
+    std::uint64_t CellsGivenUp = 0;
+};
+
 // Prints the position of every cell of the command's file that matches its text, as the
 // window's Find and Replace match (TCellReplacer), "[row, column]" counted from 1, one a line,
-// in the file's order; reads the file once, a row at a time. True when one was found.
-[[nodiscard]] bool RunFind(const TCommandLine& command, std::ostream& out);
+// in the file's order; reads the file once, a row at a time.
+[[nodiscard]] TFindOutcome RunFind(const TCommandLine& command, std::ostream& out);
 
 } // namespace quillon::app

@@ -20,7 +20,7 @@ void Flush(std::string& lines, std::ostream& out)
 
 } // namespace
 
-bool RunFind(const TCommandLine& command, std::ostream& out)
+TFindOutcome RunFind(const TCommandLine& command, std::ostream& out)
 {
     // The matcher of Find and Replace: it alone knows a whole cell and a regular expression.
     const grid::TCellReplacer matcher(command.FindText, {}, command.MatchCase, command.WholeCell, command.Regex);
@@ -47,7 +47,7 @@ bool RunFind(const TCommandLine& command, std::ostream& out)
     }
     Flush(lines, out);
     out.flush();
-    return found;
+    return {found, matcher.CellsGivenUp()};
 }
 
 } // namespace quillon::app

@@ -137,7 +137,7 @@ void BM_CommandLineFind(benchmark::State& state, const char* file, const char* t
     std::ofstream out("/dev/null");
     bool found = false;
     for (auto _ : state)
-        found = app::RunFind(command, out);
+        found = app::RunFind(command, out).Found;
     state.counters["found"] = found ? 1 : 0;
     state.SetBytesProcessed(state.iterations() * size);
 }

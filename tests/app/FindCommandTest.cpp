@@ -94,7 +94,7 @@ TEST_P(FindInFile, PrintsTheCellsAPlainSearchFinds)
             rows.emplace_back(row.begin(), row.begin() + 1 + static_cast<std::ptrdiff_t>(engine() % row.size()));
         WriteWholeFile(file, CsvText(rows, delimiter));
         std::ostringstream out;
-        const bool found = RunFind(command, out);
+        const bool found = RunFind(command, out).Found;
         const std::string expected = PlainSearch(c, rows);
         ASSERT_EQ(out.str(), expected) << "round " << round;
         EXPECT_EQ(found, !expected.empty());
@@ -130,7 +130,7 @@ TEST(FindInFileRows, GivesEveryMatchingCellOfARowAndRowsOfAnyWidth)
     TempFolder dir;
     WriteWholeFile(dir.File("in.csv"), "k,x,k\r\nk\r\n\"k\r\n\",y,z,K\r\n");
     std::ostringstream out;
-    EXPECT_TRUE(RunFind(ParseCommandLine({"--find", "k", dir.File("in.csv")}), out));
+    EXPECT_TRUE(RunFind(ParseCommandLine({"--find", "k", dir.File("in.csv")}), out).Found);
     EXPECT_EQ(out.str(), "[1, 1]\n[1, 3]\n[2, 1]\n[3, 1]\n[3, 4]\n");
 }
 
@@ -140,9 +140,24 @@ TEST(FindInFileRows, AnEmptyTextOrAnEmptyFileFindsNothing)
     WriteWholeFile(dir.File("in.csv"), "a,,b\r\n");
     WriteWholeFile(dir.File("empty.csv"), "");
     std::ostringstream out;
-    EXPECT_FALSE(RunFind(ParseCommandLine({"--find", "", dir.File("in.csv")}), out));
-    EXPECT_FALSE(RunFind(ParseCommandLine({"--find", "a", dir.File("empty.csv")}), out));
+    EXPECT_FALSE(RunFind(ParseCommandLine({"--find", "", dir.File("in.csv")}), out).Found);
+    EXPECT_FALSE(RunFind(ParseCommandLine({"--find", "a", dir.File("empty.csv")}), out).Found);
     EXPECT_EQ(out.str(), "");
+}
+
+// An expression that backtracks without end gives up on a cell as the window's Find does:
+// the cell counts as no match, the count says so, and the cells past it are searched.
+TEST(FindInFileRows, CountsTheCellsAnExpressionGaveUpOn)
+{
+    TempFolder dir;
+    const std::string backtracking = std::string(60, 'a') + "!";
+    WriteWholeFile(dir.File("in.csv"), backtracking + ",aa\r\nb," + backtracking + "\r\n");
+    std::ostringstream out;
+    const TFindOutcome outcome = RunFind(ParseCommandLine({"--find", "(a|aa)+$", dir.File("in.csv"), "--regex"}), out);
+    EXPECT_TRUE(outcome.Found);
+    EXPECT_EQ(outcome.CellsGivenUp, 2u);
+    EXPECT_EQ(out.str(), "[1, 2]\n");
+    EXPECT_EQ(RunFind(ParseCommandLine({"--find", "a+", dir.File("in.csv"), "--regex"}), out).CellsGivenUp, 0u);
 }
 
 } // namespace

@@ -386,6 +386,18 @@ TEST(Find, PrintsTheCellsFoundAndExitsZeroOrOneWhenNone)
     EXPECT_EQ(none.err, "");
 }
 
+// Cells a regular expression gave up on are told on standard error, as the window's Find tells
+// them; the status still says whether a cell was found.
+TEST(Find, SaysWhichCellsItCouldNotSearch)
+{
+    TempFolder dir;
+    WriteWholeFile(dir.File("in.csv"), std::string(60, 'a') + "!,b\r\n");
+    const RunResult run = RunQuillon({"--find", "(a|aa)+$", dir.File("in.csv"), "--regex"}, dir);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "quillon: 1 cell could not be searched to the end (the expression backtracks too much).\n");
+}
+
 TEST(ConvertSort, WritesTheRowsInTheKeysOrderBelowTheHeader)
 {
     TempFolder dir;
