@@ -1,13 +1,23 @@
 #include "app/CommandLine.h"
 
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 namespace quillon::app {
 
 namespace {
 
-// `text` with its control bytes spelled out, so that a message quoting it stays one line.
+// The value after the option at `i`, which moves onto it.
+const std::string& ValueOf(const std::vector<std::string>& arguments, std::size_t& i)
+{
+    if (i + 1 >= arguments.size())
+        throw ECommandLineError(arguments[i] + " needs a value");
+    return arguments[++i];
+}
+
+} // namespace
+
 std::string Printable(const std::string& text)
 {
     static constexpr char Hex[] = "0123456789abcdef";
@@ -24,16 +34,6 @@ std::string Printable(const std::string& text)
     }
     return out;
 }
-
-// The value after the option at `i`, which moves onto it.
-const std::string& ValueOf(const std::vector<std::string>& arguments, std::size_t& i)
-{
-    if (i + 1 >= arguments.size())
-        throw ECommandLineError(arguments[i] + " needs a value");
-    return arguments[++i];
-}
-
-} // namespace
 
 std::optional<char> DelimiterFromName(const std::string& name)
 {
@@ -80,16 +80,33 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments)
 {
     TCommandLine command;
     std::vector<std::string> convertOnly; // options given that only --convert takes
+    std::vector<std::string> findOnly;    // and those only --find takes
+    bool lineEndingGiven = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         if (argument == "--help" || argument == "-h") {
             command.Mode = TCommandLine::TMode::Help;
             return command;
         }
-        if (argument == "--dump" || argument == "--convert") {
+        if (argument == "--dump" || argument == "--convert" || argument == "--find") {
             if (command.Mode != TCommandLine::TMode::Editor)
-                throw ECommandLineError("only one of --dump and --convert may be given");
-            command.Mode = argument == "--dump" ? TCommandLine::TMode::Dump : TCommandLine::TMode::Convert;
+                throw ECommandLineError("only one of --dump, --convert and --find may be given");
+            command.Mode = argument == "--dump"      ? TCommandLine::TMode::Dump
+                           : argument == "--convert" ? TCommandLine::TMode::Convert
+                                                     : TCommandLine::TMode::Find;
+            if (command.Mode == TCommandLine::TMode::Find)
+                command.FindText = ValueOf(arguments, i);
+        } else if (argument == "--sort") {
+            if (command.SortKeys.size() == MaxSortKeys)
+                throw ECommandLineError("--sort takes at most " + std::to_string(MaxSortKeys) + " keys");
+            command.SortKeys.push_back(ParseSortKey(ValueOf(arguments, i)));
+            convertOnly.push_back(argument);
+        } else if (argument == "--header" || argument == "--keep-line-endings") {
+            (argument == "--header" ? command.Header : command.KeepLineEndings) = true;
+            convertOnly.push_back(argument);
+        } else if (argument == "--regex" || argument == "--match-case" || argument == "--whole-cell") {
+            (argument == "--regex" ? command.Regex : argument == "--match-case" ? command.MatchCase : command.WholeCell) = true;
+            findOnly.push_back(argument);
         } else if (argument == "--delimiter" || argument == "--in-delimiter") {
             auto& delimiter = argument == "--delimiter" ? command.Delimiter : command.InDelimiter;
             delimiter = DelimiterFromName(ValueOf(arguments, i));
@@ -110,6 +127,7 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments)
             if (value != "crlf" && value != "lf")
                 throw ECommandLineError("unknown line ending \"" + Printable(value) + "\" (use crlf or lf)");
             command.LineEnding = value == "lf" ? text::TLineEnding::Lf : text::TLineEnding::CrLf;
+            lineEndingGiven = true;
             convertOnly.push_back(argument);
         } else if (argument == "--to") {
             command.Format = FormatFromName(ValueOf(arguments, i));
@@ -122,20 +140,31 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments)
             command.Files.push_back(argument);
         }
     }
-    const std::size_t wanted = command.Mode == TCommandLine::TMode::Convert ? 2
-                               : command.Mode == TCommandLine::TMode::Dump  ? 1
-                                                                            : command.Files.size();
+    const std::size_t wanted = command.Mode == TCommandLine::TMode::Convert                                      ? 2
+                               : command.Mode == TCommandLine::TMode::Dump || command.Mode == TCommandLine::TMode::Find ? 1
+                                                                                                                    : command.Files.size();
     if (command.Files.size() != wanted || command.Files.size() > 2
         || (command.Mode == TCommandLine::TMode::Editor && command.Files.size() > 1))
         throw ECommandLineError(command.Mode == TCommandLine::TMode::Convert ? "--convert needs IN and OUT"
                                 : command.Mode == TCommandLine::TMode::Dump  ? "--dump needs one FILE"
+                                : command.Mode == TCommandLine::TMode::Find  ? "--find needs TEXT and one FILE"
                                                                              : "give at most one FILE to open");
     if (command.Mode == TCommandLine::TMode::Editor && command.Delimiter)
-        throw ECommandLineError("--delimiter goes with --dump or --convert");
+        throw ECommandLineError("--delimiter goes with --dump, --convert or --find");
     if (command.Mode != TCommandLine::TMode::Convert && command.Format)
         throw ECommandLineError("--to goes with --convert");
     if (command.Mode != TCommandLine::TMode::Convert && !convertOnly.empty())
         throw ECommandLineError(convertOnly.front() + " goes with --convert");
+    if (command.Mode != TCommandLine::TMode::Find && !findOnly.empty())
+        throw ECommandLineError(findOnly.front() + " goes with --find");
+    if (command.Header && command.SortKeys.empty())
+        throw ECommandLineError("--header goes with --sort");
+    if (command.KeepLineEndings && lineEndingGiven)
+        throw ECommandLineError("--keep-line-endings and --line-ending do not go together");
+    for (const TSortKeyText& key : command.SortKeys)
+        if (!key.Column && !command.Header)
+            throw ECommandLineError("--sort \"" + Printable(key.Given)
+                                    + "\" names a header text, which needs --header (or give a column number counted from 1)");
     if (command.Mode == TCommandLine::TMode::Convert && !command.Format) {
         // Never a CSV file under a name that says something else.
         command.Format = FormatOfFile(command.Files[1]);
@@ -152,7 +181,9 @@ const char* HelpText()
     return "Usage: quillon [FILE]\n"
            "       quillon --dump FILE [--delimiter D]\n"
            "       quillon --convert IN OUT [--delimiter D] [--to FORMAT] [--encoding NAME]\n"
-           "                                [--line-ending crlf|lf] [--in-delimiter D] [--in-encoding NAME]\n"
+           "                                [--line-ending crlf|lf | --keep-line-endings] [--in-delimiter D]\n"
+           "                                [--in-encoding NAME] [--header] [--sort KEY ...]\n"
+           "       quillon --find TEXT FILE [--regex] [--match-case] [--whole-cell] [--delimiter D]\n"
            "\n"
            "Quillon edits delimiter-separated text tables (.csv, .tab, .tsv, .txt).\n"
            "\n"
@@ -170,6 +201,21 @@ const char* HelpText()
            "                       Windows-1252, ISO-8859-15, Shift_JIS, GB18030, Big5, KOI8-R or any\n"
            "                       name iconv knows; \"UTF-8 BOM\" and the like add a byte-order mark\n"
            "  --line-ending E      how the rows of a CSV OUT end: crlf (default) or lf\n"
+           "  --keep-line-endings  end the rows of a CSV OUT as IN's end, and keep the line breaks in\n"
+           "                       cells as IN has them (the window's Keep line endings)\n"
+           "  --sort KEY           sort the rows as the window's Sort does, by up to three keys in turn:\n"
+           "                       a column counted from 1, or with --header a text of the first row,\n"
+           "                       then :text (default), :number or :natural, then :asc (default) or\n"
+           "                       :desc, e.g. --sort 3:number:desc --sort \"Last name\"; rows with\n"
+           "                       equal keys keep their order\n"
+           "  --header             the first row is a header: it stays first and names the columns\n"
+           "  --find TEXT FILE     print [row, column] (counted from 1) of every cell of FILE that holds\n"
+           "                       TEXT, as the window's Find compares (case ignored), one per line;\n"
+           "                       exit status 0 when one is found, 1 when none (delimiter: --delimiter,\n"
+           "                       else recognised)\n"
+           "  --regex              TEXT is a regular expression\n"
+           "  --match-case         compare the case of letters too\n"
+           "  --whole-cell         the cell is TEXT (or the expression's match), not just holds it\n"
            "  --in-delimiter D     read IN with this delimiter instead of the recognised one\n"
            "  --in-encoding NAME   read IN in this encoding instead of the recognised one\n"
            "  --help               show this text\n"

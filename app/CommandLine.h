@@ -5,16 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "app/SortKeyText.h"
 #include "text/TextEncoding.h"
 
 namespace quillon::app {
 
 // What the command line asks for.
 struct TCommandLine {
-    enum class TMode { Editor, Help, Dump, Convert };
+    enum class TMode { Editor, Help, Dump, Convert, Find };
     enum class TFormat { Csv, Html, Xml, Ods, Xls, Xlsx };
     TMode Mode = TMode::Editor;
-    std::vector<std::string> Files; // Editor: at most one; Dump: one; Convert: two
+    std::vector<std::string> Files; // Editor: at most one; Dump and Find: one; Convert: two
     std::optional<char> Delimiter;
     std::optional<TFormat> Format;  // Convert: --to, else by the output file's extension
     // Convert: how IN is read when recognising it goes wrong, and how a CSV OUT is written
@@ -23,13 +24,30 @@ struct TCommandLine {
     std::optional<text::TTextEncoding> InEncoding;
     std::optional<text::TTextEncoding> Encoding;
     text::TLineEnding LineEnding = text::TLineEnding::CrLf;
+    // Convert: rows and the line breaks in cells written as IN has them (the window's "Keep
+    // line endings"), instead of LineEnding.
+    bool KeepLineEndings = false;
+    // Convert: the rows in this order, the first row left first with Header.
+    std::vector<TSortKeyText> SortKeys;
+    bool Header = false;
+    // Find: the text looked for and how cells are compared with it, as the window's Find.
+    std::string FindText;
+    bool Regex = false;
+    bool MatchCase = false;
+    bool WholeCell = false;
 };
+
+// --sort takes at most this many keys, as the Sort dialog does.
+inline constexpr std::size_t MaxSortKeys = 3;
 
 // Thrown for a command line that cannot be carried out; the text is the one line shown.
 class ECommandLineError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// `text` with its control bytes spelled out (\x0a), so that a message quoting it stays one line.
+[[nodiscard]] std::string Printable(const std::string& text);
 
 [[nodiscard]] TCommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 

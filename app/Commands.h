@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 
 #include "app/CommandLine.h"
 #include "export/HtmlExport.h"
+#include "grid/FileRowSort.h"
 
 namespace quillon::app {
 
@@ -17,6 +19,22 @@ void RunDump(const std::string& fileName, char delimiter, std::ostream& out);
 // page in the look `htmlLook`. Text the encoding asked for cannot carry fails with the cell.
 // The input is read a few rows at a time as the output is written (see grid::TFileRows),
 // whatever its size; a pipe is copied into the temporary folder first, as it is read once.
-void RunConvert(const TCommandLine& command, const exports::THtmlLook& htmlLook);
+// With sort keys the table is loaded as the window opens it instead (left on disk when it
+// is large; `sortRunRows` rows are then ordered at a time and merged) and sorted by the
+// window's Sort before it is written.
+void RunConvert(const TCommandLine& command, const exports::THtmlLook& htmlLook,
+                std::uint64_t sortRunRows = grid::SortRunRows);
+
+// What --find found: whether any cell matched, and how many cells a regular expression gave
+// up on (TRegexMatcher::CellsGivenUp), which the search could not tell.
+struct TFindOutcome {
+    bool Found = false;
+    std::uint64_t CellsGivenUp = 0;
+};
+
+// Prints the position of every cell of the command's file that matches its text, as the
+// window's Find and Replace match (TCellReplacer), "[row, column]" counted from 1, one a line,
+// in the file's order; reads the file once, a row at a time.
+[[nodiscard]] TFindOutcome RunFind(const TCommandLine& command, std::ostream& out);
 
 } // namespace quillon::app

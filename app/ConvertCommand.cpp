@@ -1,9 +1,11 @@
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string_view>
 #include <system_error>
 
 #include "app/Commands.h"
+#include "app/SortedTable.h"
 #include "csv/FileStream.h"
 #include "csv/StreamErrors.h"
 #include "export/OdsWriter.h"
@@ -12,6 +14,9 @@
 #include "export/XlsxWriter.h"
 #include "export/XmlExport.h"
 #include "grid/FileRows.h"
+#include "grid/GridFile.h"
+#include "grid/GridMessages.h"
+#include "grid/UnencodableCell.h"
 #include "grid/RowsConversion.h"
 #include "grid/StreamedTable.h"
 
@@ -76,19 +81,44 @@ std::unique_ptr<exports::TTemporaryFile> CopiedToTemporaryFile(const std::string
     return copy;
 }
 
+// A sorted table is loaded as the window loads it, and saved or exported as the window does.
+void ConvertSorted(const TCommandLine& command, const exports::THtmlLook& htmlLook, const std::string& read,
+                   std::uint64_t sortRunRows)
+{
+    const std::string& in = command.Files[0];
+    const std::string& out = command.Files[1];
+    grid::TGridTable table;
+    const char delimiter = LoadSortedTable(table, command, read, in, sortRunRows);
+    if (*command.Format != TCommandLine::TFormat::Csv) {
+        Export(*command.Format, table, htmlLook, in, out);
+        return;
+    }
+    text::TTextFormat format = table.Format();
+    format.Encoding = command.Encoding.value_or(format.Encoding);
+    if (!command.KeepLineEndings)
+        format.LineEnding = command.LineEnding;
+    if (const auto cell = grid::FindUnencodableCell(table, format.Encoding))
+        throw grid::EGridError(grid::GridMessages::CellNotInEncoding(cell->Row, cell->Col, format.Encoding.Name));
+    grid::SaveGridToFile(table, command.Delimiter.value_or(delimiter), out, format);
+}
+
 } // namespace
 
-void RunConvert(const TCommandLine& command, const exports::THtmlLook& htmlLook)
+void RunConvert(const TCommandLine& command, const exports::THtmlLook& htmlLook, std::uint64_t sortRunRows)
 {
     const std::string& in = command.Files[0];
     const std::string& out = command.Files[1];
     const std::unique_ptr<exports::TTemporaryFile> copy = ReadableTwice(in) ? nullptr : CopiedToTemporaryFile(in);
+    if (!command.SortKeys.empty()) {
+        ConvertSorted(command, htmlLook, copy ? copy->Path() : in, sortRunRows);
+        return;
+    }
     // Read as it is written, a few rows at a time, in passes over the file: the memory it
     // takes does not grow with the file.
-    grid::TFileRows rows(copy ? copy->Path() : in, command.InDelimiter, command.InEncoding, in);
+    grid::TFileRows rows(copy ? copy->Path() : in, command.InDelimiter, command.InEncoding, in, command.KeepLineEndings);
     if (*command.Format == TCommandLine::TFormat::Csv) {
         grid::SaveFileRowsToFile(rows, command.Delimiter.value_or(rows.Delimiter()), out, command.Encoding,
-                                 command.LineEnding);
+                                 command.KeepLineEndings ? rows.Format().LineEnding : command.LineEnding);
         return;
     }
     const grid::TStreamedTable table(rows);

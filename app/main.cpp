@@ -7,6 +7,7 @@
 #include "app/Commands.h"
 #include "ui/Application.h"
 #include "ui/HtmlLookSettings.h"
+#include "ui/Messages.h"
 #include "ui/SettingsLocation.h"
 
 namespace {
@@ -47,6 +48,16 @@ int main(int argc, char* argv[])
         case TCommandLine::TMode::Dump:
             quillon::app::RunDump(command.Files[0], command.Delimiter.value_or(','), std::cout);
             return std::cout ? 0 : Fail("cannot write the output");
+        case TCommandLine::TMode::Find: {
+            const quillon::app::TFindOutcome found = quillon::app::RunFind(command, std::cout);
+            if (!std::cout)
+                return Fail("cannot write the output");
+            // As the window's Find says it: the cells it could not search are no answer.
+            if (found.CellsGivenUp > 0)
+                std::fprintf(stderr, "quillon: %s\n",
+                             quillon::ui::Messages::CellsGivenUpNote(found.CellsGivenUp).toStdString().c_str());
+            return found.Found ? 0 : 1;
+        }
         case TCommandLine::TMode::Convert: {
             // Only a page takes a look, from the settings file the window would read.
             const auto format = *command.Format;

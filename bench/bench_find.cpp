@@ -21,6 +21,12 @@
 //                                     Nowhere: "zzzz", so every cell of every row is read;
 //                                     Accent: "ZÜRICH", folded to find "Zürich";
 //                                     StatusColumn: "paid" in the last column only.
+//
+//   BM_CommandLineFind/<file>/<text>  `quillon --find TEXT FILE` as main() runs it (RunFind),
+//                                     its lines written to /dev/null: the file read once, a row
+//                                     at a time, not loaded. rows-1m is the 100 MB file,
+//                                     rows-10m the 1 GB one (bench/make-data --large). Nowhere:
+//                                     "ZZZZ"; Paid: "paid", case ignored (one row in twelve).
 
 #include <benchmark/benchmark.h>
 
@@ -29,7 +35,12 @@
 #include <optional>
 #include <string>
 
+#include <fstream>
+
 #include "BigTable.h"
+#include "BenchSupport.h"
+#include "app/CommandLine.h"
+#include "app/Commands.h"
 #include "grid/search/CellFinder.h"
 #include "grid/search/CellMatcher.h"
 #include "grid/search/CellReplacer.h"
@@ -116,6 +127,21 @@ void BM_Filter(benchmark::State& state, const char* text, int col)
     state.counters["shown_rows"] = shown;
 }
 
+void BM_CommandLineFind(benchmark::State& state, const char* file, const char* text)
+{
+    const std::string path = DataFile(file);
+    std::int64_t size = 0;
+    if (!RequireDataFile(state, path, size))
+        return;
+    const app::TCommandLine command = app::ParseCommandLine({"--find", text, path});
+    std::ofstream out("/dev/null");
+    bool found = false;
+    for (auto _ : state)
+        found = app::RunFind(command, out).Found;
+    state.counters["found"] = found ? 1 : 0;
+    state.SetBytesProcessed(state.iterations() * size);
+}
+
 void Searches(benchmark::internal::Benchmark* benchmark)
 {
     benchmark->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -134,6 +160,11 @@ BENCHMARK_CAPTURE(BM_Filter, Paid, "paid", -1)->Apply(Searches);
 BENCHMARK_CAPTURE(BM_Filter, Nowhere, "zzzz", -1)->Apply(Searches);
 BENCHMARK_CAPTURE(BM_Filter, Accent, "Z\xC3\x9CRICH", -1)->Apply(Searches);
 BENCHMARK_CAPTURE(BM_Filter, StatusColumn, "paid", 9)->Apply(Searches);
+
+BENCHMARK_CAPTURE(BM_CommandLineFind, rows_1m/Nowhere, "rows-1m.csv", "ZZZZ")->Apply(Searches);
+BENCHMARK_CAPTURE(BM_CommandLineFind, rows_1m/Paid, "rows-1m.csv", "paid")->Apply(Searches);
+BENCHMARK_CAPTURE(BM_CommandLineFind, rows_10m/Nowhere, "rows-10m.csv", "ZZZZ")->Apply(Searches)->Iterations(1);
+BENCHMARK_CAPTURE(BM_CommandLineFind, rows_10m/Paid, "rows-10m.csv", "paid")->Apply(Searches)->Iterations(1);
 
 BENCHMARK(BM_ReplaceAll)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 

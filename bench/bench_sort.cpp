@@ -9,6 +9,12 @@
 //                                            column's numbers, its natural order, two and
 //                                            three keys of mixed kinds
 //
+//   BM_CommandLineSort/<file>/<keys>        `quillon --convert FILE OUT.csv --header --sort
+//                                            KEY ...` as main() runs it (RunConvert): the file
+//                                            loaded as Open loads it, sorted, saved to $TMPDIR.
+//                                            rows-1m is the 100 MB file, rows-10m the 1 GB one
+//                                            (bench/make-data --large).
+//
 // Columns: first_name (1; short names, many alike), comment (8; words, many sharing their
 // first eight bytes), id (0) and price (4), numbers compared as texts. `same` is 1 when
 // both ways give the same order.
@@ -26,7 +32,13 @@
 #include <utility>
 #include <vector>
 
+#include <cstdio>
+#include <initializer_list>
+
 #include "BigTable.h"
+#include "BenchSupport.h"
+#include "app/CommandLine.h"
+#include "app/Commands.h"
 #include "grid/GridFile.h"
 #include "grid/model/GridTable.h"
 #include "grid/RowSort.h"
@@ -102,6 +114,23 @@ void BM_SortKeys(benchmark::State& state, grid::TSortKeys keys)
     state.counters["rows"] = static_cast<double>(order.size());
 }
 
+void BM_CommandLineSort(benchmark::State& state, const char* file, std::vector<std::string> keys)
+{
+    const std::string path = DataFile(file);
+    std::int64_t size = 0;
+    if (!RequireDataFile(state, path, size))
+        return;
+    const std::string out = TempFile("sorted");
+    std::vector<std::string> arguments{"--convert", path, out, "--header"};
+    for (const std::string& key : keys)
+        arguments.insert(arguments.end(), {"--sort", key});
+    const app::TCommandLine command = app::ParseCommandLine(arguments);
+    for (auto _ : state)
+        app::RunConvert(command, exports::THtmlLook());
+    std::remove(out.c_str());
+    state.SetBytesProcessed(state.iterations() * size);
+}
+
 void Sorts(benchmark::internal::Benchmark* benchmark)
 {
     benchmark->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -138,5 +167,14 @@ BENCHMARK_CAPTURE(BM_SortKeys, status_text/city_natural/price_number,
                   grid::TSortKeys{{Status, true, TSortKind::Text}, {City, true, TSortKind::Natural},
                                   {Price, true, TSortKind::Number}})
     ->Apply(Sorts);
+
+using Keys = std::vector<std::string>;
+BENCHMARK_CAPTURE(BM_CommandLineSort, rows_1m/first_name, "rows-1m.csv", Keys{"first_name"})->Apply(Sorts);
+BENCHMARK_CAPTURE(BM_CommandLineSort, rows_1m/price_number_descending, "rows-1m.csv", Keys{"5:number:desc"})->Apply(Sorts);
+BENCHMARK_CAPTURE(BM_CommandLineSort, rows_1m/status/sku_natural, "rows-1m.csv", Keys{"status", "sku:natural"})->Apply(Sorts);
+BENCHMARK_CAPTURE(BM_CommandLineSort, rows_10m/first_name, "rows-10m.csv", Keys{"first_name"})->Apply(Sorts)->Iterations(1);
+BENCHMARK_CAPTURE(BM_CommandLineSort, rows_10m/price_number_descending, "rows-10m.csv", Keys{"5:number:desc"})
+    ->Apply(Sorts)
+    ->Iterations(1);
 
 BENCHMARK_MAIN();

@@ -149,7 +149,8 @@ std::vector<int> SortedFileRowOrder(const TFileRowIndex& index, std::uint64_t fi
     return SortedRowOrderOnDisk(index.RowCount(), read, first, keys, progress, runRows);
 }
 
-std::vector<int> SortedRowOrder(const TRowStore& rows, int first, const TSortKeys& keys, csv::IProgress& progress)
+std::vector<int> SortedRowOrder(const TRowStore& rows, int first, const TSortKeys& keys, csv::IProgress& progress,
+                                std::uint64_t runRows)
 {
     if (const csv::TRowList* list = rows.InMemory())
         return SortedRowOrder(*list, first, keys, progress);
@@ -163,7 +164,7 @@ std::vector<int> SortedRowOrder(const TRowStore& rows, int first, const TSortKey
             return true;
         });
     };
-    return SortedRowOrderOnDisk(rows.size(), read, static_cast<std::uint64_t>(first), keys, progress, SortRunRows);
+    return SortedRowOrderOnDisk(rows.size(), read, static_cast<std::uint64_t>(first), keys, progress, runRows);
 }
 
 } // namespace quillon::grid

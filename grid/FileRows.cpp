@@ -10,14 +10,16 @@
 namespace quillon::grid {
 
 TFileRows::TFileRows(const std::string& fileName, std::optional<char> delimiter,
-                     const std::optional<text::TTextEncoding>& encoding, const std::optional<std::string>& shownName)
+                     const std::optional<text::TTextEncoding>& encoding, const std::optional<std::string>& shownName,
+                     bool cellLineBreaksAsRead)
     : m_fileName(fileName), m_shownName(shownName.value_or(fileName))
 {
     m_file = text::OpenForLoading(fileName);
     m_identity = TFileIdentity::OfPath(fileName);
     m_intro = text::IntroOf(*m_file, encoding);
     m_delimiter = delimiter ? *delimiter : text::GuessSeparator(m_intro.FirstLine);
-    m_format = {m_intro.Encoding, m_intro.LineEnding};
+    m_format = {m_intro.Encoding, m_intro.LineEnding, cellLineBreaksAsRead};
+    m_parser.SetKeepCellLineBreaks(cellLineBreaksAsRead);
     Open();
 }
 

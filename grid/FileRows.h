@@ -31,9 +31,12 @@ struct TRowsMeasure {
 class TFileRows {
 public:
     // `shownName`, when given, is the name the messages give the file: a pipe's, for the copy
-    // of it that is read in its place.
+    // of it that is read in its place. With cellLineBreaksAsRead, line breaks inside cells stay
+    // as the file has them (the format says so), as a load of the window's with Keep line
+    // endings keeps them.
     TFileRows(const std::string& fileName, std::optional<char> delimiter,
-              const std::optional<text::TTextEncoding>& encoding, const std::optional<std::string>& shownName = {});
+              const std::optional<text::TTextEncoding>& encoding, const std::optional<std::string>& shownName = {},
+              bool cellLineBreaksAsRead = false);
     ~TFileRows();
 
     [[nodiscard]] char Delimiter() const { return m_delimiter; }

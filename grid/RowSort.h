@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
 #include "csv/CSVRow.h"
 #include "csv/Progress.h"
+#include "grid/FileRowSort.h"
 #include "grid/SortKey.h"
 #include "grid/model/RowStore.h"
 
@@ -29,9 +31,10 @@ namespace quillon::grid {
                                               csv::IProgress& progress = csv::NoProgress());
 
 // The same over a table's rows. Rows left in their file are sorted in bounded memory, in
-// runs merged from temporary files (SortedRowOrderOnDisk).
+// runs of `runRows` merged from temporary files (SortedRowOrderOnDisk).
 [[nodiscard]] std::vector<int> SortedRowOrder(const TRowStore& rows, int first, const TSortKeys& keys,
-                                              csv::IProgress& progress = csv::NoProgress());
+                                              csv::IProgress& progress = csv::NoProgress(),
+                                              std::uint64_t runRows = SortRunRows);
 
 // The order of one column's texts, as the tool bar's sort buttons have it.
 [[nodiscard]] inline std::vector<int> SortedRowOrder(const csv::TRowList& rows, int first, int col, bool ascending,

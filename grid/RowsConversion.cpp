@@ -67,7 +67,8 @@ void SaveFileRowsToFile(TFileRows& rows, char separator, const std::string& file
     if (!rows.Format().Encoding.IsUtf8() && !rows.Measured())
         (void)rows.Measure();
     const int width = rows.Measured() ? rows.Measured()->Widest : 0;
-    const text::TTextFormat format{encoding.value_or(rows.Format().Encoding), lineEnding};
+    const text::TTextFormat format{encoding.value_or(rows.Format().Encoding), lineEnding,
+                                   rows.Format().CellLineBreaksAsRead};
     bool even = true;
     const int widest = WriteRows(rows, separator, fileName, format, width, even);
     // Rows written before a wider one came are short of its width: once more at that width.

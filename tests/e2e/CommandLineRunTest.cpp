@@ -351,8 +351,64 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"LineFeedDelimiter", {"--convert", "@/in.csv", "@/out.csv", "--delimiter", "\n"}, "unknown delimiter"},
         FailureCase{"ConvertWithOneFile", {"--convert", "@/in.csv"}, "--convert"},
         // Neither --to nor an extension says the format: no CSV file under that name.
-        FailureCase{"ConvertToAnUnknownExtension", {"--convert", "@/in.csv", "@/out.pdf"}, "no format is known"}),
+        FailureCase{"ConvertToAnUnknownExtension", {"--convert", "@/in.csv", "@/out.pdf"}, "no format is known"},
+        FailureCase{"SortByAColumnPastTheLast", {"--convert", "@/in.csv", "@/out.csv", "--sort", "3"}, "has 2 columns"},
+        FailureCase{"SortByAFourthKey", {"--convert", "@/in.csv", "@/out.csv", "--sort", "1", "--sort", "1", "--sort", "1", "--sort", "2"},
+                    "--sort takes at most 3 keys"},
+        FailureCase{"SortWithABadSuffix", {"--convert", "@/in.csv", "@/out.csv", "--sort", "1:up"}, "unknown suffix \":up\""},
+        FailureCase{"SortByAnUnknownHeader", {"--convert", "@/in.csv", "@/old.csv", "--header", "--sort", "c"},
+                    "has the header \"c\""},
+        FailureCase{"FindWithABadRegex", {"--find", "a(", "@/in.csv", "--regex"}, "The regular expression is not valid"},
+        FailureCase{"FindInAMissingFile", {"--find", "a", "@/missing.csv"}, "Unable to open file"},
+        FailureCase{"FindInAFolder", {"--find", "a", "@/"}, "Unable to open file"}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+// --- --find and --sort ---------------------------------------------------------------------
+
+// Exit status 0 with the cells found, 1 with none; nothing on standard error either way.
+TEST(Find, PrintsTheCellsFoundAndExitsZeroOrOneWhenNone)
+{
+    TempFolder dir;
+    WriteWholeFile(dir.File("in.csv"), "Name;Note\r\nAnna;\"x;\r\nanna\"\r\nbob;ANNA\r\n");
+
+    const RunResult found = RunQuillon({"--find", "anna", dir.File("in.csv")}, dir);
+    EXPECT_EQ(found.status, 0);
+    EXPECT_EQ(found.out, "[2, 1]\n[2, 2]\n[3, 2]\n");
+    EXPECT_EQ(found.err, "");
+
+    const RunResult whole = RunQuillon({"--find", "Anna", dir.File("in.csv"), "--whole-cell", "--match-case"}, dir);
+    EXPECT_EQ(whole.status, 0);
+    EXPECT_EQ(whole.out, "[2, 1]\n");
+
+    const RunResult none = RunQuillon({"--find", "carl", dir.File("in.csv")}, dir);
+    EXPECT_EQ(none.status, 1);
+    EXPECT_EQ(none.out, "");
+    EXPECT_EQ(none.err, "");
+}
+
+// Cells a regular expression gave up on are told on standard error, as the window's Find tells
+// them; the status still says whether a cell was found.
+TEST(Find, SaysWhichCellsItCouldNotSearch)
+{
+    TempFolder dir;
+    WriteWholeFile(dir.File("in.csv"), std::string(60, 'a') + "!,b\r\n");
+    const RunResult run = RunQuillon({"--find", "(a|aa)+$", dir.File("in.csv"), "--regex"}, dir);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "quillon: 1 cell could not be searched to the end (the expression backtracks too much).\n");
+}
+
+TEST(ConvertSort, WritesTheRowsInTheKeysOrderBelowTheHeader)
+{
+    TempFolder dir;
+    WriteWholeFile(dir.File("in.csv"), "Name,Size\nb,10\na,9\nc,10\n");
+    const RunResult run = RunQuillon({"--convert", dir.File("in.csv"), dir.File("out.csv"), "--header", "--sort",
+                                      "Size:number:desc", "--sort", "1:desc", "--keep-line-endings"},
+                                     dir);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(Visible(ReadWholeFile(dir.File("out.csv"))), Visible("Name,Size\nc,10\nb,10\na,9\n"));
+}
 
 // --- writes that fail --------------------------------------------------------------------------
 
