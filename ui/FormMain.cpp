@@ -47,6 +47,7 @@ TFormMain::TFormMain(IDialogs& dialogs, const QString& settingsPath, IUrlOpener&
       m_lineCommands(*m_grid, dialogs),
       m_sortCommands(*m_grid, dialogs),
       m_duplicateRowsCommands(*m_grid, dialogs, *m_statusBar), m_transformCommands(*m_grid, dialogs),
+      m_goToCommands(*m_grid, dialogs),
       m_clipboardCommands(*m_grid),
       m_findCommands(*m_grid, m_state, dialogs),
       m_replaceCommands(*m_grid, m_state, dialogs, *m_statusBar),

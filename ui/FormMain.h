@@ -28,6 +28,7 @@
 #include "ui/SnapshotCommands.h"
 #include "ui/SelectionSummaryController.h"
 #include "ui/SortCommands.h"
+#include "ui/GoToCommands.h"
 #include "ui/TransformCommands.h"
 #include "ui/UrlOpener.h"
 #include "ui/WebCommands.h"
@@ -65,6 +66,7 @@ public:
     [[nodiscard]] TSortCommands& Sorting() { return m_sortCommands; }
     [[nodiscard]] TDuplicateRowsCommands& Duplicates() { return m_duplicateRowsCommands; }
     [[nodiscard]] TTransformCommands& Transforms() { return m_transformCommands; }
+    [[nodiscard]] TGoToCommands& GoTos() { return m_goToCommands; }
     [[nodiscard]] TClipboardCommands& Clipboard() { return m_clipboardCommands; }
     [[nodiscard]] TExportCommands& Exports() { return m_exportCommands; }
     [[nodiscard]] TSnapshotCommands& Snapshots() { return m_snapshotCommands; }
@@ -140,6 +142,7 @@ private:
     TSortCommands m_sortCommands;
     TDuplicateRowsCommands m_duplicateRowsCommands;
     TTransformCommands m_transformCommands;
+    TGoToCommands m_goToCommands;
     TClipboardCommands m_clipboardCommands;
     TFindCommands m_findCommands;
     TReplaceCommands m_replaceCommands;

@@ -268,3 +268,18 @@ inline const QString KindText = QStringLiteral("text");
 inline const QString EmptyText = QStringLiteral("(empty)");
 
 } // namespace quillon::ui::Messages
+
+// Go to.
+namespace quillon::ui::Messages {
+
+inline const QString GoToCaption = QStringLiteral("Go to");
+inline const QString GoToLabel = QStringLiteral("Row, and a column (its number or header text) if you like:");
+inline QString NoSuchRow(const QString& row, const QString& last)
+{
+    return QStringLiteral("There is no row %1: the rows go from 1 to %2.").arg(row, last);
+}
+inline QString NoSuchColumn(const QString& column) { return QStringLiteral("There is no column \"%1\".").arg(column); }
+inline QString RowHiddenByFilter(const QString& row) { return QStringLiteral("Row %1 is hidden by the filter.").arg(row); }
+inline const QString GoToNeedsARow = QStringLiteral("Please give a row number, such as 1500 or 1500, city.");
+
+} // namespace quillon::ui::Messages

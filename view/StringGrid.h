@@ -70,6 +70,9 @@ public:
     [[nodiscard]] QRect CellRect(int col, int row) const;
     // Scrolls the cell of the table into view.
     void ShowCell(int col, int row);
+    // Makes the cell of the table current in the middle of the view (the header's cell when
+    // the row is the header row).
+    void GoTo(int col, int row);
 
     [[nodiscard]] int CurrentCol() const;
     void SetCurrentCol(int col);

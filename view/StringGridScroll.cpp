@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 
+#include "grid/GridMessages.h"
 #include "view/StringGrid.h"
 
 namespace quillon::view {
@@ -167,6 +168,18 @@ QRect TStringGrid::CellRect(int col, int row) const
 void TStringGrid::ShowCell(int col, int row)
 {
     ScrollToShown(col, m_filter.ModelRowOf(row));
+}
+
+void TStringGrid::GoTo(int col, int row)
+{
+    if (col < 0 || col >= m_table.ColCount() || row < 0 || row >= m_table.RowCount())
+        throw grid::EGridError(grid::GridMessages::GridIndexOutOfRange);
+    if (row < m_table.FixedRows()) {
+        MoveCurrentIntoHeader(col);
+        return;
+    }
+    ScrollToShown(col, m_filter.ModelRowOf(row), PositionAtCenter);
+    MoveCurrentTo(col, row);
 }
 
 } // namespace quillon::view

@@ -152,6 +152,7 @@ std::vector<std::string> ExpectedMenuBar()
         "  Find  Ctrl+F",
         "  Replace...  Ctrl+H",
         "  Filter...  Ctrl+Shift+L",
+        "  Go to...  Ctrl+G",
         "  Search Online  Ctrl+I",
         "View >",
         "  Toolbar  F4  [x]",
