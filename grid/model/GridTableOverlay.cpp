@@ -3,6 +3,7 @@
 #include <map>
 #include <utility>
 
+#include "grid/FileRowIndex.h"
 #include "grid/changes/ColumnOverlayChange.h"
 #include "grid/MemoryEstimate.h"
 #include "grid/model/GridTable.h"
@@ -20,6 +21,66 @@ constexpr std::size_t CellEndBytes = sizeof(std::uint32_t);
 // in the overlay's new list (with room for the runs it cuts in two), in what it gives back
 // and in the copy the exchange works on.
 constexpr std::size_t RunCopies = 5;
+
+// Whether the file rows among the table's rows first .. first + count - 1 come in the file's
+// order (an unsorted table's).
+bool PlacesInOrder(const TRowStore& rows, std::size_t first, std::size_t count)
+{
+    bool inOrder = true;
+    bool any = false;
+    std::uint32_t last = 0;
+    rows.VisitPlaces(
+        first, count,
+        [&](std::size_t, std::uint32_t place) {
+            inOrder = inOrder && (!any || place > last);
+            any = true;
+            last = place;
+        },
+        [](std::size_t) {});
+    return inOrder;
+}
+
+// Calls take(first, count) for each run of file rows among the table's rows first ..
+// first + count - 1, in the file's order. Out of order (a sorted table), the rows are marked
+// a bit a file row first: 12.5 MB for 100,000,000 rows where a run a row would take 1.2 GB.
+template <typename Take>
+void ForEachFileRun(const TRowStore& rows, std::size_t first, std::size_t count, Take take)
+{
+    std::vector<bool> marks;
+    std::uint64_t runFirst = 0;
+    std::uint64_t runEnd = 0;
+    const bool inOrder = PlacesInOrder(rows, first, count);
+    if (!inOrder)
+        marks.resize(static_cast<std::size_t>(rows.File()->RowCount()));
+    rows.VisitPlaces(
+        first, count,
+        [&](std::size_t, std::uint32_t place) {
+            if (!inOrder) {
+                marks[place] = true;
+            } else if (place == runEnd && runEnd > runFirst) {
+                ++runEnd;
+            } else {
+                if (runEnd > runFirst)
+                    take(runFirst, runEnd - runFirst);
+                runFirst = place;
+                runEnd = std::uint64_t(place) + 1;
+            }
+        },
+        [](std::size_t) {});
+    for (std::size_t row = 0; row < marks.size();) {
+        if (!marks[row]) {
+            ++row;
+            continue;
+        }
+        std::size_t end = row + 1;
+        while (end < marks.size() && marks[end])
+            ++end;
+        take(row, end - row);
+        row = end;
+    }
+    if (runEnd > runFirst)
+        take(runFirst, runEnd - runFirst);
+}
 
 } // namespace
 
@@ -55,13 +116,20 @@ TGridTable::TOverlayWriteSize TGridTable::OverlayWriteSize(const TCellRange& ran
     const std::size_t record = 1 + 4 * sizeof(std::int32_t)
         + (oneText ? sizeof(std::uint64_t) + textBytes : sizeof(std::int32_t) + cells * sizeof(std::uint64_t) + textBytes);
     // Once made, each column's patch is what the file showed under it: a run for each span of
-    // rows that follow each other in the file. Until then one text over such a span is one
-    // run, and a sorted table's rows are one each until the patch is sorted.
+    // rows that follow each other in the file, in the file's order. One text over such a span
+    // is one run, found through a bit a file row when the table is sorted; other texts are a
+    // run a row until the patch is sorted.
+    std::size_t marks = 0;
+    if (oneText && !inOrder) {
+        breaks = 0;
+        ForEachFileRun(rows, top, end > top ? end - top : 0, [&](std::uint64_t, std::uint64_t) { ++breaks; });
+        marks = static_cast<std::size_t>(rows.File()->RowCount() / 8);
+    }
     const std::size_t newRuns = oneText ? breaks : fileRows;
-    const std::size_t built = oneText && inOrder ? breaks : fileRows;
+    const std::size_t built = oneText ? breaks : fileRows;
     TOverlayWriteSize size;
     size.Held = heldBytes + static_cast<std::size_t>(width) * breaks * sizeof(TRun) + record;
-    size.Peak = heldBytes + record + 3 * (oneText ? textBytes : textBytes + cells * CellEndBytes);
+    size.Peak = heldBytes + record + marks + 3 * (oneText ? textBytes : textBytes + cells * CellEndBytes);
     for (int col = range.Left; col <= range.Right; ++col)
         size.Peak += (built + (RunCopies - 1) * newRuns) * sizeof(TRun) + 2 * rows.OverlayOf(col).HeapBytes();
     return size;
@@ -103,14 +171,16 @@ void TGridTable::WriteOnFile(const TCellRange& range, const TTextAt& textAt, std
 {
     CheckMemoryForChange(OverlayWriteSize(range, textBytes, oneText).Peak);
     const int width = range.Right - range.Left + 1;
-    std::vector<TOverlayPatchBuilder> builders(static_cast<std::size_t>(width));
+    const auto top = static_cast<std::size_t>(range.Top);
+    const auto count = static_cast<std::size_t>(range.Bottom - range.Top + 1);
+    std::vector<TOverlayPatchBuilder> builders(oneText ? 0 : static_cast<std::size_t>(width));
     std::vector<TCellPosition> heldCells;
     csv::TCSVRow heldTexts;
     m_content.Rows.VisitPlaces(
-        static_cast<std::size_t>(range.Top), static_cast<std::size_t>(range.Bottom - range.Top + 1),
+        top, count,
         [&](std::size_t row, std::uint32_t place) {
-            for (int col = range.Left; col <= range.Right; ++col)
-                builders[static_cast<std::size_t>(col - range.Left)].Add(place, textAt(col, static_cast<int>(row)));
+            for (std::size_t i = 0; i < builders.size(); ++i)
+                builders[i].Add(place, textAt(range.Left + static_cast<int>(i), static_cast<int>(row)));
         },
         [&](std::size_t row) {
             for (int col = range.Left; col <= range.Right; ++col) {
@@ -120,9 +190,22 @@ void TGridTable::WriteOnFile(const TCellRange& range, const TTextAt& textAt, std
         });
     heldCells.shrink_to_fit();
     std::vector<TColumnPatch> patches;
-    patches.reserve(builders.size());
-    for (int col = range.Left; col <= range.Right; ++col)
-        patches.push_back({col, builders[static_cast<std::size_t>(col - range.Left)].Finish()});
+    patches.reserve(static_cast<std::size_t>(width));
+    if (oneText) {
+        // Every column takes the same runs.
+        TColumnOverlay::TPatch patch;
+        patch.Texts.AppendNewCell(textAt(range.Left, range.Top));
+        ForEachFileRun(m_content.Rows, top, count, [&](std::uint64_t first, std::uint64_t rows) {
+            patch.Runs.push_back({static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(rows), 0});
+        });
+        patch.Runs.shrink_to_fit();
+        for (int col = range.Left; col < range.Right; ++col)
+            patches.push_back({col, patch});
+        patches.push_back({range.Right, std::move(patch)});
+    } else {
+        for (int col = range.Left; col <= range.Right; ++col)
+            patches.push_back({col, builders[static_cast<std::size_t>(col - range.Left)].Finish()});
+    }
     Apply(std::make_unique<TColumnOverlayChange>(range, std::move(heldCells), std::move(heldTexts), std::move(patches),
                                                  m_content.Rows.Held().size(), std::move(record)),
           name);

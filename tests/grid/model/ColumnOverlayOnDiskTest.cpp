@@ -189,6 +189,26 @@ TEST_F(ColumnWritesOnDisk, ASortAfterAClearUndoneWithItSavesTheFileAsItWas)
     EXPECT_EQ(ReadWholeFile(m_folder.File("out.csv")), ReadWholeFile(m_folder.File("untouched.csv")));
 }
 
+// The rows of a sorted table lie all over the file, yet a column cleared down them all is one
+// run of the file's rows, and a step the size of that.
+TEST_F(ColumnWritesOnDisk, AClearDownASortedTableIsOneRun)
+{
+    StepLog diskSteps(m_disk);
+    m_disk.PermuteRows(0, SortedRowOrder(m_disk.Rows(), 0, 1, false));
+    const TCellRange column{2, 0, 2, m_disk.RowCount() - 1};
+    const TGridTable::TOverlayWriteSize size = m_disk.OverlayWriteSize(column, 0, true);
+    m_disk.FillRect(column, {});
+    EXPECT_EQ(m_disk.Rows().OverlayOf(2).RunCount(), 1U);
+    ASSERT_EQ(diskSteps.Steps.size(), 2U);
+    EXPECT_LE(diskSteps.Steps[1]->HeldBytes(), 1024U);
+    EXPECT_LE(size.Held, diskSteps.Steps[1]->HeldBytes());
+    EXPECT_LT(size.Peak, 1024U) << "a run a row counted";
+    for (int row = 0; row < m_disk.RowCount(); ++row)
+        ASSERT_EQ(m_disk.Cells(2, row), "") << row;
+    diskSteps.Steps[1]->Undo(m_disk);
+    EXPECT_TRUE(m_disk.Rows().OverlayOf(2).empty());
+}
+
 // A row copied into memory after a clear holds the cleared cell: undoing the clear gives it
 // the file's text back, and redoing it clears it again.
 TEST_F(ColumnWritesOnDisk, ARowCopiedIntoMemoryAfterAClearFollowsItsUndoAndRedo)
