@@ -374,8 +374,8 @@ std::vector<TColumnOverlay> TRowStore::Overlays(int first, int count) const
 
 void TRowStore::ExchangeOverlay(int col, TColumnOverlay::TPatch& patch, std::size_t heldFrom)
 {
-    // The held rows' new texts are found before anything changes, so that a failure to read
-    // or to allocate leaves all as it was.
+    // The new overlay and the held rows' new texts are made before anything changes, so that
+    // a failure to read the file or to allocate them leaves all as it was.
     std::vector<std::pair<std::size_t, std::string>> later;
     TColumnOverlay overlay = m_overlays[static_cast<std::size_t>(col)];
     TColumnOverlay::TPatch patchAfter = patch;
