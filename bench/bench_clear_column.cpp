@@ -1,10 +1,11 @@
 // Clearing one column of a file left on disk, in the editor's window, and saving it:
 //
-//   BM_ClearColumn/<file>   open_MB the process's peak resident size after the file is open
-//                   (VmHWM, 10^6 bytes); peak_MB its peak after the column is cleared and the
-//                   table saved to the temporary folder; clear_s and save_s their times;
-//                   held_rows the rows the table copied into memory (0: the column's texts
-//                   went into an overlay).
+//   BM_ClearColumn/<file>/<sorted>   open_MB the process's peak resident size after the file
+//                   is open (VmHWM, 10^6 bytes); peak_MB its peak after the column is cleared
+//                   and the table saved to the temporary folder; clear_s and save_s their
+//                   times; held_rows the rows the table copied into memory (0: the column's
+//                   texts went into an overlay). <sorted> 1 sorts the rows below the header by
+//                   column 3 first (sort_s), so that they lie all over the file.
 //
 //   0  rows-1m.csv    100 MB (bench/data)      2  rows-100m.csv  10 GB (make-data --huge)
 //
@@ -24,6 +25,7 @@
 #include "BenchSupport.h"
 #include "grid/GridFile.h"
 #include "grid/GridMessages.h"
+#include "grid/RowSort.h"
 #include "grid/TableOnDisk.h"
 #include "grid/changes/ChangeStepScope.h"
 #include "ui/FormMain.h"
@@ -67,6 +69,11 @@ void BM_ClearColumn(benchmark::State& state)
         QApplication::processEvents();
         state.counters["open_MB"] = Megabytes(ProcStatusBytes("VmHWM"));
         grid::TGridTable& table = form->StringGrid1().Table();
+        if (state.range(1) == 1) {
+            const auto sorted = std::chrono::steady_clock::now();
+            table.PermuteRows(1, grid::SortedRowOrder(table.Rows(), 1, 3, true));
+            state.counters["sort_s"] = SecondsSince(sorted);
+        }
         const auto cleared = std::chrono::steady_clock::now();
         {
             // What Delete does with a column selected, the large step allowed.
@@ -89,6 +96,6 @@ void BM_ClearColumn(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_ClearColumn)->Arg(0)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ClearColumn)->Args({0, 0})->Args({0, 1})->Args({2, 0})->Args({2, 1})->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();
