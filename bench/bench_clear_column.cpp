@@ -5,7 +5,8 @@
 //                   and the table saved to the temporary folder; clear_s and save_s their
 //                   times; held_rows the rows the table copied into memory (0: the column's
 //                   texts went into an overlay). <sorted> 1 sorts the rows below the header by
-//                   column 3 first (sort_s), so that they lie all over the file.
+//                   column 3 first (sort_s; sorted_MB the peak then), so that they lie all over
+//                   the file.
 //
 //   0  rows-1m.csv    100 MB (bench/data)      2  rows-100m.csv  10 GB (make-data --huge)
 //
@@ -73,6 +74,7 @@ void BM_ClearColumn(benchmark::State& state)
             const auto sorted = std::chrono::steady_clock::now();
             table.PermuteRows(1, grid::SortedRowOrder(table.Rows(), 1, 3, true));
             state.counters["sort_s"] = SecondsSince(sorted);
+            state.counters["sorted_MB"] = Megabytes(ProcStatusBytes("VmHWM"));
         }
         const auto cleared = std::chrono::steady_clock::now();
         {
