@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "grid/MemoryEstimate.h"
 #include "grid/search/RowWalk.h"
 
 namespace quillon::grid {
@@ -93,6 +94,16 @@ TStepSize CellListWriteSize(const TGridTable& table, const std::vector<TCellPosi
     for (const TCellPosition& cell : cells)
         size.HeldBytes += table.Rows()[static_cast<std::size_t>(cell.Row)].SpanBytes(cell.Col, 1);
     return size;
+}
+
+void CheckMemoryForClears(const TGridTable& table, const std::vector<TCellRange>& ranges)
+{
+    if (!table.Rows().OnFile())
+        return;
+    std::uint64_t needed = 0;
+    for (const TCellRange& range : ranges)
+        needed += table.OverlayWriteSize(range, 0, true).Peak;
+    CheckMemoryForChange(needed);
 }
 
 TStepSize TableReplacementSize(const TGridTable& table, int rowCountAfter)

@@ -34,6 +34,11 @@ struct TStepSize {
 // written.
 [[nodiscard]] TStepSize CellListWriteSize(const TGridTable& table, const std::vector<TCellPosition>& cells,
                                           std::size_t newTextBytes = 0);
+// Refuses clearing the rectangles (the shown runs of a selection under a filter, each a change
+// of its own) when the memory left cannot hold them all, before any is cleared: each
+// refusing alone would leave the others made. Only a table left in its file takes memory
+// beyond its step for that.
+void CheckMemoryForClears(const TGridTable& table, const std::vector<TCellRange>& ranges);
 // Replacing the whole table by one of `rowCountAfter` rows: the table as it is.
 [[nodiscard]] TStepSize TableReplacementSize(const TGridTable& table, int rowCountAfter);
 

@@ -17,6 +17,7 @@
 #include "grid/GridMessages.h"
 #include "grid/MemoryEstimate.h"
 #include "grid/RowSort.h"
+#include "grid/StepSize.h"
 #include "grid/TableOnDisk.h"
 #include "grid/changes/ChangeStep.h"
 #include "grid/changes/ChangeStepScope.h"
@@ -288,6 +289,22 @@ TEST_F(ColumnWritesOnDisk, AWriteTooLargeForTheMemoryLeftIsRefusedBeforeAnything
     }
     EXPECT_EQ(m_disk.Cells(2, 1), "");
     EXPECT_EQ(diskSteps.Steps.size(), 1U);
+}
+
+// The shown runs of a selection under a filter are cleared one change each: when the memory
+// left holds one but not all, none is made.
+TEST_F(ColumnWritesOnDisk, ClearsThatTheMemoryLeftCannotHoldTogetherAreRefusedTogether)
+{
+    m_disk.PermuteRows(0, SortedRowOrder(m_disk.Rows(), 0, 1, false));
+    const std::vector<TCellRange> runs{{1, 2, 3, 20}, {1, 30, 3, 50}};
+    const std::size_t first = m_disk.OverlayWriteSize(runs[0], 0, true).Peak;
+    const std::size_t both = first + m_disk.OverlayWriteSize(runs[1], 0, true).Peak;
+    {
+        const TAssumedMemory forOne(first);
+        EXPECT_THROW(CheckMemoryForClears(m_disk, runs), EGridError);
+    }
+    const TAssumedMemory forBoth(both);
+    EXPECT_NO_THROW(CheckMemoryForClears(m_disk, runs));
 }
 
 } // namespace
