@@ -51,6 +51,11 @@ std::string NotEnoughMemory(const std::string& fileName, const std::string& need
            + " are available.";
 }
 
+std::string ChangeNeedsMemory(const std::string& needed, const std::string& available)
+{
+    return "This change needs about " + needed + " of memory, but only " + available + " is left.";
+}
+
 std::string TooManyRows(const std::string& fileName, std::uint64_t about, std::uint64_t limit)
 {
     const std::string counted = about > 0 ? "about " + Grouped(static_cast<long long>(about)) + "; " : "";

@@ -34,6 +34,7 @@ public:
 namespace GridMessages {
 std::string CellIndexOutOfRange(int col, int row);
 std::string NotEnoughMemory(const std::string& fileName, const std::string& needed, const std::string& available);
+std::string ChangeNeedsMemory(const std::string& needed, const std::string& available);
 // `about` is the rows counted in the file's start and scaled to its size, 0 when not known.
 std::string TooManyRows(const std::string& fileName, std::uint64_t about, std::uint64_t limit);
 std::string TooManyColumns(const std::string& fileName, std::uint64_t limit);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -77,7 +78,24 @@ std::string Megabytes(std::uint64_t bytes)
     return std::to_string((bytes + 999999) / 1000000) + " MB";
 }
 
+constexpr std::uint64_t NotAssumed = ~std::uint64_t(0);
+std::atomic<std::uint64_t> s_assumed{NotAssumed};
+
 } // namespace
+
+TAssumedMemory::TAssumedMemory(std::uint64_t bytes) : m_previous(s_assumed.exchange(bytes)) {}
+
+TAssumedMemory::~TAssumedMemory()
+{
+    s_assumed = m_previous;
+}
+
+void CheckMemoryForChange(std::uint64_t needed)
+{
+    const std::uint64_t available = MemoryAvailableToProcess();
+    if (needed > available)
+        throw EGridError(GridMessages::ChangeNeedsMemory(Megabytes(needed), Megabytes(available)));
+}
 
 TTableCounts EstimatedCounts(const csv::TKeptStartFile& file, char delimiter)
 {
@@ -107,6 +125,8 @@ std::uint64_t EstimatedTableBytes(const csv::TKeptStartFile& file, const TTableC
 
 std::uint64_t MemoryAvailableToProcess()
 {
+    if (const std::uint64_t assumed = s_assumed; assumed != NotAssumed)
+        return assumed;
     return std::min({FieldOf("/proc/meminfo", "MemAvailable:", 1024), AddressSpaceRoom(), ControlGroupRoom()});
 }
 

@@ -26,6 +26,23 @@ struct TTableCounts {
 // address-space limit leaves, and what its control group's limit leaves.
 [[nodiscard]] std::uint64_t MemoryAvailableToProcess();
 
+// While it lives, MemoryAvailableToProcess gives `bytes`: what a short memory refuses, shown
+// on any machine.
+class TAssumedMemory {
+public:
+    explicit TAssumedMemory(std::uint64_t bytes);
+    ~TAssumedMemory();
+    TAssumedMemory(const TAssumedMemory&) = delete;
+    TAssumedMemory& operator=(const TAssumedMemory&) = delete;
+
+private:
+    std::uint64_t m_previous;
+};
+
+// Refuses a change that takes `needed` bytes while it is made when less is left, with a
+// message that names both figures, before anything changes.
+void CheckMemoryForChange(std::uint64_t needed);
+
 // Refuses a file whose estimated rows (`counts`) pass `limits`, with a message that names both, before
 // more than its start is read. A row of more cells than the limits allow is gigabytes long,
 // so its end is never in the start: the load itself stops at it, as at a row past the limit

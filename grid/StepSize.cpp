@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "grid/MemoryEstimate.h"
 #include "grid/search/RowWalk.h"
 
 namespace quillon::grid {
@@ -63,10 +64,17 @@ TStepSize LinesRemovalSize(const TGridTable& table, TAxis axis, const std::vecto
     return size;
 }
 
-TStepSize CellsWriteSize(const TGridTable& table, const std::vector<TCellRange>& ranges, int rowCountAfter)
+TStepSize CellsWriteSize(const TGridTable& table, const std::vector<TCellRange>& ranges, int rowCountAfter,
+                         std::optional<std::size_t> pastedBytes)
 {
     TStepSize size{0, rowCountAfter};
     for (const TCellRange& range : ranges) {
+        // A table left in its file keeps what its rows showed in overlays: no row is read to
+        // count it.
+        if (table.Rows().OnFile()) {
+            size.HeldBytes += table.OverlayWriteSize(range, pastedBytes.value_or(0), !pastedBytes).Held;
+            continue;
+        }
         const int width = range.Right - range.Left + 1;
         size.HeldBytes += static_cast<std::size_t>(width) * static_cast<std::size_t>(range.Bottom - range.Top + 1)
             * CellEndBytes;
@@ -76,13 +84,26 @@ TStepSize CellsWriteSize(const TGridTable& table, const std::vector<TCellRange>&
     return size;
 }
 
-TStepSize CellListWriteSize(const TGridTable& table, const std::vector<TCellPosition>& cells)
+TStepSize CellListWriteSize(const TGridTable& table, const std::vector<TCellPosition>& cells,
+                            std::size_t newTextBytes)
 {
+    if (table.Rows().OnFile())
+        return {table.OverlayListSize(cells, newTextBytes).Held, table.RowCount()};
     // The list itself goes into the change as it is, room to spare and all.
     TStepSize size{cells.size() * CellEndBytes + cells.capacity() * sizeof(TCellPosition), table.RowCount()};
     for (const TCellPosition& cell : cells)
         size.HeldBytes += table.Rows()[static_cast<std::size_t>(cell.Row)].SpanBytes(cell.Col, 1);
     return size;
+}
+
+void CheckMemoryForClears(const TGridTable& table, const std::vector<TCellRange>& ranges)
+{
+    if (!table.Rows().OnFile())
+        return;
+    std::uint64_t needed = 0;
+    for (const TCellRange& range : ranges)
+        needed += table.OverlayWriteSize(range, 0, true).Peak;
+    CheckMemoryForChange(needed);
 }
 
 TStepSize TableReplacementSize(const TGridTable& table, int rowCountAfter)

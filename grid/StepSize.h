@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "grid/model/Axis.h"
@@ -22,12 +23,22 @@ struct TStepSize {
 // held in memory.
 [[nodiscard]] TStepSize LinesRemovalSize(const TGridTable& table, TAxis axis, const std::vector<TLineSpan>& spans);
 // Writing the rectangles, rows past the table's end included (they come empty): their old
-// texts. The table has `rowCountAfter` rows then.
+// texts. The table has `rowCountAfter` rows then. For a table left in its file, the texts of
+// the rows of the file stay there and the step keeps how to make it again: `pastedBytes` are
+// the bytes of the texts written, one for each cell; none: the cells are cleared.
 [[nodiscard]] TStepSize CellsWriteSize(const TGridTable& table, const std::vector<TCellRange>& ranges,
-                                       int rowCountAfter);
+                                       int rowCountAfter, std::optional<std::size_t> pastedBytes = std::nullopt);
 // Writing scattered cells (Replace all): their old texts, and the list of places that the
 // change takes over.
-[[nodiscard]] TStepSize CellListWriteSize(const TGridTable& table, const std::vector<TCellPosition>& cells);
+// For a table left in its file, as for rectangles, with the `newTextBytes` of the texts
+// written.
+[[nodiscard]] TStepSize CellListWriteSize(const TGridTable& table, const std::vector<TCellPosition>& cells,
+                                          std::size_t newTextBytes = 0);
+// Refuses clearing the rectangles (the shown runs of a selection under a filter, each a change
+// of its own) when the memory left cannot hold them all, before any is cleared: each
+// refusing alone would leave the others made. Only a table left in its file takes memory
+// beyond its step for that.
+void CheckMemoryForClears(const TGridTable& table, const std::vector<TCellRange>& ranges);
 // Replacing the whole table by one of `rowCountAfter` rows: the table as it is.
 [[nodiscard]] TStepSize TableReplacementSize(const TGridTable& table, int rowCountAfter);
 

@@ -109,7 +109,10 @@ void TClipboardCommands::PasteCells()
         for (std::size_t col = 0; col < width; ++col)
             texts.push_back(col < row.size() ? row[col] : std::string());
     }
-    if (!m_grid.AllowStep(grid::CellsWriteSize(table, {range}, std::max(table.RowCount(), range.Bottom + 1))))
+    std::size_t pastedBytes = 0;
+    for (const std::string& text : texts)
+        pastedBytes += text.size();
+    if (!m_grid.AllowStep(grid::CellsWriteSize(table, {range}, std::max(table.RowCount(), range.Bottom + 1), pastedBytes)))
         return;
     const grid::TChangeStepScope step(table, Messages::PasteCellsStep);
     if (range.Right >= table.ColCount())

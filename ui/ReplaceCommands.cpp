@@ -101,7 +101,7 @@ void TReplaceCommands::ReplaceAll(const TReplaceRequest& request)
         found = grid::FindReplacements(table, replacer, range, *progress, m_grid.Filter());
     }
     // The old texts of the cells found are what the step will hold.
-    if (!m_grid.AllowStep(grid::CellListWriteSize(table, found.Cells)))
+    if (!m_grid.AllowStep(grid::CellListWriteSize(table, found.Cells, found.Texts.TextBytes())))
         return;
     int replacements = 0;
     {

@@ -428,6 +428,7 @@ void TStringGrid::ClearSelectedCells()
         ranges.push_back({selection.Left, run.First, selection.Right, run.First + run.Count - 1});
     if (!AllowStep(grid::CellsWriteSize(m_table, ranges, m_table.RowCount())))
         return;
+    grid::CheckMemoryForClears(m_table, ranges);
     const grid::TChangeStepScope step(m_table, QString::fromLatin1(grid::StepNames::ClearCells));
     for (const TCellRange& range : ranges)
         m_table.FillRect(range, {});

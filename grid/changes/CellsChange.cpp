@@ -27,14 +27,19 @@ void TCellListChange::Redo(TGridTable& table)
 
 bool TCellListChange::Encode(TRecordWriter& out, bool /*undo*/) const
 {
+    EncodeList(out, m_cells, m_texts);
+    return true;
+}
+
+void TCellListChange::EncodeList(TRecordWriter& out, const std::vector<TCellPosition>& cells, const csv::TCSVRow& texts)
+{
     out.Put(TChangeCode::CellList);
-    out.Put<std::uint64_t>(m_cells.size());
-    for (const TCellPosition& cell : m_cells) {
+    out.Put<std::uint64_t>(cells.size());
+    for (const TCellPosition& cell : cells) {
         out.Put<std::int32_t>(cell.Col);
         out.Put<std::int32_t>(cell.Row);
     }
-    out.PutRow(m_texts);
-    return true;
+    out.PutRow(texts);
 }
 
 } // namespace quillon::grid

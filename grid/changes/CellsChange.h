@@ -37,6 +37,8 @@ public:
     void Redo(TGridTable& table) override;
     void Undo(TGridTable& table) override { Redo(table); }
     [[nodiscard]] bool Encode(TRecordWriter& out, bool undo) const override;
+    // The record of writing `texts` into `cells`.
+    static void EncodeList(TRecordWriter& out, const std::vector<TCellPosition>& cells, const csv::TCSVRow& texts);
     [[nodiscard]] std::size_t HeldBytes() const override
     {
         return sizeof(*this) + m_cells.capacity() * sizeof(TCellPosition) + m_texts.HeapBytes();

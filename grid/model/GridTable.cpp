@@ -124,8 +124,16 @@ void TGridTable::SetCellList(std::vector<TCellPosition> cells, csv::TCSVRow text
         throw EGridError(GridMessages::TextCountMismatch);
     for (const TCellPosition& cell : cells)
         CheckCell(cell.Col, cell.Row);
-    if (!cells.empty())
-        Apply(std::make_unique<TCellListChange>(std::move(cells), std::move(texts)), StepNames::EditCells);
+    if (cells.empty())
+        return;
+    if (m_content.Rows.OnFile()) {
+        std::string record;
+        TRecordWriter out(record);
+        TCellListChange::EncodeList(out, cells, texts);
+        WriteCellListOnFile(cells, texts, std::move(record));
+        return;
+    }
+    Apply(std::make_unique<TCellListChange>(std::move(cells), std::move(texts)), StepNames::EditCells);
 }
 
 void TGridTable::SetRectTexts(TCellRange range, const std::vector<std::string>& texts)
@@ -147,8 +155,20 @@ void TGridTable::SetRectTexts(TCellRange range, const std::vector<std::string>& 
             block.AppendNewCell(texts[i]);
         }
     }
-    if (differs)
-        Apply(std::make_unique<TCellsChange>(range, std::move(block)), StepNames::EditCells);
+    if (!differs)
+        return;
+    if (m_content.Rows.OnFile()) {
+        std::string record;
+        TRecordWriter out(record);
+        out.Put(TChangeCode::CellsInRect);
+        out.PutRange(range);
+        out.PutRow(block);
+        WriteOnFile(
+            range, [&](int col, int row) { return block.TextView((row - range.Top) * width + col - range.Left); },
+            bytes, false, std::move(record), StepNames::EditCells);
+        return;
+    }
+    Apply(std::make_unique<TCellsChange>(range, std::move(block)), StepNames::EditCells);
 }
 
 void TGridTable::FillRect(TCellRange range, std::string_view text)
@@ -160,21 +180,25 @@ void TGridTable::FillRect(TCellRange range, std::string_view text)
             differs = m_content.Rows[row].TextView(col) != text;
     if (!differs)
         return;
-    csv::TCSVRow block;
-    const std::size_t cells = static_cast<std::size_t>(range.Right - range.Left + 1) * (range.Bottom - range.Top + 1);
-    block.ReserveMore(cells, cells * text.size());
-    for (std::size_t i = 0; i < cells; ++i)
-        block.AppendNewCell(text);
+    const char* name = text.empty() ? StepNames::ClearCells : StepNames::EditCells;
     // A column of millions of cells filled is one text in the journal, not millions.
     TChangeRecord record;
-    if (Journalling()) {
+    if (Journalling() || m_content.Rows.OnFile()) {
         TRecordWriter out(record);
         out.Put(TChangeCode::FillRect);
         out.PutRange(range);
         out.PutText(text);
     }
-    Apply(std::make_unique<TCellsChange>(range, std::move(block)),
-          text.empty() ? StepNames::ClearCells : StepNames::EditCells, std::move(record));
+    if (m_content.Rows.OnFile()) {
+        WriteOnFile(range, [&](int, int) { return text; }, text.size(), true, std::move(record.Bytes), name);
+        return;
+    }
+    csv::TCSVRow block;
+    const std::size_t cells = static_cast<std::size_t>(range.Right - range.Left + 1) * (range.Bottom - range.Top + 1);
+    block.ReserveMore(cells, cells * text.size());
+    for (std::size_t i = 0; i < cells; ++i)
+        block.AppendNewCell(text);
+    Apply(std::make_unique<TCellsChange>(range, std::move(block)), name, std::move(record));
 }
 
 std::vector<std::string> TGridTable::RowTexts(int row) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -123,6 +124,16 @@ public:
     void SetEncoding(const text::TTextEncoding& encoding) { m_content.Format.Encoding = encoding; }
     // Bytes held by the table.
     [[nodiscard]] std::size_t MemoryBytes() const;
+    // For a table left in its file: what writing the range will hold for the undo history,
+    // and the most memory it takes while it is made, when `textBytes` of new texts, all one
+    // text (`oneText`) or one for each cell, go into it.
+    struct TOverlayWriteSize {
+        std::size_t Held = 0;
+        std::size_t Peak = 0;
+    };
+    [[nodiscard]] TOverlayWriteSize OverlayWriteSize(const TCellRange& range, std::size_t textBytes, bool oneText) const;
+    // The same for writing `newTextBytes` of texts into scattered cells.
+    [[nodiscard]] TOverlayWriteSize OverlayListSize(const std::vector<TCellPosition>& cells, std::size_t newTextBytes) const;
 
     // The model.
     [[nodiscard]] int rowCount(const QModelIndex& parent = {}) const override;
@@ -158,6 +169,7 @@ signals:
 private:
     friend class TCellsChange;
     friend class TCellListChange;
+    friend class TColumnOverlayChange;
     friend class TLinesChange;
     friend class TMoveLinesChange;
     friend class TPermuteRowsChange;
@@ -181,6 +193,17 @@ private:
     void SwapCells(const TCellRange& range, csv::TCSVRow& texts);
     // The same for scattered cells: texts[i] goes into cells[i].
     void SwapCellList(const std::vector<TCellPosition>& cells, csv::TCSVRow& texts);
+    // Writes the patches into their columns' overlays and the texts into the cells of rows held
+    // in memory, giving back what they replaced; `bounds` holds them all.
+    void SwapColumnPatches(const TCellRange& bounds, const std::vector<TCellPosition>& heldCells,
+                           csv::TCSVRow& heldTexts, std::vector<TColumnPatch>& patches, std::size_t heldFrom);
+    // Writes into a table left in its file through column overlays (see TColumnOverlayChange),
+    // after checking that the memory it takes is left. `textAt(col, row)` gives each cell's
+    // new text; `record` makes the change again.
+    using TTextAt = std::function<std::string_view(int col, int row)>;
+    void WriteOnFile(const TCellRange& range, const TTextAt& textAt, std::size_t textBytes, bool oneText,
+                     std::string record, const char* name);
+    void WriteCellListOnFile(const std::vector<TCellPosition>& cells, const csv::TCSVRow& texts, std::string record);
     // `headerGoes`: the span takes the header row along, and the header setting with it;
     // `headerReturns` puts both back.
     TRowSpan TakeRows(int first, int count, bool headerGoes);

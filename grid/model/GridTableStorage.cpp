@@ -148,6 +148,7 @@ TColumnSpan TGridTable::CopyColumns(int first, int count) const
     copy.Cells.ReserveMore(held.size() * static_cast<std::size_t>(count), bytes);
     ForEachRow(held, [&](std::size_t, const csv::TCSVRow& row) { copy.Cells.AppendCellsFrom(row, first, count); });
     copy.FileColumns = m_content.Rows.FileColumns(first, count);
+    copy.Overlays = m_content.Rows.Overlays(first, count);
     return copy;
 }
 
@@ -173,7 +174,7 @@ void TGridTable::PutColumns(int index, int count, TColumnSpan&& columns)
     std::vector<csv::TCSVRow> later;
     if (!columns.FileColumns.empty())
         for (std::size_t row = blockRows; row < held.size(); ++row)
-            later.push_back(m_content.Rows.FileCellsOf(row, columns.FileColumns));
+            later.push_back(m_content.Rows.FileCellsOf(row, columns.FileColumns, columns.Overlays));
     // The new cells of each row, or none for empty ones.
     const auto source = [&](std::size_t row) -> std::pair<const csv::TCSVRow*, int> {
         if (row < blockRows)
@@ -207,7 +208,7 @@ void TGridTable::PutColumns(int index, int count, TColumnSpan&& columns)
         else
             cellsOfRow.InsertCellsFrom(index, *from, first, count);
     });
-    m_content.Rows.InsertFileColumns(index, count, columns.FileColumns);
+    m_content.Rows.InsertFileColumns(index, count, columns.FileColumns, std::move(columns.Overlays));
     m_content.ColCount += count;
     endInsertColumns();
 }

@@ -37,6 +37,7 @@ TRowStore::TRowStore(std::shared_ptr<TFileRowIndex> file, int colCount) : m_file
     std::iota(m_places.begin(), m_places.end(), std::uint32_t(0));
     m_columns.resize(static_cast<std::size_t>(colCount));
     std::iota(m_columns.begin(), m_columns.end(), 0);
+    m_overlays.resize(m_columns.size());
 }
 
 TRowStore::~TRowStore() = default;
@@ -58,6 +59,7 @@ void TRowStore::WidenFileColumns(int colCount)
     ForgetPages();
     for (auto col = static_cast<int>(m_columns.size()); col < colCount; ++col)
         m_columns.push_back(col);
+    m_overlays.resize(m_columns.size());
 }
 
 csv::TCSVRow& TRowStore::Edit(std::size_t row)
@@ -90,7 +92,12 @@ bool TRowStore::ColumnsAsInFile() const
     for (std::size_t col = 0; col < m_columns.size(); ++col)
         if (m_columns[col] != static_cast<int>(col))
             return false;
-    return m_columns.size() >= m_file->Widest();
+    return m_columns.size() >= m_file->Widest() && !AnyOverlay();
+}
+
+bool TRowStore::AnyOverlay() const
+{
+    return std::any_of(m_overlays.begin(), m_overlays.end(), [](const TColumnOverlay& o) { return !o.empty(); });
 }
 
 const TRowStore::TPage& TRowStore::ReadPage(std::uint64_t fileRow) const
@@ -112,8 +119,8 @@ const TRowStore::TPage& TRowStore::ReadPage(std::uint64_t fileRow) const
     page.Rows.reserve(static_cast<std::size_t>(count));
     const bool asInFile = ColumnsAsInFile();
     csv::TCSVRow shown;
-    m_file->ReadRows(fileRow, count, [&](std::uint64_t, const csv::TCSVRow& cells) {
-        page.Rows.push_back(ShownFileRow(cells, asInFile, shown));
+    m_file->ReadRows(fileRow, count, [&](std::uint64_t row, const csv::TCSVRow& cells) {
+        page.Rows.push_back(ShownFileRow(row, cells, asInFile, shown));
     });
     page.First = fileRow;
     page.LastUse = ++m_uses;
@@ -121,16 +128,25 @@ const TRowStore::TPage& TRowStore::ReadPage(std::uint64_t fileRow) const
     return page;
 }
 
-const csv::TCSVRow& TRowStore::ShownFileRow(const csv::TCSVRow& cells, bool asInFile, csv::TCSVRow& shown) const
+const csv::TCSVRow& TRowStore::ShownFileRow(std::uint64_t fileRow, const csv::TCSVRow& cells, bool asInFile,
+                                            csv::TCSVRow& shown) const
 {
     if (asInFile)
         return cells;
+    // Every read of a file row comes here: an overlay's text can be missed by none.
+    const auto textOf = [&](int col) {
+        const auto at = static_cast<std::size_t>(col);
+        std::string_view text;
+        if (!m_overlays[at].empty() && m_overlays[at].Find(static_cast<std::uint32_t>(fileRow), text))
+            return text;
+        return cells.TextView(m_columns[at]);
+    };
     shown.Truncate(0);
     int width = static_cast<int>(m_columns.size());
-    while (width > 0 && cells.TextView(m_columns[static_cast<std::size_t>(width - 1)]).empty())
+    while (width > 0 && textOf(width - 1).empty())
         --width;
     for (int col = 0; col < width; ++col)
-        shown.AppendNewCell(cells.TextView(m_columns[static_cast<std::size_t>(col)]));
+        shown.AppendNewCell(textOf(col));
     return shown;
 }
 
@@ -167,10 +183,10 @@ std::size_t TRowStore::ReadFileRows(TFileRowIndex::TReader& reader, std::size_t 
         std::size_t runEnd = row + 1;
         while (runEnd < end && m_places[runEnd] == m_places[runEnd - 1] + 1 && m_places[runEnd] < fileRowsEnd)
             ++runEnd;
-        m_file->ReadRows(reader, place, runEnd - row, [&](std::uint64_t, const csv::TCSVRow& cells) {
+        m_file->ReadRows(reader, place, runEnd - row, [&](std::uint64_t fileRow, const csv::TCSVRow& cells) {
             if (count == rows.size())
                 rows.emplace_back();
-            rows[count++].AssignInRoom(ShownFileRow(cells, asInFile, shown));
+            rows[count++].AssignInRoom(ShownFileRow(fileRow, cells, asInFile, shown));
         });
         row = runEnd;
     }
@@ -346,16 +362,57 @@ void TRowStore::Reorder(std::size_t first, const std::vector<int>& order, TReord
     std::move(reordered.begin(), reordered.end(), m_held.begin() + static_cast<std::ptrdiff_t>(first));
 }
 
-csv::TCSVRow TRowStore::FileCellsOf(std::size_t held, const std::vector<int>& fileColumns) const
+csv::TCSVRow TRowStore::FileCellsOf(std::size_t held, const std::vector<int>& fileColumns,
+                                     const std::vector<TColumnOverlay>& overlays) const
 {
     csv::TCSVRow cells;
     if (!m_file || held >= m_heldFrom.size() || m_heldFrom[held] == NotFromFile)
         return cells;
-    m_file->ReadRows(m_heldFrom[held], 1, [&](std::uint64_t, const csv::TCSVRow& row) {
-        for (const int col : fileColumns)
-            cells.AppendNewCell(row.TextView(col));
+    const auto fileRow = static_cast<std::uint32_t>(m_heldFrom[held]);
+    m_file->ReadRows(fileRow, 1, [&](std::uint64_t, const csv::TCSVRow& row) {
+        for (std::size_t i = 0; i < fileColumns.size(); ++i) {
+            std::string_view text = row.TextView(fileColumns[i]);
+            if (i < overlays.size())
+                (void)overlays[i].Find(fileRow, text);
+            cells.AppendNewCell(text);
+        }
     });
     return cells;
+}
+
+std::vector<TColumnOverlay> TRowStore::Overlays(int first, int count) const
+{
+    if (!m_file)
+        return {};
+    const auto begin = m_overlays.begin() + first;
+    return {begin, begin + count};
+}
+
+void TRowStore::ExchangeOverlay(int col, TColumnOverlay::TPatch& patch, std::size_t heldFrom)
+{
+    // The new overlay and the held rows' new texts are made before anything changes, so that
+    // a failure to read the file or to allocate them leaves all as it was.
+    std::vector<std::pair<std::size_t, std::string>> later;
+    TColumnOverlay overlay = m_overlays[static_cast<std::size_t>(col)];
+    TColumnOverlay::TPatch patchAfter = patch;
+    overlay.Exchange(patchAfter);
+    for (std::size_t held = heldFrom; held < m_held.size(); ++held) {
+        const std::uint64_t from = m_heldFrom[held];
+        if (from == NotFromFile || !patch.Covers(static_cast<std::uint32_t>(from)))
+            continue;
+        csv::TCSVRow cell = FileCellsOf(held, {m_columns[static_cast<std::size_t>(col)]}, {overlay});
+        later.emplace_back(held, std::string(cell.TextView(0)));
+    }
+    for (const auto& [held, text] : later) {
+        csv::TCSVRow& row = m_held[held];
+        if (col >= row.Width() && text.empty())
+            continue;
+        row.GrowToCell(col);
+        row.PutTextAt(col, text);
+    }
+    m_overlays[static_cast<std::size_t>(col)] = std::move(overlay);
+    patch = std::move(patchAfter);
+    ForgetPages();
 }
 
 std::vector<int> TRowStore::FileColumns(int first, int count) const
@@ -366,7 +423,8 @@ std::vector<int> TRowStore::FileColumns(int first, int count) const
     return {begin, begin + count};
 }
 
-void TRowStore::InsertFileColumns(int index, int count, const std::vector<int>& columns)
+void TRowStore::InsertFileColumns(int index, int count, const std::vector<int>& columns,
+                                  std::vector<TColumnOverlay> overlays)
 {
     if (!m_file)
         return;
@@ -376,6 +434,9 @@ void TRowStore::InsertFileColumns(int index, int count, const std::vector<int>& 
         m_columns.insert(at, static_cast<std::size_t>(count), -1);
     else
         m_columns.insert(at, columns.begin(), columns.end());
+    overlays.resize(static_cast<std::size_t>(count));
+    m_overlays.insert(m_overlays.begin() + index, std::make_move_iterator(overlays.begin()),
+                      std::make_move_iterator(overlays.end()));
 }
 
 void TRowStore::EraseFileColumns(int first, int count)
@@ -384,6 +445,7 @@ void TRowStore::EraseFileColumns(int first, int count)
         return;
     ForgetPages();
     m_columns.erase(m_columns.begin() + first, m_columns.begin() + first + count);
+    m_overlays.erase(m_overlays.begin() + first, m_overlays.begin() + first + count);
 }
 
 void TRowStore::MoveFileColumns(int first, int count, int to)
@@ -392,6 +454,7 @@ void TRowStore::MoveFileColumns(int first, int count, int to)
         return;
     ForgetPages();
     Rotate(m_columns, static_cast<std::size_t>(first), static_cast<std::size_t>(count), static_cast<std::size_t>(to));
+    Rotate(m_overlays, static_cast<std::size_t>(first), static_cast<std::size_t>(count), static_cast<std::size_t>(to));
 }
 
 std::size_t TRowStore::MemoryBytes() const
@@ -400,6 +463,8 @@ std::size_t TRowStore::MemoryBytes() const
     if (!m_file)
         return bytes;
     bytes += m_places.capacity() * sizeof(std::uint32_t) + m_columns.capacity() * sizeof(int) + m_file->MemoryBytes();
+    for (const TColumnOverlay& overlay : m_overlays)
+        bytes += sizeof(TColumnOverlay) + overlay.HeapBytes();
     for (const TPage& page : m_pages)
         bytes += csv::RowsMemoryBytes(page.Rows);
     return bytes;

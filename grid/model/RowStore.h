@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "csv/CSVRow.h"
+#include "grid/ColumnOverlay.h"
 #include "grid/FileRowIndex.h"
 #include "grid/model/RowReadAhead.h"
 
@@ -32,14 +33,19 @@ struct TRowSpan {
 };
 
 // Columns taken out of a table: their cells, row by row, of every row held in memory, and,
-// for a table left in its file, which of the file's columns they showed (-1: none).
+// for a table left in its file, which of the file's columns they showed (-1: none) and the
+// texts their overlays showed over the file's.
 struct TColumnSpan {
     csv::TCSVRow Cells;
     std::vector<int> FileColumns;
+    std::vector<TColumnOverlay> Overlays;
 
     [[nodiscard]] std::size_t HeapBytes() const
     {
-        return Cells.HeapBytes() + FileColumns.capacity() * sizeof(int);
+        std::size_t bytes = Cells.HeapBytes() + FileColumns.capacity() * sizeof(int);
+        for (const TColumnOverlay& overlay : Overlays)
+            bytes += sizeof(TColumnOverlay) + overlay.HeapBytes();
+        return bytes;
     }
 };
 
@@ -133,19 +139,45 @@ public:
     // first + i goes to first + order[i].
     void Reorder(std::size_t first, const std::vector<int>& order, TReorder how = TReorder::Gather);
 
-    // The cells that file columns `fileColumns` (-1: none) hold in the file row that held row
-    // `held` was copied from; no cells for a row that did not come from the file.
-    [[nodiscard]] csv::TCSVRow FileCellsOf(std::size_t held, const std::vector<int>& fileColumns) const;
+    // The cells that file columns `fileColumns` (-1: none), seen through `overlays` (one each,
+    // or none), hold in the file row that held row `held` was copied from; no cells for a row
+    // that did not come from the file.
+    [[nodiscard]] csv::TCSVRow FileCellsOf(std::size_t held, const std::vector<int>& fileColumns,
+                                           const std::vector<TColumnOverlay>& overlays = {}) const;
 
-    // The map of the file's columns (nothing for a table in memory).
+    // The map of the file's columns (nothing for a table in memory), and copies of the
+    // columns' overlays.
     [[nodiscard]] std::vector<int> FileColumns(int first, int count) const;
+    [[nodiscard]] std::vector<TColumnOverlay> Overlays(int first, int count) const;
     // Puts `columns` (or, when it is empty, `count` columns that show nothing of the file)
-    // before column `index`.
-    void InsertFileColumns(int index, int count, const std::vector<int>& columns);
+    // before column `index`, with `overlays` (one each, or none).
+    void InsertFileColumns(int index, int count, const std::vector<int>& columns,
+                           std::vector<TColumnOverlay> overlays = {});
     void EraseFileColumns(int first, int count);
     void MoveFileColumns(int first, int count, int to);
 
-    // Bytes held: rows, places, the file's index and the pages read.
+    // Column overlays of a table left in its file. The table row of each place that is a file
+    // row, in order, from rows first .. first + count - 1; the held rows among them apart.
+    template <typename FileRowVisit, typename HeldRowVisit>
+    void VisitPlaces(std::size_t first, std::size_t count, FileRowVisit onFile, HeldRowVisit onHeld) const
+    {
+        for (std::size_t row = first; row < first + count; ++row) {
+            const std::uint32_t place = m_places[row];
+            if ((place & HeldFlag) != 0)
+                onHeld(row);
+            else
+                onFile(row, place);
+        }
+    }
+    [[nodiscard]] const TColumnOverlay& OverlayOf(int col) const { return m_overlays[static_cast<std::size_t>(col)]; }
+    // Writes `patch` into column `col`'s overlay, and gives back what it covered before. The
+    // rows held from `heldFrom` on that were copied from file rows the patch covers take the
+    // column's new texts too: they were copied after the patch was first made, so their cell
+    // there is the overlay's (an undo that leaves them as they were would show stale texts).
+    // Makes room first: nothing changes when it fails.
+    void ExchangeOverlay(int col, TColumnOverlay::TPatch& patch, std::size_t heldFrom);
+
+    // Bytes held: rows, places, the file's index, the column overlays and the pages read.
     [[nodiscard]] std::size_t MemoryBytes() const;
 
     // Rows read from the file are kept in this many pages.
@@ -174,9 +206,11 @@ private:
     const TPage& ReadPage(std::uint64_t fileRow) const;
     void ForgetPages();
     [[nodiscard]] bool ColumnsAsInFile() const;
-    // A file row as the table shows it: itself, or its cells through the column map, built
-    // in `shown`.
-    const csv::TCSVRow& ShownFileRow(const csv::TCSVRow& cells, bool asInFile, csv::TCSVRow& shown) const;
+    // A file row as the table shows it: itself, or its cells through the column map and the
+    // overlays, built in `shown`.
+    const csv::TCSVRow& ShownFileRow(std::uint64_t fileRow, const csv::TCSVRow& cells, bool asInFile,
+                                     csv::TCSVRow& shown) const;
+    [[nodiscard]] bool AnyOverlay() const;
 
     csv::TRowList m_held;
     std::shared_ptr<TFileRowIndex> m_file;
@@ -186,6 +220,8 @@ private:
     std::vector<std::uint64_t> m_heldFrom;
     std::vector<std::uint32_t> m_places;
     std::vector<int> m_columns;
+    // One for each of m_columns.
+    std::vector<TColumnOverlay> m_overlays;
     mutable std::array<TPage, PageCount> m_pages;
     mutable std::uint64_t m_uses = 0;
     mutable std::uint64_t m_readEnd = 0; // where the last page ended: a walk reads on from there

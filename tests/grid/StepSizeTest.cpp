@@ -75,6 +75,10 @@ TEST_P(StepSizeOf, IsWhatTheStepHolds)
     EXPECT_EQ(size.RowCountAfter, table.RowCount());
 }
 
+// A table left in its file keeps the texts written, to make the step again.
+constexpr char Pasted[] = "pasted";
+constexpr char Replaced[] = "new";
+
 const std::vector<TLineSpan> TwoRowRuns{{10, 900}, {2000, 1500}};
 
 // Every seventh cell of column 1, and one of column 0.
@@ -108,17 +112,19 @@ INSTANTIATE_TEST_SUITE_P(
                              t.FillRect({1, 3000, 3, 3999}, {});
                          }},
             StepSizeCase{"PastedPastTheEnd",
-                         [](const TGridTable& t) { return CellsWriteSize(t, {{1, 3900, 2, 4099}}, 4100); },
+                         [](const TGridTable& t) { return CellsWriteSize(t, {{1, 3900, 2, 4099}}, 4100, 400 * (std::size(Pasted) - 1)); },
                          [](TGridTable& t) {
                              t.SetRowCount(4100);
-                             t.SetRectTexts({1, 3900, 2, 4099}, std::vector<std::string>(400, "pasted"));
+                             t.SetRectTexts({1, 3900, 2, 4099}, std::vector<std::string>(400, Pasted));
                          }},
             StepSizeCase{"ScatteredCells",
-                         [](const TGridTable& t) { return CellListWriteSize(t, Scattered()); },
+                         [](const TGridTable& t) {
+                             return CellListWriteSize(t, Scattered(), Scattered().size() * (std::size(Replaced) - 1));
+                         },
                          [](TGridTable& t) {
                              csv::TCSVRow texts;
                              for (std::size_t i = 0; i < Scattered().size(); ++i)
-                                 texts.AppendNewCell("new");
+                                 texts.AppendNewCell(Replaced);
                              t.SetCellList(Scattered(), std::move(texts));
                          }},
             StepSizeCase{"NewTable", [](const TGridTable& t) { return TableReplacementSize(t, 18); },

@@ -13,6 +13,7 @@
 
 #include "UiTestSupport.h"
 #include "csv/FileFaults.h"
+#include "grid/MemoryEstimate.h"
 #include "grid/TableOnDisk.h"
 
 namespace quillon::ui {
@@ -56,6 +57,39 @@ TEST_F(TableOnDiskCommands, EditSortFindSaveAndUndoAsOnALoadedTable)
     m_dialogs.PlanAnswer(TAnswer::No); // the undone changes
     Load(MakeFile("small.csv", "a,b\r\n"));
     EXPECT_EQ(EncodingPanel(), "UTF-8");
+}
+
+// Delete over a column of a table on disk copies no row into memory; where the memory left
+// cannot hold the change, Delete says so with both figures and changes nothing.
+TEST_F(TableOnDiskCommands, DeleteOverAColumnHoldsNoRowAndIsRefusedWhenMemoryIsShort)
+{
+    const QString path = MakeFile("big.csv", "name,size\r\npear,3\r\napple,10\r\nfig,2\r\n");
+    Load(path);
+    Trigger("MenuItemToggleLabel");
+    m_form.show();
+    view::TStringGrid& grid = m_form.StringGrid1();
+    grid.SetCurrentRow(1);
+    grid.SetCurrentCol(1);
+    grid.SelectCurrentColumn();
+    m_dialogs.ClearRecords();
+    {
+        const grid::TAssumedMemory none(0);
+        QTest::keyClick(&grid, Qt::Key_Delete);
+    }
+    EXPECT_EQ(Log(m_dialogs),
+              std::vector<std::string>{Error("This change needs about 1 MB of memory, but only 0 MB is left.")});
+    EXPECT_EQ(Cells(), (TCells{{"name", "size"}, {"pear", "3"}, {"apple", "10"}, {"fig", "2"}}));
+    EXPECT_EQ(History().Count(), 0);
+
+    m_dialogs.ClearRecords();
+    QTest::keyClick(&grid, Qt::Key_Delete);
+    EXPECT_TRUE(m_dialogs.Records().empty());
+    EXPECT_EQ(Cells(), (TCells{{"name", "size"}, {"pear", ""}, {"apple", ""}, {"fig", ""}}));
+    EXPECT_EQ(Table().Rows().Held().size(), 0U);
+    m_form.MenuItemSaveClick();
+    EXPECT_EQ(ReadBytes(path), "name,size\r\npear,\r\napple,\r\nfig,\r\n");
+    m_form.MenuItemUndoClick();
+    EXPECT_EQ(Cells(), (TCells{{"name", "size"}, {"pear", "3"}, {"apple", "10"}, {"fig", "2"}}));
 }
 
 // --- a file another program changed while it was open on disk --------------------------------

@@ -10,7 +10,7 @@
 namespace quillon::grid::testing_support {
 
 // One random operation, the same on both tables, which must read alike: a cell or a rectangle
-// written, lines inserted, removed, moved or copied, a row's texts set, or the rows sorted by
+// written or pasted, lines inserted, removed, moved or copied, a row's texts set, or the rows sorted by
 // one text column or by two keys of other kinds, each table sorting its own rows.
 inline void RandomOperation(std::mt19937& random, TGridTable& ragged, TGridTable& padded)
 {
@@ -68,6 +68,18 @@ inline void RandomOperation(std::mt19937& random, TGridTable& ragged, TGridTable
             const int source = pick(lines);
             const int index = pick(lines + 1);
             both([&](TGridTable& t) { t.DuplicateLine(axis, source, index); });
+        }
+        break;
+    case 7:
+        if (cols > 0 && rows > 0) {
+            // A paste: a text of its own in each cell, some empty.
+            const int left = pick(cols);
+            const int top = pick(rows);
+            const TCellRange range{left, top, left + pick(std::min(cols - left, 3)), top + pick(rows - top)};
+            std::vector<std::string> texts;
+            for (int i = (range.Right - left + 1) * (range.Bottom - top + 1); i > 0; --i)
+                texts.push_back(random() % 3 == 0 ? std::string() : "paste" + std::to_string(pick(5)));
+            both([&](TGridTable& t) { t.SetRectTexts(range, texts); });
         }
         break;
     case 8:
