@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
+#include <utility>
 
 #include "grid/changes/CellsChange.h"
 #include "grid/changes/ChangeCode.h"
@@ -118,6 +120,29 @@ void TGridTable::SetCells(int col, int row, std::string_view text)
     Apply(std::make_unique<TCellsChange>(TCellRange{col, row, col, row}, std::move(texts)), StepNames::EditCell);
 }
 
+namespace {
+// A cell named twice takes its last text, as texts written one after another leave it; the
+// change names each cell once, so that swapping the texts back gives the old ones back.
+void KeepLastOfEachCell(std::vector<TCellPosition>& cells, csv::TCSVRow& texts)
+{
+    std::map<std::pair<int, int>, std::size_t> last;
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        last[{cells[i].Col, cells[i].Row}] = i;
+    if (last.size() == cells.size())
+        return;
+    std::vector<TCellPosition> kept;
+    csv::TCSVRow keptTexts;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (last[{cells[i].Col, cells[i].Row}] != i)
+            continue;
+        kept.push_back(cells[i]);
+        keptTexts.AppendNewCell(texts.TextView(static_cast<int>(i)));
+    }
+    cells = std::move(kept);
+    texts = std::move(keptTexts);
+}
+} // namespace
+
 void TGridTable::SetCellList(std::vector<TCellPosition> cells, csv::TCSVRow texts)
 {
     if (static_cast<int>(cells.size()) != texts.Width())
@@ -126,6 +151,7 @@ void TGridTable::SetCellList(std::vector<TCellPosition> cells, csv::TCSVRow text
         CheckCell(cell.Col, cell.Row);
     if (cells.empty())
         return;
+    KeepLastOfEachCell(cells, texts);
     if (m_content.Rows.OnFile()) {
         std::string record;
         TRecordWriter out(record);

@@ -233,6 +233,32 @@ TEST_F(ColumnWritesOnDisk, ARowCopiedIntoMemoryAfterAClearFollowsItsUndoAndRedo)
     EXPECT_EQ(m_disk.Cells(2, 7), "cleared");
 }
 
+// A list of cells that names one cell twice leaves the last text there, and its undo gives back
+// the text from before (not the first of the two), on disk as in memory.
+TEST_F(ColumnWritesOnDisk, ACellNamedTwiceInAListUndoesToItsOldText)
+{
+    StepLog wholeSteps(m_whole);
+    StepLog diskSteps(m_disk);
+    const std::string before(m_disk.Cells(2, 7));
+    Both([](TGridTable& t) {
+        csv::TCSVRow texts;
+        for (const char* text : {"first", "other", "last"})
+            texts.AppendNewCell(text);
+        t.SetCellList({{2, 7}, {1, 3}, {2, 7}}, std::move(texts));
+    });
+    EXPECT_EQ(m_disk.Cells(2, 7), "last");
+    ExpectAlike("the list written");
+    ASSERT_EQ(diskSteps.Steps.size(), 1U);
+    wholeSteps.Steps[0]->Undo(m_whole);
+    diskSteps.Steps[0]->Undo(m_disk);
+    EXPECT_EQ(m_disk.Cells(2, 7), before);
+    ExpectAlike("the list undone");
+    wholeSteps.Steps[0]->Redo(m_whole);
+    diskSteps.Steps[0]->Redo(m_disk);
+    EXPECT_EQ(m_disk.Cells(2, 7), "last");
+    ExpectAlike("the list made again");
+}
+
 // A column removed with its overlay and put back brings its texts along, for the rows held
 // since too.
 TEST_F(ColumnWritesOnDisk, AColumnRemovedAndPutBackKeepsItsOverlay)
