@@ -6,7 +6,7 @@
 
 #include "app/CommandLine.h"
 #include "export/HtmlExport.h"
-#include "grid/FileRowSort.h"
+#include "grid/sort/FileRowSort.h"
 
 namespace quillon::app {
 

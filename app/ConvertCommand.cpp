@@ -13,12 +13,12 @@
 #include "export/XlsWriter.h"
 #include "export/XlsxWriter.h"
 #include "export/XmlExport.h"
-#include "grid/FileRows.h"
-#include "grid/GridFile.h"
+#include "grid/files/FileRows.h"
+#include "grid/files/GridFile.h"
 #include "grid/GridMessages.h"
-#include "grid/UnencodableCell.h"
-#include "grid/RowsConversion.h"
-#include "grid/StreamedTable.h"
+#include "grid/files/UnencodableCell.h"
+#include "grid/files/RowsConversion.h"
+#include "grid/files/StreamedTable.h"
 
 namespace quillon::app {
 

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "app/Commands.h"
-#include "grid/FileRows.h"
+#include "grid/files/FileRows.h"
 #include "grid/search/CellReplacer.h"
 
 namespace quillon::app {

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "grid/SortKey.h"
+#include "grid/sort/SortKey.h"
 #include "grid/model/ReadOnlyTable.h"
 
 namespace quillon::app {

@@ -1,8 +1,8 @@
 #include "app/SortedTable.h"
 
 #include "app/SortKeyText.h"
-#include "grid/GridFile.h"
-#include "grid/RowSort.h"
+#include "grid/files/GridFile.h"
+#include "grid/sort/RowSort.h"
 
 namespace quillon::app {
 

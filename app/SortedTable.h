@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/CommandLine.h"
-#include "grid/FileRowSort.h"
+#include "grid/sort/FileRowSort.h"
 #include "grid/model/GridTable.h"
 
 namespace quillon::app {

@@ -24,10 +24,10 @@
 
 #include "BenchApplication.h"
 #include "BenchSupport.h"
-#include "grid/GridFile.h"
+#include "grid/files/GridFile.h"
 #include "grid/GridMessages.h"
-#include "grid/RowSort.h"
-#include "grid/TableOnDisk.h"
+#include "grid/sort/RowSort.h"
+#include "grid/files/TableOnDisk.h"
 #include "grid/changes/ChangeStepScope.h"
 #include "ui/FormMain.h"
 #include "ui/QtDialogs.h"

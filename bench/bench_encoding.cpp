@@ -19,7 +19,7 @@
 
 #include "BenchSupport.h"
 #include "text/FileIntro.h"
-#include "grid/GridFile.h"
+#include "grid/files/GridFile.h"
 #include "grid/model/GridTable.h"
 
 using namespace quillon;

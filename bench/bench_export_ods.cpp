@@ -32,7 +32,7 @@
 #include "export/OdsWriter.h"
 #include "export/ZipArchiveWriter.h"
 #include "export/ZipStreamSource.h"
-#include "grid/GridFile.h"
+#include "grid/files/GridFile.h"
 #include "grid/model/GridTable.h"
 
 using namespace quillon;

@@ -19,7 +19,7 @@
 
 #include "BigTable.h"
 #include "export/XlsWriter.h"
-#include "grid/GridFile.h"
+#include "grid/files/GridFile.h"
 #include "grid/model/GridTable.h"
 
 using namespace quillon;

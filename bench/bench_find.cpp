@@ -46,7 +46,7 @@
 #include "grid/search/CellReplacer.h"
 #include "grid/changes/ChangeStep.h"
 #include "grid/changes/ChangeStepScope.h"
-#include "grid/GridFile.h"
+#include "grid/files/GridFile.h"
 #include "grid/model/GridTable.h"
 #include "grid/search/RowFilter.h"
 #include "view/RowFilterModel.h"

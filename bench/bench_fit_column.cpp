@@ -14,7 +14,7 @@
 
 #include "BenchApplication.h"
 #include "BenchSupport.h"
-#include "grid/GridFile.h"
+#include "grid/files/GridFile.h"
 #include "view/StringGrid.h"
 
 using namespace quillon;

@@ -25,7 +25,7 @@
 
 #include "BenchSupport.h"
 #include "grid/model/Axis.h"
-#include "grid/GridFile.h"
+#include "grid/files/GridFile.h"
 #include "grid/model/GridTable.h"
 #include "view/UndoHistory.h"
 

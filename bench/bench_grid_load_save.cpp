@@ -14,7 +14,7 @@
 #include <string>
 
 #include "BenchSupport.h"
-#include "grid/GridFile.h"
+#include "grid/files/GridFile.h"
 #include "grid/model/GridTable.h"
 
 using namespace quillon;

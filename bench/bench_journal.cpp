@@ -32,8 +32,8 @@
 #include <string>
 
 #include "BenchSupport.h"
-#include "grid/GridFile.h"
-#include "grid/RowSort.h"
+#include "grid/files/GridFile.h"
+#include "grid/sort/RowSort.h"
 #include "grid/model/GridTable.h"
 #include "view/JournalBase.h"
 #include "view/JournalFile.h"

@@ -28,7 +28,7 @@
 
 #include "BenchApplication.h"
 #include "BenchSupport.h"
-#include "grid/TableOnDisk.h"
+#include "grid/files/TableOnDisk.h"
 #include "ui/FormMain.h"
 #include "ui/QtDialogs.h"
 

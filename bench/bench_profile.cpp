@@ -16,8 +16,8 @@
 #include <string>
 
 #include "BigTable.h"
-#include "grid/GridFile.h"
-#include "grid/TableOnDisk.h"
+#include "grid/files/GridFile.h"
+#include "grid/files/TableOnDisk.h"
 #include "grid/profile/CellWalk.h"
 #include "grid/profile/ColumnProfile.h"
 #include "grid/profile/SelectionSummary.h"

@@ -62,12 +62,12 @@
 #include "grid/search/FileCellFinder.h"
 #include "csv/CSVParser.h"
 #include "grid/DuplicateRows.h"
-#include "grid/FileRowIndex.h"
-#include "grid/FileRowSort.h"
-#include "grid/GridFile.h"
+#include "grid/ondisk/FileRowIndex.h"
+#include "grid/sort/FileRowSort.h"
+#include "grid/files/GridFile.h"
 #include "grid/model/GridTable.h"
-#include "grid/RowSort.h"
-#include "grid/TableOnDisk.h"
+#include "grid/sort/RowSort.h"
+#include "grid/files/TableOnDisk.h"
 
 using namespace quillon;
 using namespace quillon::bench;

@@ -39,9 +39,9 @@
 #include "BenchSupport.h"
 #include "app/CommandLine.h"
 #include "app/Commands.h"
-#include "grid/GridFile.h"
+#include "grid/files/GridFile.h"
 #include "grid/model/GridTable.h"
-#include "grid/RowSort.h"
+#include "grid/sort/RowSort.h"
 
 using namespace quillon;
 using namespace quillon::bench;

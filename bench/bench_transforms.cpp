@@ -15,10 +15,10 @@
 #include <memory>
 #include <string>
 
-#include "grid/CellTransform.h"
-#include "grid/ColumnJoin.h"
-#include "grid/ColumnSplit.h"
-#include "grid/SelectionFill.h"
+#include "grid/transform/CellTransform.h"
+#include "grid/transform/ColumnJoin.h"
+#include "grid/transform/ColumnSplit.h"
+#include "grid/transform/SelectionFill.h"
 #include "grid/changes/ChangeStepScope.h"
 #include "grid/model/GridTable.h"
 #include "view/UndoHistory.h"

@@ -5,7 +5,7 @@
 #include "fuzz/FuzzTargets.h"
 #include "fuzz/MemoryFile.h"
 #include "text/EncodingGuess.h"
-#include "grid/GridFile.h"
+#include "grid/files/GridFile.h"
 #include "grid/GridMessages.h"
 #include "grid/model/GridTable.h"
 #include "text/TextDecoding.h"

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "csv/TemporaryFolder.h"
-#include "grid/SortRunFile.h"
+#include "grid/sort/SortRunFile.h"
 #include "grid/search/RowWalk.h"
 
 namespace quillon::grid {

@@ -9,7 +9,7 @@
 #include <QTextFrame>
 #include <QTextTable>
 
-#include "grid/StepSize.h"
+#include "grid/changes/StepSize.h"
 #include "grid/changes/ChangeStepScope.h"
 #include "grid/RangeText.h"
 #include "ui/Messages.h"

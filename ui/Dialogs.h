@@ -10,7 +10,7 @@
 #include <QStringList>
 
 #include "csv/Progress.h"
-#include "grid/SortKey.h"
+#include "grid/sort/SortKey.h"
 
 class QPrinter;
 

@@ -3,12 +3,12 @@
 #include <QFileInfo>
 #include <QLocale>
 
-#include "grid/StepSize.h"
+#include "grid/changes/StepSize.h"
 #include "grid/changes/ChangeStepScope.h"
-#include "grid/FileIdentity.h"
-#include "grid/GridFile.h"
+#include "grid/ondisk/FileIdentity.h"
+#include "grid/files/GridFile.h"
 #include "grid/GridMessages.h"
-#include "grid/UnencodableCell.h"
+#include "grid/files/UnencodableCell.h"
 #include "ui/FileFilters.h"
 #include "ui/Messages.h"
 

@@ -7,8 +7,8 @@
 
 #include <QStringList>
 
-#include "grid/FileVersion.h"
-#include "grid/GridFile.h"
+#include "grid/ondisk/FileVersion.h"
+#include "grid/files/GridFile.h"
 #include "grid/GridMessages.h"
 #include "text/TextEncoding.h"
 #include "view/RecoveryJournal.h"

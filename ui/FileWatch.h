@@ -8,8 +8,8 @@
 #include <QString>
 #include <QTimer>
 
-#include "grid/FileIdentity.h"
-#include "grid/FileVersion.h"
+#include "grid/ondisk/FileIdentity.h"
+#include "grid/ondisk/FileVersion.h"
 
 namespace quillon::ui {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "grid/StepSize.h"
+#include "grid/changes/StepSize.h"
 #include "grid/changes/ChangeStepScope.h"
 #include "ui/Messages.h"
 

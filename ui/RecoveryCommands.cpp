@@ -12,7 +12,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-#include "grid/FileIdentity.h"
+#include "grid/ondisk/FileIdentity.h"
 #include "ui/Messages.h"
 #include "view/JournalBase.h"
 #include "view/JournalFile.h"

@@ -5,7 +5,7 @@
 #include <QWidget>
 
 #include "grid/Color.h"
-#include "grid/TableOnDisk.h"
+#include "grid/files/TableOnDisk.h"
 #include "ui/FontStyleText.h"
 #include "ui/IniFile.h"
 #include "ui/SettingsValues.h"

@@ -5,7 +5,7 @@
 
 #include "grid/changes/ChangeStepScope.h"
 #include "grid/GridMessages.h"
-#include "grid/RowSort.h"
+#include "grid/sort/RowSort.h"
 #include "ui/ColumnNames.h"
 #include "ui/Messages.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "grid/SortKey.h"
+#include "grid/sort/SortKey.h"
 #include "ui/Dialogs.h"
 #include "view/StringGrid.h"
 

@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <QStringList>
 
-#include "grid/SortKey.h"
+#include "grid/sort/SortKey.h"
 
 class QComboBox;
 

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "grid/ColumnJoin.h"
-#include "grid/ColumnSplit.h"
-#include "grid/SelectionFill.h"
+#include "grid/transform/ColumnJoin.h"
+#include "grid/transform/ColumnSplit.h"
+#include "grid/transform/SelectionFill.h"
 #include "grid/changes/ChangeStepScope.h"
 #include "ui/Messages.h"
 

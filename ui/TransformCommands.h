@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "grid/CellTransform.h"
+#include "grid/transform/CellTransform.h"
 #include "ui/Dialogs.h"
 #include "view/StringGrid.h"
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "grid/GridMessages.h"
-#include "grid/SelectionFill.h"
-#include "grid/StepSize.h"
+#include "grid/transform/SelectionFill.h"
+#include "grid/changes/StepSize.h"
 #include "grid/changes/ChangeStepScope.h"
 #include "grid/model/CellText.h"
 #include "view/StringGrid.h"

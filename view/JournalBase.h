@@ -4,7 +4,7 @@
 #include <string>
 
 #include "csv/CSVRow.h"
-#include "grid/FileIdentity.h"
+#include "grid/ondisk/FileIdentity.h"
 #include "text/TextEncoding.h"
 
 namespace quillon::grid {

@@ -10,7 +10,7 @@
 #include <QMouseEvent>
 #include <QSignalBlocker>
 
-#include "grid/StepSize.h"
+#include "grid/changes/StepSize.h"
 #include "grid/changes/ChangeStepScope.h"
 #include "grid/GridMessages.h"
 #include "view/EditorFill.h"

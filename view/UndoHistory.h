@@ -7,7 +7,7 @@
 #include <QObject>
 #include <QUndoStack>
 
-#include "grid/StepSize.h"
+#include "grid/changes/StepSize.h"
 #include "grid/changes/ChangeStep.h"
 #include "grid/model/GridTable.h"
 #include "view/ViewState.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "csv/CSVRow.h"
-#include "grid/ColumnOverlay.h"
+#include "grid/ondisk/ColumnOverlay.h"
 #include "grid/model/CellRange.h"
 #include "grid/changes/TableChange.h"
 

@@ -18,7 +18,7 @@
 #include "grid/changes/MoveLinesChange.h"
 #include "grid/changes/PermuteRowsChange.h"
 #include "grid/changes/ReplaceTableChange.h"
-#include "grid/FileRowIndex.h"
+#include "grid/ondisk/FileRowIndex.h"
 #include "grid/model/ChangeJournal.h"
 #include "grid/model/RecordBytes.h"
 

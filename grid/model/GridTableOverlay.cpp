@@ -3,9 +3,9 @@
 #include <map>
 #include <utility>
 
-#include "grid/FileRowIndex.h"
+#include "grid/ondisk/FileRowIndex.h"
 #include "grid/changes/ColumnOverlayChange.h"
-#include "grid/MemoryEstimate.h"
+#include "grid/files/MemoryEstimate.h"
 #include "grid/model/GridTable.h"
 #include "grid/GridMessages.h"
 

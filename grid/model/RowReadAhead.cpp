@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "grid/OnDiskBuffers.h"
+#include "grid/ondisk/OnDiskBuffers.h"
 #include "grid/model/RowStore.h"
 
 namespace quillon::grid {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "csv/CSVRow.h"
-#include "grid/FileRowIndex.h"
+#include "grid/ondisk/FileRowIndex.h"
 
 namespace quillon::grid {
 

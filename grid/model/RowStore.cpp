@@ -8,8 +8,8 @@
 #include <utility>
 
 #include "csv/HugePages.h"
-#include "grid/FileRowIndex.h"
-#include "grid/OnDiskBuffers.h"
+#include "grid/ondisk/FileRowIndex.h"
+#include "grid/ondisk/OnDiskBuffers.h"
 
 namespace quillon::grid {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "csv/CSVRow.h"
-#include "grid/ColumnOverlay.h"
-#include "grid/FileRowIndex.h"
+#include "grid/ondisk/ColumnOverlay.h"
+#include "grid/ondisk/FileRowIndex.h"
 #include "grid/model/RowReadAhead.h"
 
 namespace quillon::grid {

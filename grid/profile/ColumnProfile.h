@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "grid/NumberText.h"
+#include "grid/sort/NumberText.h"
 #include "grid/profile/DistinctEstimate.h"
 #include "grid/profile/NumberFigures.h"
 #include "grid/profile/ValueCounts.h"

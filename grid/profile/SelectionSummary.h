@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "grid/NumberText.h"
+#include "grid/sort/NumberText.h"
 #include "grid/profile/NumberStats.h"
 
 namespace quillon::grid {

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "csv/Progress.h"
-#include "grid/FileRowIndex.h"
+#include "grid/ondisk/FileRowIndex.h"
 #include "grid/model/CellRange.h"
 #include "grid/search/CellMatcher.h"
 

@@ -18,7 +18,7 @@
 #include "export/HtmlExport.h"
 #include "export/XlsWriter.h"
 #include "export/XmlExport.h"
-#include "grid/GridFile.h"
+#include "grid/files/GridFile.h"
 #include "grid/GridMessages.h"
 #include "grid/model/GridTable.h"
 #include "tests/support/TestFiles.h"

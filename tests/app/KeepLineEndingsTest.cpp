@@ -9,7 +9,7 @@
 
 #include "app/CommandLine.h"
 #include "app/Commands.h"
-#include "grid/GridFile.h"
+#include "grid/files/GridFile.h"
 #include "grid/model/GridTable.h"
 #include "tests/support/TestFiles.h"
 

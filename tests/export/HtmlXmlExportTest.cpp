@@ -13,8 +13,8 @@
 
 #include "export/HtmlExport.h"
 #include "export/XmlExport.h"
-#include "grid/GridFile.h"
-#include "grid/TableOnDisk.h"
+#include "grid/files/GridFile.h"
+#include "grid/files/TableOnDisk.h"
 #include "TextTable.h"
 #include "tests/support/TestFiles.h"
 

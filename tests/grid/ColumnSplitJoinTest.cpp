@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "GridTestSupport.h"
-#include "grid/ColumnJoin.h"
-#include "grid/ColumnSplit.h"
+#include "grid/transform/ColumnJoin.h"
+#include "grid/transform/ColumnSplit.h"
 #include "grid/GridMessages.h"
 #include "grid/changes/ChangeStepScope.h"
 

@@ -15,8 +15,8 @@
 #include "csv/Cancelled.h"
 #include "grid/DuplicateRows.h"
 #include "grid/DuplicateRowsOnDisk.h"
-#include "grid/GridFile.h"
-#include "grid/TableOnDisk.h"
+#include "grid/files/GridFile.h"
+#include "grid/files/TableOnDisk.h"
 
 namespace quillon::grid {
 namespace {

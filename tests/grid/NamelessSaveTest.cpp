@@ -23,7 +23,7 @@
 #include "csv/Progress.h"
 #include "csv/StaleTemporaryFiles.h"
 #include "csv/StreamErrors.h"
-#include "grid/GridFile.h"
+#include "grid/files/GridFile.h"
 #include "grid/model/GridTable.h"
 
 namespace quillon::grid {

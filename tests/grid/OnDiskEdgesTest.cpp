@@ -27,9 +27,9 @@
 #include <gtest/gtest.h>
 
 #include "csv/CSVParser.h"
-#include "grid/FileRowIndex.h"
+#include "grid/ondisk/FileRowIndex.h"
 #include "grid/GridMessages.h"
-#include "grid/OnDiskBuffers.h"
+#include "grid/ondisk/OnDiskBuffers.h"
 #include "grid/model/GridTable.h"
 #include "grid/model/RowReadAhead.h"
 #include "grid/model/RowStore.h"

@@ -12,9 +12,9 @@
 
 #include "GridTestSupport.h"
 #include "csv/FileFaults.h"
-#include "grid/GridFile.h"
+#include "grid/files/GridFile.h"
 #include "grid/GridMessages.h"
-#include "grid/TableOnDisk.h"
+#include "grid/files/TableOnDisk.h"
 
 namespace quillon::grid {
 namespace {

@@ -10,8 +10,8 @@
 #include "GridTestSupport.h"
 #include "grid/search/CellFinder.h"
 #include "grid/search/CellMatcher.h"
-#include "grid/GridFile.h"
-#include "grid/RowSort.h"
+#include "grid/files/GridFile.h"
+#include "grid/sort/RowSort.h"
 #include "tests/support/RecordingProgress.h"
 
 namespace quillon::grid {

@@ -21,7 +21,7 @@
 #include "GridTestSupport.h"
 #include "csv/FileFaults.h"
 #include "csv/StreamErrors.h"
-#include "grid/GridFile.h"
+#include "grid/files/GridFile.h"
 #include "grid/model/GridTable.h"
 
 namespace quillon::grid {

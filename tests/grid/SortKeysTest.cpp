@@ -15,8 +15,8 @@
 #include <gtest/gtest.h>
 
 #include "grid/GridMessages.h"
-#include "grid/NumberText.h"
-#include "grid/RowSort.h"
+#include "grid/sort/NumberText.h"
+#include "grid/sort/RowSort.h"
 
 namespace quillon::grid {
 namespace {

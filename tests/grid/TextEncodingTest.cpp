@@ -18,13 +18,13 @@
 #include "text/EncodingGuess.h"
 #include "text/EncodingStream.h"
 #include "text/FileIntro.h"
-#include "grid/GridFile.h"
+#include "grid/files/GridFile.h"
 #include "grid/GridMessages.h"
 #include "grid/model/GridTable.h"
 #include "text/SeparatorGuess.h"
 #include "text/TextDecoding.h"
 #include "text/TextMessages.h"
-#include "grid/UnencodableCell.h"
+#include "grid/files/UnencodableCell.h"
 
 namespace quillon::grid {
 namespace {

@@ -14,7 +14,7 @@
 
 #include "grid/changes/ChangeStepScope.h"
 #include "grid/DuplicateRows.h"
-#include "grid/RowSort.h"
+#include "grid/sort/RowSort.h"
 #include "grid/model/GridTable.h"
 #include "view/UndoHistory.h"
 

@@ -11,8 +11,8 @@
 
 #include <unistd.h>
 
-#include "grid/GridFile.h"
-#include "grid/TableOnDisk.h"
+#include "grid/files/GridFile.h"
+#include "grid/files/TableOnDisk.h"
 #include "tests/support/JournalScript.h"
 #include "view/RecoveryJournal.h"
 #include "view/UndoHistory.h"

@@ -9,7 +9,7 @@
 
 #include "CellPassTestSupport.h"
 #include "UiTestSupport.h"
-#include "grid/TableOnDisk.h"
+#include "grid/files/TableOnDisk.h"
 #include "grid/search/RowFilter.h"
 
 namespace quillon::ui {

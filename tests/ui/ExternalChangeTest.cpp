@@ -13,7 +13,7 @@
 #include <QSignalSpy>
 
 #include "UiTestSupport.h"
-#include "grid/TableOnDisk.h"
+#include "grid/files/TableOnDisk.h"
 #include "tests/support/OtherProgram.h"
 
 namespace quillon::ui {

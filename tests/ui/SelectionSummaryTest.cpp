@@ -7,7 +7,7 @@
 
 #include "CellPassTestSupport.h"
 #include "UiTestSupport.h"
-#include "grid/TableOnDisk.h"
+#include "grid/files/TableOnDisk.h"
 #include "grid/search/RowFilter.h"
 #include "ui/FigureText.h"
 #include "ui/SummaryLabel.h"

@@ -13,7 +13,7 @@
 #include <QToolBar>
 
 #include "UiTestSupport.h"
-#include "grid/TableOnDisk.h"
+#include "grid/files/TableOnDisk.h"
 #include "ui/HtmlLookSettings.h"
 
 namespace quillon::ui {

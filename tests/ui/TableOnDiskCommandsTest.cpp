@@ -13,8 +13,8 @@
 
 #include "UiTestSupport.h"
 #include "csv/FileFaults.h"
-#include "grid/MemoryEstimate.h"
-#include "grid/TableOnDisk.h"
+#include "grid/files/MemoryEstimate.h"
+#include "grid/files/TableOnDisk.h"
 
 namespace quillon::ui {
 namespace {

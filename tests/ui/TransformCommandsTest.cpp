@@ -9,7 +9,7 @@
 #include <tuple>
 
 #include "UiTestSupport.h"
-#include "grid/TableOnDisk.h"
+#include "grid/files/TableOnDisk.h"
 
 namespace quillon::ui {
 namespace {

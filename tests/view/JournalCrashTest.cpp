@@ -19,8 +19,8 @@
 
 #include <gtest/gtest.h>
 
-#include "grid/GridFile.h"
-#include "grid/TableOnDisk.h"
+#include "grid/files/GridFile.h"
+#include "grid/files/TableOnDisk.h"
 #include "tests/grid/GridTestSupport.h"
 #include "tests/support/JournalScript.h"
 #include "view/JournalBase.h"

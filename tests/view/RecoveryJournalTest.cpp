@@ -20,9 +20,9 @@
 
 #include "grid/changes/ChangeStepScope.h"
 #include "grid/DuplicateRows.h"
-#include "grid/GridFile.h"
-#include "grid/RowSort.h"
-#include "grid/TableOnDisk.h"
+#include "grid/files/GridFile.h"
+#include "grid/sort/RowSort.h"
+#include "grid/files/TableOnDisk.h"
 #include "tests/grid/GridTestSupport.h"
 #include "view/Crc32c.h"
 #include "view/JournalBase.h"

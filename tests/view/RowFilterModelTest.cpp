@@ -12,7 +12,7 @@
 #include "FailingAllocations.h"
 #include "tests/support/RecordingProgress.h"
 #include "tests/grid/GridTestSupport.h"
-#include "grid/GridFile.h"
+#include "grid/files/GridFile.h"
 #include "grid/changes/ChangeStepScope.h"
 #include "grid/model/GridTable.h"
 #include "view/RowFilterModel.h"

@@ -18,8 +18,8 @@
 
 #include "tests/grid/GridTestSupport.h"
 #include "tests/support/OtherProgram.h"
-#include "grid/GridFile.h"
-#include "grid/TableOnDisk.h"
+#include "grid/files/GridFile.h"
+#include "grid/files/TableOnDisk.h"
 #include "grid/changes/ChangeStepScope.h"
 #include "grid/model/GridTable.h"
 #include "view/RowFilterModel.h"

@@ -10,8 +10,8 @@
 #include <QWheelEvent>
 
 #include "ViewTestSupport.h"
-#include "grid/GridFile.h"
-#include "grid/TableOnDisk.h"
+#include "grid/files/GridFile.h"
+#include "grid/files/TableOnDisk.h"
 
 namespace quillon::view {
 namespace {

@@ -14,8 +14,8 @@
 #include "FailingAllocations.h"
 #include "ViewTestSupport.h"
 #include "grid/changes/ChangeStepScope.h"
-#include "grid/GridFile.h"
-#include "grid/StepSize.h"
+#include "grid/files/GridFile.h"
+#include "grid/changes/StepSize.h"
 #include "grid/model/RedrawLock.h"
 
 namespace quillon::view {

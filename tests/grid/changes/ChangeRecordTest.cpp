@@ -13,7 +13,7 @@
 
 #include "GridTestSupport.h"
 #include "grid/changes/ChangeStepScope.h"
-#include "grid/GridFile.h"
+#include "grid/files/GridFile.h"
 #include "grid/changes/RecordedChange.h"
 #include "grid/model/ChangeJournal.h"
 #include "grid/model/GridTable.h"

@@ -11,7 +11,7 @@
 
 #include "GridTestSupport.h"
 #include "grid/model/CellText.h"
-#include "grid/GridFile.h"
+#include "grid/files/GridFile.h"
 #include "grid/model/GridTable.h"
 
 namespace quillon::grid {

@@ -13,12 +13,12 @@
 #include <gtest/gtest.h>
 
 #include "GridTestSupport.h"
-#include "grid/GridFile.h"
+#include "grid/files/GridFile.h"
 #include "grid/GridMessages.h"
-#include "grid/MemoryEstimate.h"
-#include "grid/RowSort.h"
-#include "grid/StepSize.h"
-#include "grid/TableOnDisk.h"
+#include "grid/files/MemoryEstimate.h"
+#include "grid/sort/RowSort.h"
+#include "grid/changes/StepSize.h"
+#include "grid/files/TableOnDisk.h"
 #include "grid/changes/ChangeStep.h"
 #include "grid/changes/ChangeStepScope.h"
 #include "grid/search/CellReplacer.h"

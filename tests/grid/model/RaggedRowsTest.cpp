@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "GridTestSupport.h"
-#include "grid/GridFile.h"
+#include "grid/files/GridFile.h"
 #include "grid/model/GridTable.h"
 #include "tests/grid/model/TwinTables.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "grid/RowSort.h"
+#include "grid/sort/RowSort.h"
 #include "grid/model/GridTable.h"
 
 namespace quillon::grid::testing_support {

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "grid/NumberText.h"
+#include "grid/sort/NumberText.h"
 #include "grid/profile/ColumnProfile.h"
 #include "grid/profile/DateText.h"
 #include "tests/grid/profile/ProfileTestSupport.h"

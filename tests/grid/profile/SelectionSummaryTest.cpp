@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "grid/NumberText.h"
+#include "grid/sort/NumberText.h"
 #include "grid/profile/CellWalk.h"
 #include "grid/profile/SelectionSummary.h"
 #include "tests/grid/profile/ProfileTestSupport.h"

@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "csv/CSVParser.h"
-#include "grid/FileRowIndex.h"
-#include "grid/GridFile.h"
+#include "grid/ondisk/FileRowIndex.h"
+#include "grid/files/GridFile.h"
 #include "grid/model/GridTable.h"
 #include "grid/search/CellFinder.h"
 #include "grid/search/FileCellFinder.h"
