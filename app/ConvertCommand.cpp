@@ -15,7 +15,7 @@
 #include "export/XmlExport.h"
 #include "grid/files/FileRows.h"
 #include "grid/files/GridFile.h"
-#include "grid/GridMessages.h"
+#include "grid/base/GridMessages.h"
 #include "grid/files/UnencodableCell.h"
 #include "grid/files/RowsConversion.h"
 #include "grid/files/StreamedTable.h"

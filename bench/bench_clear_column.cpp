@@ -25,7 +25,7 @@
 #include "BenchApplication.h"
 #include "BenchSupport.h"
 #include "grid/files/GridFile.h"
-#include "grid/GridMessages.h"
+#include "grid/base/GridMessages.h"
 #include "grid/sort/RowSort.h"
 #include "grid/files/TableOnDisk.h"
 #include "grid/changes/ChangeStepScope.h"

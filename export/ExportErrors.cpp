@@ -1,6 +1,6 @@
 #include "export/ExportErrors.h"
 
-#include "grid/GridMessages.h"
+#include "grid/base/GridMessages.h"
 
 namespace quillon::exports {
 

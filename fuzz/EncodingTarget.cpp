@@ -6,7 +6,7 @@
 #include "fuzz/MemoryFile.h"
 #include "text/EncodingGuess.h"
 #include "grid/files/GridFile.h"
-#include "grid/GridMessages.h"
+#include "grid/base/GridMessages.h"
 #include "grid/model/GridTable.h"
 #include "text/TextDecoding.h"
 #include "text/TextEncoding.h"

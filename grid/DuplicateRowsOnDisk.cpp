@@ -7,7 +7,7 @@
 
 #include "csv/TemporaryFolder.h"
 #include "grid/sort/SortRunFile.h"
-#include "grid/search/RowWalk.h"
+#include "grid/model/RowWalk.h"
 
 namespace quillon::grid {
 

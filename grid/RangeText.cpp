@@ -6,7 +6,7 @@
 #include "csv/CSVDocument.h"
 #include "csv/MemoryStream.h"
 #include "csv/TableLimits.h"
-#include "grid/GridMessages.h"
+#include "grid/base/GridMessages.h"
 #include "text/MarkupEscape.h"
 
 namespace quillon::grid {

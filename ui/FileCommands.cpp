@@ -7,7 +7,7 @@
 #include "grid/changes/ChangeStepScope.h"
 #include "grid/ondisk/FileIdentity.h"
 #include "grid/files/GridFile.h"
-#include "grid/GridMessages.h"
+#include "grid/base/GridMessages.h"
 #include "grid/files/UnencodableCell.h"
 #include "ui/FileFilters.h"
 #include "ui/Messages.h"

@@ -9,7 +9,7 @@
 
 #include "grid/ondisk/FileVersion.h"
 #include "grid/files/GridFile.h"
-#include "grid/GridMessages.h"
+#include "grid/base/GridMessages.h"
 #include "text/TextEncoding.h"
 #include "view/RecoveryJournal.h"
 #include "view/StringGrid.h"

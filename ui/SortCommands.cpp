@@ -4,7 +4,7 @@
 #include <numeric>
 
 #include "grid/changes/ChangeStepScope.h"
-#include "grid/GridMessages.h"
+#include "grid/base/GridMessages.h"
 #include "grid/sort/RowSort.h"
 #include "ui/ColumnNames.h"
 #include "ui/Messages.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "grid/GridMessages.h"
+#include "grid/base/GridMessages.h"
 #include "grid/transform/SelectionFill.h"
 #include "grid/changes/StepSize.h"
 #include "grid/changes/ChangeStepScope.h"

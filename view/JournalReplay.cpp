@@ -2,7 +2,7 @@
 
 #include "grid/changes/ChangeStepScope.h"
 #include "grid/changes/RecordedChange.h"
-#include "grid/GridMessages.h"
+#include "grid/base/GridMessages.h"
 #include "grid/model/GridTable.h"
 #include "grid/model/RecordBytes.h"
 #include "view/UndoHistory.h"

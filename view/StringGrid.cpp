@@ -12,7 +12,7 @@
 
 #include "grid/changes/StepSize.h"
 #include "grid/changes/ChangeStepScope.h"
-#include "grid/GridMessages.h"
+#include "grid/base/GridMessages.h"
 #include "view/EditorFill.h"
 
 namespace quillon::view {

@@ -7,7 +7,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 
-#include "grid/GridMessages.h"
+#include "grid/base/GridMessages.h"
 #include "view/StringGrid.h"
 
 namespace quillon::view {

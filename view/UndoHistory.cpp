@@ -5,7 +5,7 @@
 
 #include <QSignalBlocker>
 
-#include "grid/GridMessages.h"
+#include "grid/base/GridMessages.h"
 #include "view/RecoveryJournal.h"
 #include "view/UndoStep.h"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "grid/model/CellRange.h"
-#include "grid/changes/TableChange.h"
+#include "grid/model/TableChange.h"
 
 namespace quillon::grid {
 

@@ -8,7 +8,7 @@
 
 #include <QString>
 
-#include "grid/changes/TableChange.h"
+#include "grid/model/TableChange.h"
 
 namespace quillon::grid {
 

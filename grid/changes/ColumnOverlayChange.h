@@ -7,7 +7,7 @@
 #include "csv/CSVRow.h"
 #include "grid/ondisk/ColumnOverlay.h"
 #include "grid/model/CellRange.h"
-#include "grid/changes/TableChange.h"
+#include "grid/model/TableChange.h"
 
 namespace quillon::grid {
 

@@ -6,7 +6,7 @@
 #include "csv/CSVRow.h"
 #include "grid/model/RowStore.h"
 #include "grid/model/Axis.h"
-#include "grid/changes/TableChange.h"
+#include "grid/model/TableChange.h"
 
 namespace quillon::grid {
 

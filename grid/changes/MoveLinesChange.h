@@ -1,7 +1,7 @@
 #pragma once
 
 #include "grid/model/Axis.h"
-#include "grid/changes/TableChange.h"
+#include "grid/model/TableChange.h"
 
 namespace quillon::grid {
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "grid/changes/TableChange.h"
+#include "grid/model/TableChange.h"
 
 namespace quillon::grid {
 

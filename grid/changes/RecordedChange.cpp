@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "grid/changes/ChangeCode.h"
-#include "grid/changes/TableChange.h"
+#include "grid/model/TableChange.h"
 #include "grid/model/GridTable.h"
 #include "grid/model/RecordBytes.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "grid/changes/TableChange.h"
+#include "grid/model/TableChange.h"
 #include "grid/model/TableContent.h"
 
 namespace quillon::grid {

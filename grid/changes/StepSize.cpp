@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "grid/files/MemoryEstimate.h"
-#include "grid/search/RowWalk.h"
+#include "grid/model/RowWalk.h"
 
 namespace quillon::grid {
 

@@ -4,7 +4,7 @@
 
 #include "csv/TableLimits.h"
 #include "grid/files/GridFile.h"
-#include "grid/GridMessages.h"
+#include "grid/base/GridMessages.h"
 #include "text/SeparatorGuess.h"
 
 namespace quillon::grid {

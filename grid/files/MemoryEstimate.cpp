@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "csv/CSVRow.h"
-#include "grid/GridMessages.h"
+#include "grid/base/GridMessages.h"
 
 namespace quillon::grid {
 

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "csv/ReplacingFile.h"
-#include "grid/GridMessages.h"
+#include "grid/base/GridMessages.h"
 #include "grid/files/RowWriter.h"
 #include "grid/files/UnencodableCell.h"
 

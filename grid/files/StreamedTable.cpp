@@ -1,7 +1,7 @@
 #include "grid/files/StreamedTable.h"
 
 #include "csv/TableLimits.h"
-#include "grid/GridMessages.h"
+#include "grid/base/GridMessages.h"
 
 namespace quillon::grid {
 

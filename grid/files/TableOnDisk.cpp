@@ -8,7 +8,7 @@
 #include "csv/CSVParser.h"
 #include "csv/TableLimits.h"
 #include "grid/ondisk/FileRowIndex.h"
-#include "grid/GridMessages.h"
+#include "grid/base/GridMessages.h"
 
 namespace quillon::grid {
 

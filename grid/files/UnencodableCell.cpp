@@ -1,6 +1,6 @@
 #include "grid/files/UnencodableCell.h"
 
-#include "grid/search/RowWalk.h"
+#include "grid/model/RowWalk.h"
 #include "text/Utf8Check.h"
 
 namespace quillon::grid {

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "grid/model/GridTable.h"
-#include "grid/search/RowWalk.h"
+#include "grid/model/RowWalk.h"
 
 namespace quillon::grid {
 

@@ -8,7 +8,7 @@
 #include <type_traits>
 
 #include "csv/CSVRow.h"
-#include "grid/GridMessages.h"
+#include "grid/base/GridMessages.h"
 #include "grid/model/CellRange.h"
 #include "text/TextEncoding.h"
 

@@ -12,7 +12,7 @@
 #include "csv/StreamErrors.h"
 #include "csv/TableLimits.h"
 #include "csv/ViewStream.h"
-#include "grid/GridMessages.h"
+#include "grid/base/GridMessages.h"
 #include "grid/ondisk/OnDiskBuffers.h"
 
 namespace quillon::grid {

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "grid/search/RowWalk.h"
+#include "grid/model/RowWalk.h"
 
 namespace quillon::grid {
 

@@ -3,7 +3,7 @@
 #include <QString>
 
 #include "grid/search/CellFinder.h"
-#include "grid/search/RowWalk.h"
+#include "grid/model/RowWalk.h"
 #include "text/Utf8Check.h"
 
 namespace quillon::grid {

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "grid/GridMessages.h"
+#include "grid/base/GridMessages.h"
 #include "text/Utf8Check.h"
 
 namespace quillon::grid {

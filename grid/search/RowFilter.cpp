@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "grid/search/RowWalk.h"
+#include "grid/model/RowWalk.h"
 
 namespace quillon::grid {
 

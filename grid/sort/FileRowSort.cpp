@@ -9,12 +9,12 @@
 #include "csv/CSVRow.h"
 #include "csv/StreamErrors.h"
 #include "csv/TemporaryFolder.h"
-#include "grid/GridMessages.h"
+#include "grid/base/GridMessages.h"
 #include "grid/sort/NumberText.h"
 #include "grid/sort/RowSort.h"
 #include "grid/sort/SortBytes.h"
 #include "grid/sort/SortRunFile.h"
-#include "grid/search/RowWalk.h"
+#include "grid/model/RowWalk.h"
 
 namespace quillon::grid {
 

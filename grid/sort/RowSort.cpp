@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "csv/HugePageAllocator.h"
-#include "grid/GridMessages.h"
+#include "grid/base/GridMessages.h"
 #include "grid/sort/SortKeyReader.h"
 
 namespace quillon::grid {

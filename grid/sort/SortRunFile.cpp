@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include "csv/StreamErrors.h"
-#include "grid/GridMessages.h"
+#include "grid/base/GridMessages.h"
 
 namespace quillon::grid {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
-#include "grid/GridMessages.h"
-#include "grid/search/RowWalk.h"
+#include "grid/base/GridMessages.h"
+#include "grid/model/RowWalk.h"
 
 namespace quillon::grid {
 

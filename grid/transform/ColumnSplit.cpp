@@ -7,9 +7,9 @@
 #include <QRegularExpression>
 #include <QString>
 
-#include "grid/GridMessages.h"
+#include "grid/base/GridMessages.h"
 #include "grid/search/RegexMatcher.h"
-#include "grid/search/RowWalk.h"
+#include "grid/model/RowWalk.h"
 #include "text/Utf8Check.h"
 
 namespace quillon::grid {

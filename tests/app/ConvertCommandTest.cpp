@@ -19,7 +19,7 @@
 #include "export/XlsWriter.h"
 #include "export/XmlExport.h"
 #include "grid/files/GridFile.h"
-#include "grid/GridMessages.h"
+#include "grid/base/GridMessages.h"
 #include "grid/model/GridTable.h"
 #include "tests/support/TestFiles.h"
 

@@ -17,7 +17,7 @@
 #include "app/Commands.h"
 #include "csv/CSVDocument.h"
 #include "grid/files/GridFile.h"
-#include "grid/GridMessages.h"
+#include "grid/base/GridMessages.h"
 #include "grid/sort/RowSort.h"
 #include "grid/files/TableOnDisk.h"
 #include "grid/model/GridTable.h"

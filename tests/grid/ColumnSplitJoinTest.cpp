@@ -7,7 +7,7 @@
 #include "GridTestSupport.h"
 #include "grid/transform/ColumnJoin.h"
 #include "grid/transform/ColumnSplit.h"
-#include "grid/GridMessages.h"
+#include "grid/base/GridMessages.h"
 #include "grid/changes/ChangeStepScope.h"
 
 namespace quillon::grid {

@@ -28,7 +28,7 @@
 
 #include "csv/CSVParser.h"
 #include "grid/ondisk/FileRowIndex.h"
-#include "grid/GridMessages.h"
+#include "grid/base/GridMessages.h"
 #include "grid/ondisk/OnDiskBuffers.h"
 #include "grid/model/GridTable.h"
 #include "grid/model/RowReadAhead.h"

@@ -13,7 +13,7 @@
 #include "GridTestSupport.h"
 #include "csv/FileFaults.h"
 #include "grid/files/GridFile.h"
-#include "grid/GridMessages.h"
+#include "grid/base/GridMessages.h"
 #include "grid/files/TableOnDisk.h"
 
 namespace quillon::grid {

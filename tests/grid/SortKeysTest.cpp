@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include "grid/GridMessages.h"
+#include "grid/base/GridMessages.h"
 #include "grid/sort/NumberText.h"
 #include "grid/sort/RowSort.h"
 

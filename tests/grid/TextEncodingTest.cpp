@@ -19,7 +19,7 @@
 #include "text/EncodingStream.h"
 #include "text/FileIntro.h"
 #include "grid/files/GridFile.h"
-#include "grid/GridMessages.h"
+#include "grid/base/GridMessages.h"
 #include "grid/model/GridTable.h"
 #include "text/SeparatorGuess.h"
 #include "text/TextDecoding.h"

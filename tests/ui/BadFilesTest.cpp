@@ -24,7 +24,7 @@
 #include "UiTestSupport.h"
 #include "csv/FileFaults.h"
 #include "csv/TableLimits.h"
-#include "grid/GridMessages.h"
+#include "grid/base/GridMessages.h"
 #include "tests/support/FifoFeeder.h"
 
 namespace quillon::ui {

@@ -9,7 +9,7 @@
 #include <QToolBar>
 
 #include "UiTestSupport.h"
-#include "grid/GridMessages.h"
+#include "grid/base/GridMessages.h"
 
 namespace quillon::ui {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "UiTestSupport.h"
 #include "csv/TableLimits.h"
-#include "grid/GridMessages.h"
+#include "grid/base/GridMessages.h"
 
 namespace quillon::ui {
 namespace {

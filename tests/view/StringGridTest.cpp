@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "grid/GridMessages.h"
+#include "grid/base/GridMessages.h"
 #include "tests/grid/GridTestSupport.h"
 #include "view/StringGrid.h"
 

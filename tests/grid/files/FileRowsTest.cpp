@@ -14,7 +14,7 @@
 #include "GridTestSupport.h"
 #include "grid/files/FileRows.h"
 #include "grid/files/GridFile.h"
-#include "grid/GridMessages.h"
+#include "grid/base/GridMessages.h"
 #include "grid/files/RowsConversion.h"
 #include "grid/files/StreamedTable.h"
 #include "grid/model/GridTable.h"

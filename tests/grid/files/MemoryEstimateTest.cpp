@@ -14,7 +14,7 @@
 #include "GridTestSupport.h"
 #include "text/FileIntro.h"
 #include "grid/files/GridFile.h"
-#include "grid/GridMessages.h"
+#include "grid/base/GridMessages.h"
 #include "grid/model/GridTable.h"
 #include "grid/files/MemoryEstimate.h"
 

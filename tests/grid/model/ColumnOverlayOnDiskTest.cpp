@@ -14,7 +14,7 @@
 
 #include "GridTestSupport.h"
 #include "grid/files/GridFile.h"
-#include "grid/GridMessages.h"
+#include "grid/base/GridMessages.h"
 #include "grid/files/MemoryEstimate.h"
 #include "grid/sort/RowSort.h"
 #include "grid/changes/StepSize.h"

@@ -13,7 +13,7 @@
 
 #include "GridTestSupport.h"
 #include "grid/changes/ChangeStepScope.h"
-#include "grid/GridMessages.h"
+#include "grid/base/GridMessages.h"
 #include "grid/model/GridTable.h"
 #include "grid/model/RedrawLock.h"
 

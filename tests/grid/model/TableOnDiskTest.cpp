@@ -20,7 +20,7 @@
 #include "csv/Cancelled.h"
 #include "grid/DuplicateRows.h"
 #include "grid/files/GridFile.h"
-#include "grid/GridMessages.h"
+#include "grid/base/GridMessages.h"
 #include "grid/files/TableOnDisk.h"
 #include "text/TextEncoding.h"
 #include "grid/search/CellFinder.h"

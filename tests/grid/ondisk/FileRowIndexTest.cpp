@@ -23,7 +23,7 @@
 #include "csv/RowReader.h"
 #include "csv/StreamErrors.h"
 #include "grid/ondisk/FileRowIndex.h"
-#include "grid/GridMessages.h"
+#include "grid/base/GridMessages.h"
 #include "tests/support/RecordingProgress.h"
 #include "tests/support/TestFiles.h"
 

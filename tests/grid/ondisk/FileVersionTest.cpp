@@ -18,7 +18,7 @@
 #include "GridTestSupport.h"
 #include "grid/ondisk/FileVersion.h"
 #include "grid/files/GridFile.h"
-#include "grid/GridMessages.h"
+#include "grid/base/GridMessages.h"
 #include "grid/files/TableOnDisk.h"
 #include "tests/support/FifoFeeder.h"
 #include "tests/support/OtherProgram.h"

@@ -10,7 +10,7 @@
 #include "GridTestSupport.h"
 #include "grid/search/CellReplacer.h"
 #include "grid/changes/ChangeStepScope.h"
-#include "grid/GridMessages.h"
+#include "grid/base/GridMessages.h"
 #include "tests/support/RecordingProgress.h"
 
 namespace quillon::grid {

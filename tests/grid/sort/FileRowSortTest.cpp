@@ -18,7 +18,7 @@
 #include "grid/ondisk/FileRowIndex.h"
 #include "grid/sort/FileRowSort.h"
 #include "grid/files/GridFile.h"
-#include "grid/GridMessages.h"
+#include "grid/base/GridMessages.h"
 #include "grid/sort/RowSort.h"
 #include "grid/model/GridTable.h"
 #include "tests/support/RecordingProgress.h"

@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "GridTestSupport.h"
-#include "grid/GridMessages.h"
+#include "grid/base/GridMessages.h"
 #include "grid/model/GridTable.h"
 #include "grid/sort/RowSort.h"
 

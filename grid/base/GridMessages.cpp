@@ -1,4 +1,4 @@
-#include "grid/GridMessages.h"
+#include "grid/base/GridMessages.h"
 
 namespace quillon::grid::GridMessages {
 

@@ -1,4 +1,4 @@
-#include "grid/MemoryRelease.h"
+#include "grid/base/MemoryRelease.h"
 
 #include "csv/RowBlocks.h"
 

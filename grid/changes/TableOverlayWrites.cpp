@@ -7,7 +7,7 @@
 #include "grid/changes/ColumnOverlayChange.h"
 #include "grid/files/MemoryEstimate.h"
 #include "grid/model/GridTable.h"
-#include "grid/GridMessages.h"
+#include "grid/base/GridMessages.h"
 
 namespace quillon::grid {
 

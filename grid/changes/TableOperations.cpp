@@ -1,5 +1,6 @@
 // The table's operations: each checks its arguments, does nothing when nothing would change,
-// and otherwise becomes one change object, made at once and recorded.
+// and otherwise becomes one change object, made at once and recorded. They live with the
+// changes they make, so that the model itself knows a change only by its interface.
 #include "grid/model/GridTable.h"
 
 #include <algorithm>
@@ -12,9 +13,9 @@
 #include "grid/changes/ChangeStep.h"
 #include "grid/changes/ChangeStepScope.h"
 #include "grid/changes/RecordedChange.h"
-#include "grid/GridMessages.h"
+#include "grid/base/GridMessages.h"
 #include "grid/changes/LinesChange.h"
-#include "grid/MemoryRelease.h"
+#include "grid/base/MemoryRelease.h"
 #include "grid/changes/MoveLinesChange.h"
 #include "grid/changes/PermuteRowsChange.h"
 #include "grid/changes/ReplaceTableChange.h"
