@@ -1,3 +1,4 @@
+// The grid put together: its parts, how it follows the table and its filter, and editing.
 #include "view/StringGrid.h"
 
 #include <algorithm>
@@ -6,8 +7,6 @@
 #include <vector>
 
 #include <QHeaderView>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QSignalBlocker>
 
 #include "grid/changes/StepSize.h"
@@ -17,12 +16,9 @@
 
 namespace quillon::view {
 
-using grid::EGridError;
-using grid::GridMessages::GridIndexOutOfRange;
 using grid::TCellRange;
 
 namespace {
-constexpr int BorderGrip = 3; // pixels either side of a column border that start a resize
 constexpr long long LargestCarriedSelection = 10000; // cells
 
 // Whether `index` lies among the lines a move of start .. end to Qt's `destination` shifted
@@ -177,16 +173,6 @@ void TStringGrid::WatchTable()
             });
 }
 
-template <typename Change>
-void TStringGrid::Guard(Change change)
-{
-    try {
-        change();
-    } catch (const std::exception& error) {
-        emit ErrorOccurred(QString::fromUtf8(error.what()));
-    }
-}
-
 void TStringGrid::ShowFixedRows()
 {
     horizontalHeader()->setVisible(m_table.FixedRows() > 0);
@@ -202,124 +188,6 @@ void TStringGrid::KeepCurrentInView()
         scrollTo(m_cells.currentIndex());
 }
 
-int TStringGrid::CurrentCol() const
-{
-    if (m_headerCurrentCol)
-        return *m_headerCurrentCol;
-    const QModelIndex current = m_cells.currentIndex();
-    return current.isValid() ? current.column() : 0;
-}
-
-int TStringGrid::CurrentRow() const
-{
-    if (m_headerCurrentCol)
-        return 0;
-    const QModelIndex current = m_cells.currentIndex();
-    return m_filter.TableRowOf(current.isValid() ? current.row() : 0);
-}
-
-void TStringGrid::SetCurrentCol(int col)
-{
-    if (col < 0 || col >= m_table.ColCount())
-        throw EGridError(GridIndexOutOfRange);
-    if (m_headerCurrentCol)
-        MoveCurrentIntoHeader(col);
-    else
-        MoveCurrentTo(col, CurrentRow());
-}
-
-void TStringGrid::SetCurrentRow(int row)
-{
-    if (row < m_table.FixedRows() || row >= m_table.RowCount())
-        throw EGridError(GridIndexOutOfRange);
-    MoveCurrentTo(CurrentCol(), row);
-}
-
-void TStringGrid::MoveCurrentTo(int col, int row)
-{
-    const QModelIndex target = m_filter.index(m_filter.ModelRowOf(row), col);
-    m_anchor = target;
-    m_cells.setCurrentIndex(target, QItemSelectionModel::ClearAndSelect);
-    ScrollToShown(col, target.row());
-}
-
-void TStringGrid::MoveCurrentIntoHeader(int col)
-{
-    m_cells.clear();
-    m_headerCurrentCol = col;
-    m_header->SetMarkedSection(col);
-    ScrollToShown(col, std::nullopt);
-    viewport()->update();
-}
-
-void TStringGrid::LeaveHeader()
-{
-    m_headerCurrentCol.reset();
-    m_header->SetMarkedSection(-1);
-}
-
-void TStringGrid::FollowRowsMovedAtHeader(int first, int count, int to)
-{
-    const int row = grid::LineAfterMove(m_rowBeforeShape, first, count, to);
-    const int col = std::clamp(m_colBeforeShape, 0, std::max(m_table.ColCount() - 1, 0));
-    if (row < m_table.FixedRows())
-        MoveCurrentIntoHeader(col);
-    else if (m_rowBeforeShape < m_table.FixedRows())
-        MoveCurrentTo(col, row);
-}
-
-TCellRange TStringGrid::Selection() const
-{
-    if (m_headerCurrentCol)
-        return {*m_headerCurrentCol, 0, *m_headerCurrentCol, 0};
-    const QItemSelection selection = m_cells.selection();
-    if (selection.isEmpty())
-        return {CurrentCol(), CurrentRow(), CurrentCol(), CurrentRow()};
-    // Under a row filter the range spans the hidden rows between the shown ones too.
-    TCellRange range{selection.first().left(), m_filter.TableRowOf(selection.first().top()), selection.first().right(),
-                     m_filter.TableRowOf(selection.first().bottom())};
-    for (const QItemSelectionRange& part : selection) {
-        range.Left = std::min(range.Left, part.left());
-        range.Right = std::max(range.Right, part.right());
-        range.Top = std::min(range.Top, m_filter.TableRowOf(part.top()));
-        range.Bottom = std::max(range.Bottom, m_filter.TableRowOf(part.bottom()));
-    }
-    return range;
-}
-
-void TStringGrid::SetSelection(TCellRange range)
-{
-    const int fixed = m_table.FixedRows();
-    range.Left = std::max(range.Left, 0);
-    range.Top = std::max(range.Top, fixed);
-    range.Right = std::min(range.Right, m_table.ColCount() - 1);
-    range.Bottom = std::min(range.Bottom, m_table.RowCount() - 1);
-    if (range.Left > range.Right || range.Top > range.Bottom) {
-        m_cells.clearSelection();
-        return;
-    }
-    const int top = m_filter.ModelRowOf(range.Top);
-    const int bottom = m_filter.ModelRowOf(range.Bottom + 1) - 1;
-    if (top > bottom) {
-        m_cells.clearSelection();
-        return;
-    }
-    const QItemSelection selection(m_filter.index(top, range.Left), m_filter.index(bottom, range.Right));
-    m_cells.select(selection, QItemSelectionModel::ClearAndSelect);
-}
-
-void TStringGrid::SelectCurrentRow()
-{
-    if (m_cells.currentIndex().isValid())
-        SetSelection({0, CurrentRow(), m_table.ColCount() - 1, CurrentRow()});
-}
-
-void TStringGrid::SelectCurrentColumn()
-{
-    if (m_cells.currentIndex().isValid())
-        SetSelection({CurrentCol(), m_table.FixedRows(), CurrentCol(), m_table.RowCount() - 1});
-}
-
 void TStringGrid::SetDefaultColWidth(int width)
 {
     m_defaultColWidth = width;
@@ -329,77 +197,6 @@ void TStringGrid::SetDefaultColWidth(int width)
 int TStringGrid::DefaultRowHeight() const
 {
     return verticalHeader()->defaultSectionSize();
-}
-
-
-int TStringGrid::ColumnBorderAt(int x) const
-{
-    const int col = columnAt(x);
-    if (col < 0)
-        return -1;
-    const int left = columnViewportPosition(col);
-    if (x >= left + columnWidth(col) - BorderGrip)
-        return col;
-    if (x <= left + BorderGrip && col > 0)
-        return col - 1;
-    return -1;
-}
-
-bool TStringGrid::viewportEvent(QEvent* event)
-{
-    // Column borders inside the table can be dragged too, also when no header is shown.
-    switch (event->type()) {
-    case QEvent::MouseButtonPress: {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        const int col = mouse->button() == Qt::LeftButton ? ColumnBorderAt(mouse->position().toPoint().x()) : -1;
-        if (col >= 0) {
-            m_resizingColumn = col;
-            m_resizeOrigin = mouse->position().toPoint().x() - columnWidth(col);
-            return true;
-        }
-        break;
-    }
-    case QEvent::MouseButtonDblClick: {
-        // On a border it fits the column rather than editing the cell beside it.
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        const int col = mouse->button() == Qt::LeftButton ? ColumnBorderAt(mouse->position().toPoint().x()) : -1;
-        if (col >= 0) {
-            FitColumn(col);
-            return true;
-        }
-        break;
-    }
-    case QEvent::ToolTip:
-        ShowCellTip(*static_cast<QHelpEvent*>(event));
-        return true;
-    case QEvent::MouseMove: {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        const int x = mouse->position().toPoint().x();
-        if (m_resizingColumn >= 0) {
-            setColumnWidth(m_resizingColumn, std::max(1, x - m_resizeOrigin));
-            return true;
-        }
-        if (mouse->buttons() == Qt::NoButton) {
-            if (ColumnBorderAt(x) >= 0)
-                viewport()->setCursor(Qt::SplitHCursor);
-            else
-                viewport()->unsetCursor();
-        }
-        break;
-    }
-    case QEvent::MouseButtonRelease:
-        if (m_resizingColumn >= 0) {
-            m_resizingColumn = -1;
-            return true;
-        }
-        break;
-    case QEvent::Resize:
-        FillColumns();
-        break;
-    default:
-        break;
-    }
-    return QTableView::viewportEvent(event);
 }
 
 bool TStringGrid::IsEditing() const
@@ -439,91 +236,6 @@ bool TStringGrid::AllowStep(const grid::TStepSize& size) const
     return m_history.Keeps(size) || !m_onLargeStep || m_onLargeStep();
 }
 
-void TStringGrid::MoveCurrentDown(int rowStep)
-{
-    const QModelIndex current = m_cells.currentIndex();
-    if (!current.isValid())
-        return;
-    const int row = std::clamp(current.row() + rowStep, 0, m_filter.rowCount() - 1);
-    MoveCurrentTo(current.column(), m_filter.TableRowOf(row));
-}
-
-bool TStringGrid::HeaderKeyPressed(int key)
-{
-    const int col = *m_headerCurrentCol;
-    switch (key) {
-    case Qt::Key_Left:
-    case Qt::Key_Right: {
-        const int next = std::clamp(col + (key == Qt::Key_Left ? -1 : 1), 0, m_table.ColCount() - 1);
-        MoveCurrentIntoHeader(next);
-        return true;
-    }
-    case Qt::Key_Down:
-    case Qt::Key_PageDown:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Tab:
-        if (m_table.RowCount() > m_table.FixedRows())
-            MoveCurrentTo(col, m_table.FixedRows());
-        return true;
-    default:
-        // Nothing edits or clears the header row from the keyboard.
-        return true;
-    }
-}
-
-void TStringGrid::keyPressEvent(QKeyEvent* event)
-{
-    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
-    if (m_headerCurrentCol && (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier)
-        && HeaderKeyPressed(event->key()))
-        return;
-    switch (event->key()) {
-    case Qt::Key_Delete:
-    case Qt::Key_Backspace:
-        if (modifiers == Qt::NoModifier) {
-            Guard([this] { ClearSelectedCells(); });
-            return;
-        }
-        break;
-    case Qt::Key_Home:
-    case Qt::Key_End:
-        // Qt takes Ctrl with a movement key as "move without selecting"; a spreadsheet extends.
-        if (modifiers == (Qt::ControlModifier | Qt::ShiftModifier)) {
-            ExtendSelectionToCorner(event->key() == Qt::Key_End);
-            return;
-        }
-        break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier) {
-            MoveCurrentDown(modifiers == Qt::ShiftModifier ? -1 : 1);
-            return;
-        }
-        break;
-    case Qt::Key_Space:
-        // As in a spreadsheet; plain Space still types into the cell.
-        if (modifiers == Qt::ShiftModifier) {
-            SelectCurrentRow();
-            return;
-        }
-        if (modifiers == Qt::ControlModifier) {
-            SelectCurrentColumn();
-            return;
-        }
-        break;
-    default:
-        break;
-    }
-    if (MoveKeyPressed(*event))
-        return;
-    // A key that edits edits the current cell where it is: it comes into sight first.
-    const QModelIndex current = m_cells.currentIndex();
-    if (current.isValid() && m_window.WindowRowOf(current.row()) < 0)
-        ScrollToShown(current.column(), current.row());
-    QTableView::keyPressEvent(event);
-}
-
 bool TStringGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
 {
     // Asked only where an editor would open: an editing trigger on a cell not being edited.
@@ -547,65 +259,6 @@ bool TStringGrid::LargeEditAllowed(const QModelIndex& index)
     const auto breaks = [&](char c) { return static_cast<std::size_t>(std::count(cell.begin(), cell.end(), c)); };
     const std::size_t lines = std::max(breaks('\n'), breaks('\r')) + 1;
     return (cell.size() <= LargeEditBytes && lines <= LargeEditLines) || m_onLargeEdit(cell.size(), lines);
-}
-
-void TStringGrid::ExtendSelectionToCorner(bool last)
-{
-    if (!m_cells.currentIndex().isValid())
-        return;
-    // The selection grows from its corner opposite the current cell.
-    const TCellRange selection = Selection();
-    const int anchorCol = CurrentCol() == selection.Left ? selection.Right : selection.Left;
-    const int anchorRow = CurrentRow() == selection.Top ? selection.Bottom : selection.Top;
-    const int col = last ? m_table.ColCount() - 1 : 0;
-    const int modelRow = last ? m_filter.rowCount() - 1 : 0;
-    const int row = m_filter.TableRowOf(modelRow);
-    const QModelIndex target = m_filter.index(modelRow, col);
-    m_anchor = m_filter.index(m_filter.ModelRowOf(anchorRow), anchorCol);
-    m_cells.setCurrentIndex(target, QItemSelectionModel::NoUpdate);
-    SetSelection({std::min(anchorCol, col), std::min(anchorRow, row), std::max(anchorCol, col), std::max(anchorRow, row)});
-    ScrollToShown(col, modelRow);
-}
-
-TViewState TStringGrid::CaptureViewState() const
-{
-    TViewState state;
-    if (m_cells.currentIndex().isValid() || m_headerCurrentCol) {
-        state.Col = CurrentCol();
-        state.Row = CurrentRow();
-    }
-    state.HasSelection = m_cells.hasSelection();
-    state.Selection = Selection();
-    state.Widths = AllColWidths();
-    return state;
-}
-
-std::vector<int> TStringGrid::AllColWidths() const
-{
-    std::vector<int> widths;
-    widths.reserve(static_cast<std::size_t>(horizontalHeader()->count()));
-    for (int col = 0; col < horizontalHeader()->count(); ++col)
-        widths.push_back(columnWidth(col));
-    return widths;
-}
-
-void TStringGrid::RestoreViewState(const TViewState& state)
-{
-    const int cols = std::min(static_cast<int>(state.Widths.size()), m_table.ColCount());
-    for (int col = 0; col < cols; ++col)
-        setColumnWidth(col, state.Widths[static_cast<std::size_t>(col)]);
-    const int fixed = m_table.FixedRows();
-    const bool colInside = state.Col >= 0 && state.Col < m_table.ColCount();
-    if (colInside && state.Row >= 0 && state.Row < fixed) {
-        MoveCurrentIntoHeader(state.Col);
-        return;
-    }
-    if (colInside && state.Row >= fixed && state.Row < m_table.RowCount())
-        MoveCurrentTo(state.Col, state.Row);
-    if (state.HasSelection)
-        SetSelection(state.Selection);
-    else
-        m_cells.clearSelection();
 }
 
 } // namespace quillon::view

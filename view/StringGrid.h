@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -264,5 +265,15 @@ private:
     int m_resizingColumn = -1; // column whose right border the mouse drags
     int m_resizeOrigin = 0;    // where the border would be with the column 0 pixels wide
 };
+
+template <typename Change>
+void TStringGrid::Guard(Change change)
+{
+    try {
+        change();
+    } catch (const std::exception& error) {
+        emit ErrorOccurred(QString::fromUtf8(error.what()));
+    }
+}
 
 } // namespace quillon::view
