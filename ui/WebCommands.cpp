@@ -1,6 +1,6 @@
 #include "ui/WebCommands.h"
 
-#include "export/WebLinks.h"
+#include "ui/WebLinks.h"
 
 namespace quillon::ui {
 
@@ -12,35 +12,35 @@ void TWebCommands::Open(const std::string& address)
 
 void TWebCommands::SearchOnline()
 {
-    Open(exports::SearchAddress(m_grid.Table().Cells(m_grid.CurrentCol(), m_grid.CurrentRow())));
+    Open(SearchAddress(m_grid.Table().Cells(m_grid.CurrentCol(), m_grid.CurrentRow())));
 }
 
 void TWebCommands::OpenWebpage()
 {
-    Open(exports::VeltranePageAddress());
+    Open(VeltranePageAddress());
 }
 
 void TWebCommands::DonateToVeltrane()
 {
-    Open(exports::DonationAddress(exports::TDonation::Veltrane));
+    Open(DonationAddress(TDonation::Veltrane));
 }
 
 void TWebCommands::DonateToRasmund()
 {
-    Open(exports::DonationAddress(exports::TDonation::Rasmund));
+    Open(DonationAddress(TDonation::Rasmund));
 }
 
 bool TWebCommands::Offered(TLink link)
 {
     switch (link) {
     case TLink::Search:
-        return !exports::SearchAddress({}).empty();
+        return !SearchAddress({}).empty();
     case TLink::Webpage:
-        return !exports::VeltranePageAddress().empty();
+        return !VeltranePageAddress().empty();
     case TLink::DonateVeltrane:
-        return !exports::DonationAddress(exports::TDonation::Veltrane).empty();
+        return !DonationAddress(TDonation::Veltrane).empty();
     case TLink::DonateRasmund:
-        return !exports::DonationAddress(exports::TDonation::Rasmund).empty();
+        return !DonationAddress(TDonation::Rasmund).empty();
     }
     return false;
 }

@@ -1,8 +1,8 @@
-#include "export/WebLinks.h"
+#include "ui/WebLinks.h"
 
 #include <array>
 
-namespace quillon::exports {
+namespace quillon::ui {
 
 namespace {
 
@@ -80,4 +80,4 @@ std::string DonationAddress(TDonation donation, const TLinkSettings& settings)
     return address;
 }
 
-} // namespace quillon::exports
+} // namespace quillon::ui

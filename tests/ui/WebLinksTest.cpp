@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "export/WebLinks.h"
+#include "ui/WebLinks.h"
 
-namespace quillon::exports {
+namespace quillon::ui {
 namespace {
 
 TEST(WebLinks, SearchTextIsPercentEncodedByteByByte)
@@ -40,4 +40,4 @@ TEST(WebLinks, AnEmptySettingGivesNoAddress)
 }
 
 } // namespace
-} // namespace quillon::exports
+} // namespace quillon::ui

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace quillon::exports {
+namespace quillon::ui {
 
 // The addresses the Search Online, Webpage and Donate commands open. Hosts and donation
 // button identifiers are build settings; an address whose setting is empty is empty, and
@@ -31,4 +31,4 @@ struct TLinkSettings {
 enum class TDonation { Veltrane, Rasmund };
 [[nodiscard]] std::string DonationAddress(TDonation donation, const TLinkSettings& settings = BuiltLinkSettings());
 
-} // namespace quillon::exports
+} // namespace quillon::ui
