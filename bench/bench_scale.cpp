@@ -57,9 +57,11 @@
 #include <vector>
 
 #include "BenchSupport.h"
+#include "grid/model/RowStore.h"
 #include "grid/search/CellFinder.h"
 #include "grid/search/CellMatcher.h"
-#include "grid/search/FileCellFinder.h"
+#include "grid/model/RowStore.h"
+#include "grid/search/CellFinder.h"
 #include "csv/CSVParser.h"
 #include "grid/DuplicateRows.h"
 #include "grid/ondisk/FileRowIndex.h"
@@ -283,7 +285,8 @@ void BM_Index(benchmark::State& state)
         StartPeak();
         const std::int64_t before = ResidentBytes();
         state.ResumeTiming();
-        const grid::TFileRowIndex index(path, dialect, 0);
+        const auto indexed = std::make_shared<grid::TFileRowIndex>(path, dialect, 0);
+        const grid::TFileRowIndex& index = *indexed;
         state.PauseTiming();
         ReportPeak(state, size);
         const auto rows = static_cast<double>(index.RowCount());
@@ -296,13 +299,14 @@ void BM_Index(benchmark::State& state)
             all += ScreenMilliseconds(index, first, std::min<std::uint64_t>(65536, index.RowCount() - first));
         state.counters["read_all_s"] = all / 1000;
         const auto findStart = std::chrono::steady_clock::now();
-        const auto found = grid::FindNextFileCell(index, static_cast<int>(index.Widest()),
-                                                  grid::TCellMatcher("zqxjkv", false), 0, 0);
+        const grid::TRowStore onFile(indexed, static_cast<int>(index.Widest()));
+        const auto found = grid::FindNextCell(onFile, static_cast<int>(index.Widest()),
+                                              grid::TCellMatcher("zqxjkv", false), 0, 0);
         benchmark::DoNotOptimize(found);
         state.counters["find_miss_s"] = SecondsSince(findStart);
         StartPeak();
         const auto sortStart = std::chrono::steady_clock::now();
-        const std::vector<int> order = grid::SortedFileRowOrder(index, 1, 1, true);
+        const std::vector<int> order = grid::SortedRowOrder(onFile, 1, 1, true);
         state.counters["sort_s"] = SecondsSince(sortStart);
         state.counters["sort_peak_ratio"] = static_cast<double>(ProcStatusBytes("VmHWM")) / static_cast<double>(size);
         benchmark::DoNotOptimize(order.data());

@@ -20,8 +20,6 @@ namespace quillon::grid {
 
 namespace {
 
-// A file's rows are read this many at a time, so that the bytes read stay few.
-constexpr std::uint64_t ReadSpan = 65536;
 // One run's current key in the merge.
 struct THead {
     std::uint32_t Row = 0;
@@ -139,15 +137,6 @@ std::vector<int> SortedRowOrderOnDisk(std::uint64_t end, const TReadRowsFrom& re
     return order;
 }
 
-std::vector<int> SortedFileRowOrder(const TFileRowIndex& index, std::uint64_t first, const TSortKeys& keys,
-                                    csv::IProgress& progress, std::uint64_t runRows)
-{
-    const TReadRowsFrom read = [&](std::uint64_t from, const TFileRowIndex::TTakeRow& take) {
-        for (std::uint64_t span = from; span < index.RowCount(); span += ReadSpan)
-            index.ReadRows(span, std::min(ReadSpan, index.RowCount() - span), take);
-    };
-    return SortedRowOrderOnDisk(index.RowCount(), read, first, keys, progress, runRows);
-}
 
 std::vector<int> SortedRowOrder(const TRowStore& rows, int first, const TSortKeys& keys, csv::IProgress& progress,
                                 std::uint64_t runRows)

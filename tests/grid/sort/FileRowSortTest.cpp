@@ -4,6 +4,7 @@
 // temporary files leave nothing behind, and a temporary folder that cannot take them is named.
 
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <set>
 #include <string>
@@ -16,7 +17,9 @@
 #include "csv/CSVParser.h"
 #include "csv/StreamErrors.h"
 #include "grid/ondisk/FileRowIndex.h"
+#include "grid/model/RowStore.h"
 #include "grid/sort/FileRowSort.h"
+#include "grid/sort/RowSort.h"
 #include "grid/files/GridFile.h"
 #include "grid/base/GridMessages.h"
 #include "grid/sort/RowSort.h"
@@ -92,16 +95,16 @@ TEST(FileRowSort, GivesTheLoadedTablesOrderInRunsOfAnySize)
         WriteWholeFile(file, RandomFile(engine));
         TGridTable table;
         LoadGridFromFile(table, file, ',');
-        const TFileRowIndex index(file, csv::TCSVParser(), 0);
-        ASSERT_EQ(index.RowCount(), static_cast<std::uint64_t>(table.RowCount()));
+        const auto index = std::make_shared<TFileRowIndex>(file, csv::TCSVParser(), 0);
+        ASSERT_EQ(index->RowCount(), static_cast<std::uint64_t>(table.RowCount()));
+        const TRowStore onFile(index, table.ColCount());
         for (const int first : {0, 1}) {
             if (first > table.RowCount())
                 continue;
             for (const TSortKeys& keys : KeysToTry(engine)) {
                 const std::vector<int> expected = SortedRowOrder(table.Rows(), first, keys);
                 for (const std::uint64_t runRows : {1, 3, 7, 1000})
-                    ASSERT_EQ(SortedFileRowOrder(index, static_cast<std::uint64_t>(first), keys, csv::NoProgress(), runRows),
-                              expected)
+                    ASSERT_EQ(SortedRowOrder(onFile, first, keys, csv::NoProgress(), runRows), expected)
                         << "round " << round << ", first " << first << ", keys " << Named(keys) << ", runs of " << runRows;
             }
         }
@@ -113,13 +116,14 @@ TEST(FileRowSort, ATemporaryFolderThatCannotTakeTheRunsIsNamed)
 {
     TempFolder dir;
     WriteWholeFile(dir.File("in.csv"), "c\r\nb\r\na\r\n");
-    const TFileRowIndex index(dir.File("in.csv"), csv::TCSVParser(), 0);
+    const TRowStore onFile(std::make_shared<TFileRowIndex>(dir.File("in.csv"), csv::TCSVParser(), 0), 1);
+    const TSortKeys byText{{0, true, TSortKind::Text}};
     const std::string missing = dir.File("missing");
     const EnvironmentGuard tmpDir("TMPDIR", missing);
-    EXPECT_EQ(ErrorMessage<csv::EStreamError>([&] { (void)SortedFileRowOrder(index, 0, 0, true, csv::NoProgress(), 2); }),
+    EXPECT_EQ(ErrorMessage<csv::EStreamError>([&] { (void)SortedRowOrder(onFile, 0, byText, csv::NoProgress(), 2); }),
               GridMessages::SortTemporaryFilesFailed(missing));
     // One run needs no temporary file.
-    EXPECT_EQ(SortedFileRowOrder(index, 0, 0, true, csv::NoProgress(), 3), (std::vector<int>{2, 1, 0}));
+    EXPECT_EQ(SortedRowOrder(onFile, 0, byText, csv::NoProgress(), 3), (std::vector<int>{2, 1, 0}));
 }
 
 TEST(FileRowSort, ReportsItsRowsToTheTotalAndACancelStopsIt)
@@ -132,15 +136,16 @@ TEST(FileRowSort, ReportsItsRowsToTheTotalAndACancelStopsIt)
     }
     WriteWholeFile(dir.File("in.csv"), bytes);
     const EnvironmentGuard tmpDir("TMPDIR", dir.Path().string());
-    const TFileRowIndex index(dir.File("in.csv"), csv::TCSVParser(), 0);
+    const TRowStore onFile(std::make_shared<TFileRowIndex>(dir.File("in.csv"), csv::TCSVParser(), 0), 1);
+    const TSortKeys byText{{0, true, TSortKind::Text}};
     TRecordingProgress progress;
-    const std::vector<int> order = SortedFileRowOrder(index, 0, 0, true, progress, 1000);
+    const std::vector<int> order = SortedRowOrder(onFile, 0, byText, progress, 1000);
     ASSERT_EQ(order.size(), 5000U);
     EXPECT_TRUE(quillon::testing::RanToItsTotal(progress.Reports()));
     const int reports = static_cast<int>(progress.Reports().size());
     for (const int cancelAt : {1, reports / 2, reports}) {
         TRecordingProgress cancelling(cancelAt);
-        EXPECT_THROW((void)SortedFileRowOrder(index, 0, 0, true, cancelling, 1000), csv::ECancelled) << cancelAt;
+        EXPECT_THROW((void)SortedRowOrder(onFile, 0, byText, cancelling, 1000), csv::ECancelled) << cancelAt;
     }
     EXPECT_EQ(dir.Names(), std::set<std::string>{"in.csv"});
 }

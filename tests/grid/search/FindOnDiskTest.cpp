@@ -1,6 +1,7 @@
 // Find over a file's rows left on disk finds the cell that Find finds in the loaded table, from
 // every start, with every kind of matcher.
 
+#include <memory>
 #include <random>
 #include <string>
 
@@ -11,7 +12,7 @@
 #include "grid/files/GridFile.h"
 #include "grid/model/GridTable.h"
 #include "grid/search/CellFinder.h"
-#include "grid/search/FileCellFinder.h"
+#include "grid/model/RowStore.h"
 #include "tests/support/TestFiles.h"
 
 namespace quillon::grid {
@@ -38,7 +39,7 @@ std::string RandomFile(std::mt19937& engine)
     return bytes;
 }
 
-TEST(FileCellFinder, FindsWhatFindFindsInTheLoadedTable)
+TEST(FindOnDisk, FindsWhatFindFindsInTheLoadedTable)
 {
     const TCellMatcher matchers[] = {TCellMatcher("apple", false), TCellMatcher("apple", true),
                                      TCellMatcher("\xC3\xA9T\xC3\x89", false), TCellMatcher("^p.a", true, true),
@@ -50,12 +51,12 @@ TEST(FileCellFinder, FindsWhatFindFindsInTheLoadedTable)
         WriteWholeFile(file, RandomFile(engine));
         TGridTable table;
         LoadGridFromFile(table, file, ',');
-        const TFileRowIndex index(file, csv::TCSVParser(), 0);
+        const TRowStore onFile(std::make_shared<TFileRowIndex>(file, csv::TCSVParser(), 0), table.ColCount());
         for (const TCellMatcher& matcher : matchers)
             for (int row = 0; row <= table.RowCount(); ++row)
                 for (const int col : {0, 2}) {
                     const auto expected = FindNextCell(table.Rows(), table.ColCount(), matcher, col, row);
-                    const auto found = FindNextFileCell(index, table.ColCount(), matcher, col, row);
+                    const auto found = FindNextCell(onFile, table.ColCount(), matcher, col, row);
                     ASSERT_EQ(found.has_value(), expected.has_value()) << "round " << round << " from " << col << "," << row;
                     if (expected) {
                         ASSERT_TRUE(found->Col == expected->Col && found->Row == expected->Row)
