@@ -161,6 +161,14 @@ INSTANTIATE_TEST_SUITE_P(
                    With(DataChanged, HeaderChanged)},
         ChangeCase{"ColumnTexts", 0, [](TGridTable& t) { SetColumnTexts(t, 2, 1, {"a", "", "longer text"}); },
                    "Edit cells", DataChanged},
+        ChangeCase{"CellListNamingACellTwice", 0,
+                   [](TGridTable& t) {
+                       csv::TCSVRow texts;
+                       for (const char* text : {"first", "other", "last"})
+                           texts.AppendNewCell(text);
+                       t.SetCellList({{1, 2}, {3, 1}, {1, 2}}, std::move(texts));
+                   },
+                   "Edit cells", DataChanged},
         ChangeCase{"RectangleTexts", 0, [](TGridTable& t) { t.SetRectTexts({2, 3, 3, 4}, {"a", "b", "c", "d"}); },
                    "Edit cells", DataChanged},
         ChangeCase{"InsertRows", 0, [](TGridTable& t) { t.InsertLines(TAxis::Rows, 2, 3); }, "Insert rows", RowsInserted},
