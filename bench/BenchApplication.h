@@ -6,8 +6,9 @@
 
 namespace quillon::bench {
 
-// Offscreen unless QT_QPA_PLATFORM says otherwise. Made before the widgets measured, it goes
-// after them at exit.
+// Offscreen unless QT_QPA_PLATFORM says otherwise. It lives until the process ends: as a
+// static object it was destroyed at exit after Qt's own statics, and the program crashed there
+// once its results were out.
 inline void StartApplication()
 {
     static int argc = 1;
@@ -15,7 +16,8 @@ inline void StartApplication()
     static char* argv[] = {name, nullptr};
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication application(argc, argv);
+    static const QApplication* const application = new QApplication(argc, argv);
+    (void)application;
 }
 
 } // namespace quillon::bench
