@@ -8,7 +8,7 @@
 #include "ui/Application.h"
 #include "ui/HtmlLookSettings.h"
 #include "ui/Messages.h"
-#include "ui/SettingsLocation.h"
+#include "settings/SettingsLocation.h"
 
 namespace {
 
@@ -62,7 +62,7 @@ int main(int argc, char* argv[])
             // Only a page takes a look, from the settings file the window would read.
             const auto format = *command.Format;
             const quillon::exports::THtmlLook look = format == TCommandLine::TFormat::Html
-                                                         ? quillon::ui::HtmlLookFromSettings(quillon::ui::ProgramSettingsPath())
+                                                         ? quillon::ui::HtmlLookFromSettings(quillon::settings::ProgramSettingsPath())
                                                          : quillon::exports::THtmlLook();
             quillon::app::RunConvert(command, look);
             return 0;

@@ -21,8 +21,8 @@
 #include "ui/HtmlLookSettings.h"
 #include "ui/LookCommands.h"
 #include "ui/MainState.h"
-#include "ui/RecentFiles.h"
-#include "ui/RecentFilesFile.h"
+#include "settings/RecentFiles.h"
+#include "settings/RecentFilesFile.h"
 #include "ui/SettingsFile.h"
 #include "ui/StatusPanels.h"
 #include "view/StringGrid.h"
@@ -68,7 +68,7 @@ public:
         for (std::size_t i = 0; i < m_marks.size(); ++i)
             m_marks[i].setChecked(m_made.Marks[i]);
         m_state = ui::TMainState{};
-        m_recentFiles = ui::TRecentFiles{};
+        m_recentFiles = settings::TRecentFiles{};
         m_dialogs.ClearRecords();
     }
 
@@ -81,9 +81,9 @@ public:
         return ui::TSettingsFile(path, {m_grid, m_toolBar, m_statusBar, m_state, Marks(), m_look});
     }
     // The recent files' file beside the settings file at `path`.
-    [[nodiscard]] ui::TRecentFilesFile RecentFilesFile(const QString& path)
+    [[nodiscard]] settings::TRecentFilesFile RecentFilesFile(const QString& path)
     {
-        return ui::TRecentFilesFile(path, m_recentFiles);
+        return settings::TRecentFilesFile(path, m_recentFiles);
     }
     [[nodiscard]] const testing::TScriptedDialogs& Dialogs() const { return m_dialogs; }
 
@@ -142,7 +142,7 @@ private:
     std::array<QAction, 6> m_marks;
     testing::TScriptedDialogs m_dialogs;
     ui::TLookCommands m_look;
-    ui::TRecentFiles m_recentFiles;
+    settings::TRecentFiles m_recentFiles;
     TMadeLook m_made;
 };
 
@@ -164,7 +164,7 @@ void FuzzSettings(std::string_view data)
 {
     const QString path = QString::fromStdString(TScratchFolder::Instance().Write("settings.ini", data));
     // The input's settings.ini alone: the recent files it holds are taken from it.
-    QFile::remove(ui::RecentFilesPathBeside(path));
+    QFile::remove(settings::RecentFilesPathBeside(path));
     static_cast<void>(ui::HtmlLookFromSettings(path));
 
     // Made once and never destroyed: a widget must not outlive the application, which a test

@@ -7,7 +7,7 @@
 
 #include "ui/FormMain.h"
 #include "ui/QtDialogs.h"
-#include "ui/SettingsLocation.h"
+#include "settings/SettingsLocation.h"
 
 namespace quillon::ui {
 
@@ -27,10 +27,10 @@ void ChooseIconTheme()
 int RunEditor(int& argc, char** argv, const std::string& fileName)
 {
     QApplication application(argc, argv);
-    QApplication::setApplicationName(ProgramName);
+    QApplication::setApplicationName(settings::ProgramName);
     ChooseIconTheme();
     TQtDialogs dialogs;
-    TFormMain form(dialogs, ProgramSettingsPath());
+    TFormMain form(dialogs, settings::ProgramSettingsPath());
     TFormMain* window = &form;
     dialogs.SetOwner(window);
     form.show();

@@ -25,7 +25,7 @@ QString RowsText(std::size_t count)
 } // namespace
 
 TFileCommands::TFileCommands(view::TStringGrid& grid, TMainState& state, IDialogs& dialogs, TStatusPanels& panels,
-                             TRecentFiles& recentFiles)
+                             settings::TRecentFiles& recentFiles)
     : m_grid(grid), m_state(state), m_dialogs(dialogs), m_panels(panels), m_recentFiles(recentFiles)
 {
     ShowEncodingInStatusBar();

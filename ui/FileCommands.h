@@ -16,7 +16,7 @@
 #include "ui/Dialogs.h"
 #include "ui/FileWatch.h"
 #include "ui/MainState.h"
-#include "ui/RecentFiles.h"
+#include "settings/RecentFiles.h"
 #include "ui/StatusPanels.h"
 
 namespace quillon::ui {
@@ -31,7 +31,7 @@ namespace quillon::ui {
 class TFileCommands {
 public:
     TFileCommands(view::TStringGrid& grid, TMainState& state, IDialogs& dialogs, TStatusPanels& panels,
-                  TRecentFiles& recentFiles);
+                  settings::TRecentFiles& recentFiles);
 
     void New();
     void Open();
@@ -104,7 +104,7 @@ private:
     TMainState& m_state;
     IDialogs& m_dialogs;
     TStatusPanels& m_panels;
-    TRecentFiles& m_recentFiles;
+    settings::TRecentFiles& m_recentFiles;
     std::function<void()> m_onNewTable;
     view::TRecoveryJournal* m_journal = nullptr;
     grid::TFileVersion m_version;

@@ -20,8 +20,8 @@
 #include "ui/LineCommands.h"
 #include "ui/LookCommands.h"
 #include "ui/MainState.h"
-#include "ui/RecentFiles.h"
-#include "ui/RecentFilesFile.h"
+#include "settings/RecentFiles.h"
+#include "settings/RecentFilesFile.h"
 #include "ui/RecoveryCommands.h"
 #include "ui/SettingsFile.h"
 #include "ui/PrintCommands.h"
@@ -72,7 +72,7 @@ public:
     [[nodiscard]] TSnapshotCommands& Snapshots() { return m_snapshotCommands; }
     [[nodiscard]] TPrintCommands& Printing() { return m_printCommands; }
     [[nodiscard]] TWebCommands& Web() { return m_webCommands; }
-    [[nodiscard]] TRecentFiles& RecentFiles() { return m_recentFiles; }
+    [[nodiscard]] settings::TRecentFiles& RecentFiles() { return m_recentFiles; }
     [[nodiscard]] TFileWatch& FileWatch() { return m_fileCommands.Watch(); }
     [[nodiscard]] TSelectionSummaryController& SelectionSummary() { return *m_selectionSummary; }
     [[nodiscard]] TColumnProfileController& ColumnProfile() { return *m_columnProfile; }
@@ -131,7 +131,7 @@ private:
     IDialogs& m_dialogs;
     std::unique_ptr<view::TRecoveryJournal> m_journal; // let go by the history before it goes
     TMainState m_state;
-    TRecentFiles m_recentFiles;
+    settings::TRecentFiles m_recentFiles;
     view::TStringGrid* m_grid;
     TStatusPanels* m_statusBar;
     QToolBar* m_toolBar = nullptr;
@@ -158,7 +158,7 @@ private:
     TSelectionSummaryController* m_selectionSummary = nullptr;
     TColumnProfileController* m_columnProfile = nullptr;
     std::unique_ptr<TSettingsFile> m_settings;
-    TRecentFilesFile m_recentFilesFile;
+    settings::TRecentFilesFile m_recentFilesFile;
     QString m_settingsPath;
     bool m_commandRunning = false;
     QString m_journalFailureShown;

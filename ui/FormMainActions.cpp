@@ -244,7 +244,7 @@ void TFormMain::BuildRecentMenu(QMenu& menu)
     // One item for each place of the list, made once: the list changes while an item's
     // command runs, and an item must not be deleted under its own signal.
     std::vector<QAction*> items;
-    for (int place = 1; place <= TRecentFiles::Capacity; ++place) {
+    for (int place = 1; place <= settings::TRecentFiles::Capacity; ++place) {
         auto* action = new QAction(this);
         action->setObjectName(QStringLiteral("MenuItemOpenRecent%1").arg(place));
         connect(action, &QAction::triggered, this, [this, action] {

@@ -1,7 +1,7 @@
 #include "ui/HtmlLookSettings.h"
 
-#include "ui/IniFile.h"
-#include "ui/SettingsValues.h"
+#include "settings/IniFile.h"
+#include "settings/SettingsValues.h"
 
 namespace quillon::ui {
 
@@ -9,7 +9,7 @@ exports::THtmlLook HtmlLookFromSettings(const QString& path)
 {
     exports::THtmlLook look;
     try {
-        const TSettingsValues values = ReadSettingsValues(TIniFile(path));
+        const settings::TSettingsValues values = settings::ReadSettingsValues(settings::TIniFile(path));
         look.Line1 = values.Line1.value_or(look.Line1);
         look.Line2 = values.Line2.value_or(look.Line2);
         look.FontColor = values.FontColor.value_or(look.FontColor);

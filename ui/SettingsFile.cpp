@@ -6,9 +6,9 @@
 
 #include "grid/Color.h"
 #include "grid/files/TableOnDisk.h"
-#include "ui/FontStyleText.h"
-#include "ui/IniFile.h"
-#include "ui/SettingsValues.h"
+#include "settings/FontStyleText.h"
+#include "settings/IniFile.h"
+#include "settings/SettingsValues.h"
 
 namespace quillon::ui {
 
@@ -16,7 +16,7 @@ namespace {
 
 using TTarget = TSettingsFile::TTarget;
 
-TFontStyles StylesOf(const QFont& font)
+settings::TFontStyles StylesOf(const QFont& font)
 {
     return {font.bold(), font.italic(), font.strikeOut(), font.underline()};
 }
@@ -31,7 +31,7 @@ void ChangeFont(TTarget& to, Change change)
 
 // Puts each value there is into the window, in the order of reading; the rest of the
 // window keeps what it has.
-void Apply(TTarget& to, const TSettingsValues& values)
+void Apply(TTarget& to, const settings::TSettingsValues& values)
 {
     if (values.SaveOnExit)
         to.Marks.SaveOnExit->setChecked(*values.SaveOnExit);
@@ -75,7 +75,7 @@ void Apply(TTarget& to, const TSettingsValues& values)
     if (values.FontName)
         ChangeFont(to, [&values](QFont& font) { font.setFamily(QString::fromStdString(*values.FontName)); });
     if (values.FontStyle) {
-        const TFontStyles& styles = *values.FontStyle;
+        const settings::TFontStyles& styles = *values.FontStyle;
         ChangeFont(to, [&styles](QFont& font) {
             font.setBold(styles.Bold);
             font.setItalic(styles.Italic);
@@ -88,10 +88,10 @@ void Apply(TTarget& to, const TSettingsValues& values)
 }
 
 // What the window holds, every value of the file.
-TSettingsValues ValuesOf(const TTarget& from)
+settings::TSettingsValues ValuesOf(const TTarget& from)
 {
     const QFont font = from.Grid.CellFont();
-    TSettingsValues values;
+    settings::TSettingsValues values;
     values.SaveOnExit = from.Marks.SaveOnExit->isChecked();
     values.OpenFilterIndex = from.State.OpenFilterIndex;
     values.SaveFilterIndex = from.State.SaveFilterIndex;
@@ -114,16 +114,11 @@ TSettingsValues ValuesOf(const TTarget& from)
 
 } // namespace
 
-QString SettingsPathIn(const QString& folder)
-{
-    return QDir(folder).filePath(QStringLiteral("settings.ini"));
-}
-
 TSettingsFile::TSettingsFile(QString path, TTarget target) : m_path(std::move(path)), m_target(target) {}
 
 void TSettingsFile::Read()
 {
-    const TSettingsValues values = ReadSettingsValues(TIniFile(m_path));
+    const settings::TSettingsValues values = settings::ReadSettingsValues(settings::TIniFile(m_path));
     Apply(m_target, values);
     if (values.Unreadable)
         throw grid::EConversionError(*values.Unreadable);
@@ -132,11 +127,11 @@ void TSettingsFile::Read()
 
 void TSettingsFile::Write()
 {
-    TIniFile file(m_path);
+    settings::TIniFile file(m_path);
     const bool saveOnExit = m_target.Marks.SaveOnExit->isChecked();
-    TSettingsValues values = saveOnExit ? ValuesOf(m_target) : TSettingsValues{};
+    settings::TSettingsValues values = saveOnExit ? ValuesOf(m_target) : settings::TSettingsValues{};
     values.SaveOnExit = saveOnExit;
-    WriteSettingsValues(file, values);
+    settings::WriteSettingsValues(file, values);
     file.Save();
 }
 

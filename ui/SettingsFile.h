@@ -41,7 +41,5 @@ private:
     TTarget m_target;
 };
 
-// settings.ini in the folder `folder`.
-[[nodiscard]] QString SettingsPathIn(const QString& folder);
 
 } // namespace quillon::ui

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/FontStyleText.h"
+#include "settings/FontStyleText.h"
 
-namespace quillon::ui {
+namespace quillon::settings {
 namespace {
 
 struct TStyleCase {
@@ -63,4 +63,4 @@ TEST(TextToFontStyle, AnyLetterCaseAndTheTextsOnlyEverRead)
 }
 
 } // namespace
-} // namespace quillon::ui
+} // namespace quillon::settings

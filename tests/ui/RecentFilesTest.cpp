@@ -9,8 +9,8 @@
 #include <QStringList>
 
 #include "UiTestSupport.h"
-#include "ui/RecentFiles.h"
-#include "ui/RecentFilesFile.h"
+#include "settings/RecentFiles.h"
+#include "settings/RecentFilesFile.h"
 
 namespace quillon::ui {
 namespace {
@@ -22,16 +22,16 @@ protected:
     void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
 
     [[nodiscard]] QString Settings() const { return m_dir.filePath(QStringLiteral("settings.ini")); }
-    [[nodiscard]] QString ListFile() const { return RecentFilesPathBeside(Settings()); }
+    [[nodiscard]] QString ListFile() const { return settings::RecentFilesPathBeside(Settings()); }
     [[nodiscard]] std::string ListText() const { return ReadBytes(ListFile()); }
     void WriteList(std::string_view text) const { WriteBytes(ListFile(), text); }
 
     // Writes the list into its file as the exit does.
-    void Save(TRecentFiles& list) const { TRecentFilesFile(Settings(), list).Write(); }
+    void Save(settings::TRecentFiles& list) const { settings::TRecentFilesFile(Settings(), list).Write(); }
     [[nodiscard]] QStringList Reread() const
     {
-        TRecentFiles list;
-        TRecentFilesFile(Settings(), list).Read();
+        settings::TRecentFiles list;
+        settings::TRecentFilesFile(Settings(), list).Read();
         return list.Files();
     }
 
@@ -42,7 +42,7 @@ QString File(int number) { return QStringLiteral("/data/file%1.csv").arg(number)
 
 TEST_F(RecentFiles, MostRecentFirstEachOnceAndTenAtMost)
 {
-    TRecentFiles list;
+    settings::TRecentFiles list;
     int changes = 0;
     list.SetOnChanged([&changes] { ++changes; });
 
@@ -68,7 +68,7 @@ TEST_F(RecentFiles, MostRecentFirstEachOnceAndTenAtMost)
 
 TEST_F(RecentFiles, ARelativeNameIsKeptByItsAbsolutePath)
 {
-    TRecentFiles list;
+    settings::TRecentFiles list;
     list.Add(QStringLiteral("relative.csv"));
     EXPECT_EQ(list.Files(), QStringList{QDir::current().absoluteFilePath(QStringLiteral("relative.csv"))});
 }
@@ -85,7 +85,7 @@ class RecentPath : public RecentFiles, public ::testing::WithParamInterface<TPat
 TEST_P(RecentPath, IsKeptOnlyWhenTheSettingsFileGivesItBack)
 {
     const QString path = QString::fromUtf8(GetParam().Path);
-    TRecentFiles list;
+    settings::TRecentFiles list;
     list.Add(File(1));
     list.Add(path);
 
@@ -114,7 +114,7 @@ TEST_F(RecentFiles, WrittenAsFile1ToFileNAndShrinkingDeletesTheRest)
 {
     // Whatever else the file held goes: it is the list's alone.
     WriteList("[Other]\nKey=value\n");
-    TRecentFiles list;
+    settings::TRecentFiles list;
     list.Add(File(1));
     list.Add(File(2));
     list.Add(File(3));
@@ -134,7 +134,7 @@ TEST_F(RecentFiles, WrittenAsFile1ToFileNAndShrinkingDeletesTheRest)
 
 TEST_F(RecentFiles, AnEmptyListMakesNoFile)
 {
-    TRecentFiles list;
+    settings::TRecentFiles list;
     Save(list);
     EXPECT_FALSE(QFileInfo::exists(ListFile()));
 }
@@ -151,12 +151,12 @@ TEST_F(RecentFiles, ReadingPassesOverWhatItWouldNotKeep)
                   "File10=/data/file10.csv\n"
                   "File11=/data/file11.csv\n"
                   "[Main]\nFile1=/data/main.csv\n");
-    TRecentFiles list;
+    settings::TRecentFiles list;
     list.Add(File(99)); // replaced by what the file holds
     int changes = 0;
     list.SetOnChanged([&changes] { ++changes; });
 
-    TRecentFilesFile(Settings(), list).Read();
+    settings::TRecentFilesFile(Settings(), list).Read();
 
     EXPECT_EQ(list.Files(), (QStringList{File(2), File(6), File(10)}));
     EXPECT_EQ(changes, 1);

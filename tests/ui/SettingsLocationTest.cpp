@@ -11,7 +11,7 @@
 
 #include "UiTestSupport.h"
 #include "ui/HtmlLookSettings.h"
-#include "ui/SettingsLocation.h"
+#include "settings/SettingsLocation.h"
 
 namespace quillon::ui {
 namespace {
@@ -43,7 +43,7 @@ class SettingsPlace : public SettingsLocation, public ::testing::WithParamInterf
 TEST_P(SettingsPlace, FollowsWhetherTheProgramsFolderCanBeWritten)
 {
     std::vector<QString> asked;
-    const QString path = ChooseSettingsPath(ProgramFolder(), UserFolder(), [&](const QString& folder) {
+    const QString path = settings::ChooseSettingsPath(ProgramFolder(), UserFolder(), [&](const QString& folder) {
         asked.push_back(folder);
         return GetParam().ProgramFolderWritable;
     });
@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(Choices, SettingsPlace,
 // the window writes it at exit, the next window and the page read it.
 TEST_F(SettingsLocation, WithAReadOnlyProgramFolderTheUsersFileIsReadAndWritten)
 {
-    const QString path = ChooseSettingsPath(ProgramFolder(), UserFolder(), [](const QString&) { return false; });
+    const QString path = settings::ChooseSettingsPath(ProgramFolder(), UserFolder(), [](const QString&) { return false; });
     TScriptedDialogs dialogs;
     {
         TFormMain form(dialogs, path);
@@ -84,21 +84,21 @@ TEST_F(SettingsLocation, WithAReadOnlyProgramFolderTheUsersFileIsReadAndWritten)
 // The file system's answer, on places whose answer does not hang on who asks.
 TEST_F(SettingsLocation, TheFileSystemsAnswer)
 {
-    EXPECT_TRUE(SettingsFolderWritable(ProgramFolder()));
+    EXPECT_TRUE(settings::SettingsFolderWritable(ProgramFolder()));
 
     const QString file = m_dir.filePath(QStringLiteral("a file"));
     WriteBytes(file, "x");
-    EXPECT_FALSE(SettingsFolderWritable(file));
-    EXPECT_FALSE(SettingsFolderWritable(m_dir.filePath(QStringLiteral("missing"))));
+    EXPECT_FALSE(settings::SettingsFolderWritable(file));
+    EXPECT_FALSE(settings::SettingsFolderWritable(m_dir.filePath(QStringLiteral("missing"))));
 
     // A folder where settings.ini or the recent files' file should be cannot be replaced by
     // the file.
     ASSERT_TRUE(QDir(ProgramFolder()).mkdir(QStringLiteral("recent.ini")));
-    EXPECT_FALSE(SettingsFolderWritable(ProgramFolder()));
+    EXPECT_FALSE(settings::SettingsFolderWritable(ProgramFolder()));
     ASSERT_TRUE(QDir(ProgramFolder()).rmdir(QStringLiteral("recent.ini")));
-    EXPECT_TRUE(SettingsFolderWritable(ProgramFolder()));
+    EXPECT_TRUE(settings::SettingsFolderWritable(ProgramFolder()));
     ASSERT_TRUE(QDir(ProgramFolder()).mkdir(QStringLiteral("settings.ini")));
-    EXPECT_FALSE(SettingsFolderWritable(ProgramFolder()));
+    EXPECT_FALSE(settings::SettingsFolderWritable(ProgramFolder()));
 }
 
 } // namespace

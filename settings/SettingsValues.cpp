@@ -1,12 +1,12 @@
-#include "ui/SettingsValues.h"
+#include "settings/SettingsValues.h"
 
-#include "ui/IniFile.h"
+#include "settings/IniFile.h"
 
 #include <cstdint>
 #include <stdexcept>
 #include <string_view>
 
-namespace quillon::ui {
+namespace quillon::settings {
 
 namespace {
 
@@ -144,4 +144,4 @@ void WriteSettingsValues(TIniFile& file, const TSettingsValues& values)
     }
 }
 
-} // namespace quillon::ui
+} // namespace quillon::settings

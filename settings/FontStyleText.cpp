@@ -1,8 +1,8 @@
-#include "ui/FontStyleText.h"
+#include "settings/FontStyleText.h"
 
 #include <algorithm>
 
-namespace quillon::ui {
+namespace quillon::settings {
 
 namespace {
 
@@ -61,4 +61,4 @@ TFontStyles TextToFontStyle(std::string_view text)
     return {};
 }
 
-} // namespace quillon::ui
+} // namespace quillon::settings

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace quillon::ui {
+namespace quillon::settings {
 
 // The application's name, which also names the user's configuration folder.
 inline const QString ProgramName = QStringLiteral("Quillon");
@@ -13,6 +13,8 @@ inline const QString ProgramName = QStringLiteral("Quillon");
 // program itself, the test's own answer in a test (root may write everywhere).
 using TFolderWritable = std::function<bool(const QString& folder)>;
 
+// settings.ini in the folder `folder`.
+[[nodiscard]] QString SettingsPathIn(const QString& folder);
 // True when `folder` is a folder the program may write in and a settings.ini and recent files'
 // file already there may be replaced.
 [[nodiscard]] bool SettingsFolderWritable(const QString& folder);
@@ -28,4 +30,4 @@ using TFolderWritable = std::function<bool(const QString& folder)>;
 // folder for Quillon (~/.config/Quillon).
 [[nodiscard]] QString ProgramSettingsPath();
 
-} // namespace quillon::ui
+} // namespace quillon::settings

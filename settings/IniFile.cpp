@@ -1,4 +1,4 @@
-#include "ui/IniFile.h"
+#include "settings/IniFile.h"
 
 #include <new>
 
@@ -13,7 +13,7 @@
 #include "csv/ReplacingFile.h"
 #include "csv/StreamErrors.h"
 
-namespace quillon::ui {
+namespace quillon::settings {
 
 namespace {
 
@@ -91,4 +91,4 @@ void TIniFile::Save() const
     file.Commit();
 }
 
-} // namespace quillon::ui
+} // namespace quillon::settings

@@ -2,9 +2,9 @@
 
 #include <QString>
 
-#include "ui/RecentFiles.h"
+#include "settings/RecentFiles.h"
 
-namespace quillon::ui {
+namespace quillon::settings {
 
 // The recent files' own file beside settings.ini, read when the window is made and written
 // when it goes, whatever "Save Settings when Exit" says: settings.ini then keeps only what
@@ -32,4 +32,4 @@ private:
 // The recent files' file in the folder of `settingsPath`.
 [[nodiscard]] QString RecentFilesPathBeside(const QString& settingsPath);
 
-} // namespace quillon::ui
+} // namespace quillon::settings

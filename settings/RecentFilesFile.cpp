@@ -1,12 +1,12 @@
-#include "ui/RecentFilesFile.h"
+#include "settings/RecentFilesFile.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 #include "csv/StreamErrors.h"
-#include "ui/IniFile.h"
+#include "settings/IniFile.h"
 
-namespace quillon::ui {
+namespace quillon::settings {
 
 QString RecentFilesPathBeside(const QString& settingsPath)
 {
@@ -37,4 +37,4 @@ void TRecentFilesFile::Write() const
     file.Save();
 }
 
-} // namespace quillon::ui
+} // namespace quillon::settings

@@ -1,13 +1,13 @@
-#include "ui/RecentFiles.h"
+#include "settings/RecentFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 #include <string>
 
-#include "ui/IniFile.h"
+#include "settings/IniFile.h"
 
-namespace quillon::ui {
+namespace quillon::settings {
 
 namespace {
 
@@ -76,4 +76,4 @@ void TRecentFiles::Changed()
         m_changed();
 }
 
-} // namespace quillon::ui
+} // namespace quillon::settings

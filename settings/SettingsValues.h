@@ -1,12 +1,12 @@
 #pragma once
 
 #include "grid/Color.h"
-#include "ui/FontStyleText.h"
+#include "settings/FontStyleText.h"
 
 #include <optional>
 #include <string>
 
-namespace quillon::ui {
+namespace quillon::settings {
 
 class TIniFile;
 
@@ -43,4 +43,4 @@ struct TSettingsValues {
 // Stores every value that `values` holds, in the order of writing.
 void WriteSettingsValues(TIniFile& file, const TSettingsValues& values);
 
-} // namespace quillon::ui
+} // namespace quillon::settings

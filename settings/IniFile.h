@@ -6,7 +6,7 @@
 
 #include <QString>
 
-namespace quillon::ui {
+namespace quillon::settings {
 
 // An INI file read whole and written whole. Section and key names match in any letter
 // case; what the file holds keeps its place and its comments, new keys go to the end of
@@ -37,4 +37,4 @@ private:
     std::unique_ptr<TEntries> m_entries;
 };
 
-} // namespace quillon::ui
+} // namespace quillon::settings

@@ -1,4 +1,4 @@
-#include "ui/SettingsLocation.h"
+#include "settings/SettingsLocation.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,10 +9,9 @@
 #include <string>
 #include <system_error>
 
-#include "ui/RecentFilesFile.h"
-#include "ui/SettingsFile.h"
+#include "settings/RecentFilesFile.h"
 
-namespace quillon::ui {
+namespace quillon::settings {
 
 namespace {
 
@@ -24,6 +23,11 @@ QString ProgramFolder()
 }
 
 } // namespace
+
+QString SettingsPathIn(const QString& folder)
+{
+    return QDir(folder).filePath(QStringLiteral("settings.ini"));
+}
 
 bool SettingsFolderWritable(const QString& folder)
 {
@@ -56,4 +60,4 @@ QString ProgramSettingsPath()
                               SettingsFolderWritable);
 }
 
-} // namespace quillon::ui
+} // namespace quillon::settings

@@ -4,7 +4,7 @@
 
 #include <QStringList>
 
-namespace quillon::ui {
+namespace quillon::settings {
 
 class TIniFile;
 
@@ -37,4 +37,4 @@ private:
     std::function<void()> m_changed;
 };
 
-} // namespace quillon::ui
+} // namespace quillon::settings

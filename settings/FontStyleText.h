@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace quillon::ui {
+namespace quillon::settings {
 
 // The four style flags of the grid's font.
 struct TFontStyles {
@@ -21,4 +21,4 @@ struct TFontStyles {
 // The style a text names, letters a-z compared as capitals; an unknown text is regular.
 [[nodiscard]] TFontStyles TextToFontStyle(std::string_view text);
 
-} // namespace quillon::ui
+} // namespace quillon::settings
