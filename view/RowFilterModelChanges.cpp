@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <new>
 
+#include "csv/ListRoom.h"
 #include "view/RowFilterModel.h"
 
 namespace quillon::view {
@@ -238,9 +239,7 @@ void TRowFilterModel::CellsChanged(const QModelIndex& topLeft, const QModelIndex
 
 void TRowFilterModel::GrowShown(std::size_t more)
 {
-    const std::size_t needed = m_shown.size() + more;
-    if (needed > m_shown.capacity())
-        m_shown.reserve(std::max(needed, m_shown.capacity() + m_shown.capacity() / 2));
+    csv::MakeRoom(m_shown, more);
 }
 
 void TRowFilterModel::ShowRow(int position, int sourceRow)

@@ -10,25 +10,12 @@
 #include <utility>
 
 #include "csv/HugePages.h"
+#include "csv/ListRoom.h"
 #include "grid/model/ListMoves.h"
 #include "grid/ondisk/FileRowIndex.h"
 #include "grid/ondisk/OnDiskBuffers.h"
 
 namespace quillon::grid {
-
-namespace {
-
-// Grows `list` geometrically before an insert, so that the insert itself cannot fail and
-// repeated inserts stay cheap.
-template <typename List>
-void MakeRoom(List& list, std::size_t more)
-{
-    const std::size_t needed = list.size() + more;
-    if (needed > list.capacity())
-        list.reserve(std::max(needed, list.capacity() + list.capacity() / 2));
-}
-
-} // namespace
 
 TRowStore::TRowStore() = default;
 
@@ -51,8 +38,7 @@ void TRowStore::TakeFoundRows()
 {
     const auto found = static_cast<std::size_t>(m_file->RowCount());
     // Once for the rows the index expects, so that the places are not copied at every call.
-    if (found > m_places.capacity())
-        m_places.reserve(std::max({found, m_file->ReservedRows(), m_places.capacity() + m_places.capacity() / 2}));
+    csv::MakeRoom(m_places, found - std::min(found, m_places.size()), m_file->ReservedRows());
     for (std::size_t row = m_places.size(); row < found; ++row)
         m_places.push_back(static_cast<std::uint32_t>(row));
 }
@@ -64,7 +50,7 @@ csv::TCSVRow& TRowStore::Edit(std::size_t row)
     std::uint32_t& place = m_places[row];
     if ((place & HeldFlag) == 0) {
         csv::TCSVRow copy = FileRow(row);
-        MakeRoom(m_heldFrom, 1);
+        csv::MakeRoom(m_heldFrom, 1);
         m_held.push_back(std::move(copy));
         m_heldFrom.push_back(place);
         place = HeldFlag | static_cast<std::uint32_t>(m_held.size() - 1);
@@ -89,10 +75,10 @@ TRowSpan TRowStore::Take(std::size_t first, std::size_t count)
 
 void TRowStore::ReserveFor(const TRowSpan& span)
 {
-    MakeRoom(m_held, span.Rows.size());
+    csv::MakeRoom(m_held, span.Rows.size());
     if (m_file) {
-        MakeRoom(m_heldFrom, span.Rows.size());
-        MakeRoom(m_places, span.size());
+        csv::MakeRoom(m_heldFrom, span.Rows.size());
+        csv::MakeRoom(m_places, span.size());
     }
 }
 
