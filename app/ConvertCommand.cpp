@@ -6,8 +6,8 @@
 
 #include "app/Commands.h"
 #include "app/SortedTable.h"
-#include "csv/FileStream.h"
-#include "csv/StreamErrors.h"
+#include "io/FileStream.h"
+#include "io/StreamErrors.h"
 #include "export/OdsWriter.h"
 #include "export/TemporaryFile.h"
 #include "export/XlsWriter.h"
@@ -62,21 +62,21 @@ std::unique_ptr<exports::TTemporaryFile> CopiedToTemporaryFile(const std::string
 {
     const std::string folder = exports::TTemporaryFile::Folder();
     const std::string failed = "Unable to write the conversion's temporary file in \"" + folder + "\"";
-    const auto source = csv::TFileStream::OpenForReading(in);
+    const auto source = io::TFileStream::OpenForReading(in);
     std::unique_ptr<exports::TTemporaryFile> copy;
     try {
         copy = std::make_unique<exports::TTemporaryFile>("quillon-convert-");
-        const auto target = csv::TFileStream::Create(copy->Path(), 0600);
+        const auto target = io::TFileStream::Create(copy->Path(), 0600);
         while (source->FillBuffer()) {
             const std::string_view bytes = source->Buffered();
             target->WriteBuffer(bytes);
             source->Skip(bytes.size());
         }
         target->Close();
-    } catch (const csv::EReadError&) {
+    } catch (const io::EReadError&) {
         throw;
-    } catch (const csv::EStreamError&) {
-        throw csv::EStreamError(failed);
+    } catch (const io::EStreamError&) {
+        throw io::EStreamError(failed);
     }
     return copy;
 }

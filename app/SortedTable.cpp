@@ -10,11 +10,11 @@ char LoadSortedTable(grid::TGridTable& table, const TCommandLine& command, const
                      const std::string& shownName, std::uint64_t runRows)
 {
     const grid::TOpenedFile opened = grid::OpenGridFile(table, fileName, command.InDelimiter, command.InEncoding,
-                                                        csv::NoProgress(), command.KeepLineEndings);
+                                                        io::NoProgress(), command.KeepLineEndings);
     const grid::TSortKeys keys = ResolveSortKeys(command.SortKeys, table, shownName);
     const int first = command.Header ? 1 : 0;
     if (table.RowCount() - first >= 2)
-        table.PermuteRows(first, grid::SortedRowOrder(table.Rows(), first, keys, csv::NoProgress(), runRows));
+        table.PermuteRows(first, grid::SortedRowOrder(table.Rows(), first, keys, io::NoProgress(), runRows));
     return opened.Delimiter;
 }
 

@@ -42,7 +42,7 @@
 #include "BenchSupport.h"
 #include "csv/ByteScan.h"
 #include "csv/CSVDocument.h"
-#include "csv/MemoryStream.h"
+#include "io/MemoryStream.h"
 
 using namespace quillon;
 using namespace quillon::bench;
@@ -235,7 +235,7 @@ void BM_ReadFromFile(benchmark::State& state, const char* fileName)
 void ReadRepeatedly(benchmark::State& state, std::string bytes)
 {
     const auto size = static_cast<std::int64_t>(bytes.size());
-    csv::TMemoryStream stream(std::move(bytes));
+    io::TMemoryStream stream(std::move(bytes));
     std::int64_t rows = 0;
     std::int64_t cells = 0;
     for (auto _ : state) {

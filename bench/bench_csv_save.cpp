@@ -20,7 +20,7 @@
 
 #include "BenchSupport.h"
 #include "csv/CSVDocument.h"
-#include "csv/MemoryStream.h"
+#include "io/MemoryStream.h"
 
 using namespace quillon;
 using namespace quillon::bench;
@@ -99,7 +99,7 @@ void BM_WriteToMemoryStream(benchmark::State& state, const char* fileName)
     std::int64_t outputSize = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto stream = std::make_unique<csv::TMemoryStream>();
+        auto stream = std::make_unique<io::TMemoryStream>();
         state.ResumeTiming();
 
         doc.WriteToStream(*stream);

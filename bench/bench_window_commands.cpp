@@ -91,7 +91,7 @@ public:
     std::optional<QString> AskText(const QString&, const QString&, const QString&) override { return std::nullopt; }
     bool ChoosePrinter(QPrinter&) override { return false; }
     void ShowAboutBox() override {}
-    std::unique_ptr<csv::IProgress> StartProgress(const QString& label) override { return m_qt.StartProgress(label); }
+    std::unique_ptr<io::IProgress> StartProgress(const QString& label) override { return m_qt.StartProgress(label); }
 
     void SetOwner(QWidget* owner) { m_qt.SetOwner(owner); }
     grid::TSortKeys SortKeys;

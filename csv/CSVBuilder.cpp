@@ -78,7 +78,7 @@ private:
 
 TCSVBuilder::TCSVBuilder() : m_outputStream(&m_ownBuffer) {}
 
-void TCSVBuilder::OpenOutput(TStream& stream)
+void TCSVBuilder::OpenOutput(io::TStream& stream)
 {
     m_outputStream = &stream;
     RestartOutput();
@@ -90,7 +90,7 @@ void TCSVBuilder::OpenOutput()
     RestartOutput();
 }
 
-void TCSVBuilder::ContinueOutput(TStream& stream)
+void TCSVBuilder::ContinueOutput(io::TStream& stream)
 {
     OpenOutput(stream);
     m_atStart = false;
@@ -165,7 +165,7 @@ void TCSVBuilder::EmitQuoted(std::string_view text)
 {
     // The quote mark, the text with each quote doubled, the quote mark: written in runs.
     const char quote = QuoteMark();
-    TStream& out = *m_outputStream;
+    io::TStream& out = *m_outputStream;
     out.WriteBuffer(&quote, 1);
     std::size_t start = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -249,7 +249,7 @@ void TCSVBuilder::WriteRow(const TCSVRow& row, int last, bool onlyRow)
         WriteCells(row, last);
         return;
     }
-    TStream& out = *m_outputStream;
+    io::TStream& out = *m_outputStream;
     const char separator = SeparatorChar();
     if (m_separatorDue)
         out.WriteBuffer(&separator, 1);

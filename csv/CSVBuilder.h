@@ -5,7 +5,7 @@
 
 #include "csv/CSVHandler.h"
 #include "csv/CSVRow.h"
-#include "csv/MemoryStream.h"
+#include "io/MemoryStream.h"
 
 namespace quillon::csv {
 
@@ -18,12 +18,12 @@ public:
 
     // Writes to `stream` (not owned) from its current position; without a stream, to the
     // builder's own buffer, which is emptied first.
-    void OpenOutput(TStream& stream);
+    void OpenOutput(io::TStream& stream);
     void OpenOutput();
     void RestartOutput();
     // Writes to `stream` the rest of an output whose start was written elsewhere (rows
     // written on several threads, each its own part): nothing it writes is at the start.
-    void ContinueOutput(TStream& stream);
+    void ContinueOutput(io::TStream& stream);
 
     // A cell at the very start of the output that begins with the bytes of a UTF-8
     // byte-order mark is quoted: a reader takes those bytes there for the mark.
@@ -38,8 +38,8 @@ public:
     // The cell as written: quoted and escaped when required, otherwise unchanged.
     [[nodiscard]] std::string EncodeCell(std::string_view text) const;
 
-    [[nodiscard]] TStream& OutputStream() { return *m_outputStream; }
-    [[nodiscard]] const TMemoryStream& OwnBuffer() const { return m_ownBuffer; }
+    [[nodiscard]] io::TStream& OutputStream() { return *m_outputStream; }
+    [[nodiscard]] const io::TMemoryStream& OwnBuffer() const { return m_ownBuffer; }
 
 private:
     [[nodiscard]] bool MustQuote(std::string_view text) const;
@@ -60,8 +60,8 @@ private:
     bool WriteRowInPlace(const TCSVRow& row, int width, int last);
     void EmitQuoted(std::string_view text);
 
-    TMemoryStream m_ownBuffer;
-    TStream* m_outputStream;
+    io::TMemoryStream m_ownBuffer;
+    io::TStream* m_outputStream;
     bool m_separatorDue = false;
     // Nothing written since the output was opened.
     bool m_atStart = true;

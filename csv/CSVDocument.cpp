@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "csv/FileStream.h"
+#include "io/FileStream.h"
 #include "csv/RowCollector.h"
 #include "csv/RowReader.h"
 
@@ -51,11 +51,11 @@ void TCSVDocument::DropAllRows()
 
 void TCSVDocument::ReadFromFile(const std::string& fileName)
 {
-    const auto file = TFileStream::OpenForReading(fileName);
+    const auto file = io::TFileStream::OpenForReading(fileName);
     ReadFromStream(*file);
 }
 
-void TCSVDocument::ReadFromStream(TStream& stream)
+void TCSVDocument::ReadFromStream(io::TStream& stream)
 {
     DropAllRows();
     if (!m_reader)
@@ -98,12 +98,12 @@ void TCSVDocument::ReadFromStream(TStream& stream)
 
 void TCSVDocument::WriteToFile(const std::string& fileName)
 {
-    const auto file = TFileStream::Create(fileName);
+    const auto file = io::TFileStream::Create(fileName);
     WriteToStream(*file);
     file->Close();
 }
 
-void TCSVDocument::WriteToStream(TStream& stream)
+void TCSVDocument::WriteToStream(io::TStream& stream)
 {
     if (!m_writer)
         m_writer = std::make_unique<TCSVBuilder>();

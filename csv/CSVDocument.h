@@ -10,7 +10,7 @@
 #include "csv/CSVHandler.h"
 #include "csv/CSVParser.h"
 #include "csv/CSVRow.h"
-#include "csv/Stream.h"
+#include "io/Stream.h"
 
 namespace quillon::csv {
 
@@ -46,9 +46,9 @@ public:
     void DropAllRows();
 
     void ReadFromFile(const std::string& fileName);
-    void ReadFromStream(TStream& stream);
+    void ReadFromStream(io::TStream& stream);
     void WriteToFile(const std::string& fileName);
-    void WriteToStream(TStream& stream);
+    void WriteToStream(io::TStream& stream);
 
     // The rows themselves, so that a caller can move a whole table in or out without a copy.
     [[nodiscard]] TRowList& Rows() { return m_rowList; }

@@ -13,7 +13,7 @@ TCSVParser::TCSVParser()
     m_inputEnded = true;
 }
 
-void TCSVParser::OpenInput(TStream& stream)
+void TCSVParser::OpenInput(io::TStream& stream)
 {
     m_inputStream = &stream;
     Restart();
@@ -161,7 +161,7 @@ void TCSVParser::AppendRun(char stop)
     // What "append m_curChar, ReadChar" repeated until `stop`, a line break or the end does,
     // looking at the bytes one by one where the stream buffers them, with the position in
     // locals: the run is appended to the cell in one piece per buffer.
-    TStream& input = *m_inputStream;
+    io::TStream& input = *m_inputStream;
     m_cellValue.push_back(m_curChar);
     for (;;) {
         if (!input.FillBuffer()) {

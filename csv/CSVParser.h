@@ -7,7 +7,7 @@
 
 #include "csv/CSVHandler.h"
 #include "csv/CSVRow.h"
-#include "csv/Stream.h"
+#include "io/Stream.h"
 
 namespace quillon::csv {
 
@@ -18,7 +18,7 @@ public:
     ~TCSVParser() override = default;
 
     // Attaches a source (not owned) and starts again at its beginning.
-    void OpenInput(TStream& stream);
+    void OpenInput(io::TStream& stream);
     void Restart();
 
     // Reads the next cell; false when the source is exhausted (the results keep their values).
@@ -99,7 +99,7 @@ private:
     };
     std::unique_ptr<TRowScratch> m_rowScratch;
 
-    TStream* m_inputStream = nullptr;
+    io::TStream* m_inputStream = nullptr;
     bool m_inputEnded = true;
     bool m_atLineBreak = false;
     char m_curChar = 0;

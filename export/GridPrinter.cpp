@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "csv/ReplacingFile.h"
-#include "csv/StreamErrors.h"
+#include "io/ReplacingFile.h"
+#include "io/StreamErrors.h"
 #include "export/ColumnWidths.h"
 
 namespace quillon::exports {
@@ -84,18 +84,18 @@ QString FittedText(const QFontMetrics& metrics, std::string_view text, int width
 
 // The file that takes the document once it is complete; one that cannot be made is a print
 // that cannot start.
-std::unique_ptr<csv::TReplacingFile> ReplacingTarget(const QString& target)
+std::unique_ptr<io::TReplacingFile> ReplacingTarget(const QString& target)
 {
     try {
-        return std::make_unique<csv::TReplacingFile>(target.toStdString());
-    } catch (const csv::EStreamError&) {
+        return std::make_unique<io::TReplacingFile>(target.toStdString());
+    } catch (const io::EStreamError&) {
         throw UnableToPrint(target);
     }
 }
 
 // Draws the job and ends the printer's document; a cancel comes out of it through `progress`
 // with the document ended as far as it got.
-void PaintJob(QPrinter& printer, const TPrintJob& job, csv::IProgress& progress, const QString& target)
+void PaintJob(QPrinter& printer, const TPrintJob& job, io::IProgress& progress, const QString& target)
 {
     const grid::IReadOnlyTable& table = *job.Table;
     printer.setDocName(job.Title);
@@ -152,7 +152,7 @@ void PreparePrinter(QPrinter& printer)
     printer.setResolution(PrintResolution);
 }
 
-void PrintGrid(QPrinter& printer, const TPrintJob& job, csv::IProgress& progress)
+void PrintGrid(QPrinter& printer, const TPrintJob& job, io::IProgress& progress)
 {
     const QString target = printer.outputFileName();
     if (target.isEmpty()) {
@@ -161,7 +161,7 @@ void PrintGrid(QPrinter& printer, const TPrintJob& job, csv::IProgress& progress
     }
     // Qt's PDF engine truncates its file as it starts: it writes a temporary file instead,
     // whose bytes replace the target once the document is complete.
-    const std::unique_ptr<csv::TReplacingFile> file = ReplacingTarget(target);
+    const std::unique_ptr<io::TReplacingFile> file = ReplacingTarget(target);
     QTemporaryFile pages;
     if (!pages.open())
         throw UnableToPrint(target);

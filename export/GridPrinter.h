@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "csv/Progress.h"
+#include "io/Progress.h"
 #include "grid/model/ReadOnlyTable.h"
 
 class QPrinter;
@@ -39,6 +39,6 @@ void PreparePrinter(QPrinter& printer);
 // to `progress`. A file is replaced only once the whole document is made: a cancel or a
 // failure leaves an old file as it was and no partial one. (A printer gets what was drawn
 // before a cancel: Qt's print engines cannot take back a job.)
-void PrintGrid(QPrinter& printer, const TPrintJob& job, csv::IProgress& progress = csv::NoProgress());
+void PrintGrid(QPrinter& printer, const TPrintJob& job, io::IProgress& progress = io::NoProgress());
 
 } // namespace quillon::exports

@@ -63,7 +63,7 @@ std::string_view NamePart(std::string_view fileName)
 }
 
 void ExportHtml(const grid::IReadOnlyTable& table, const THtmlLook& look, std::string_view title,
-                const std::string& fileName, csv::IProgress& progress)
+                const std::string& fileName, io::IProgress& progress)
 {
     const std::string name = Escaped(title);
     const std::string size = std::to_string(look.FontSize);

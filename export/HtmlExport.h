@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "csv/Progress.h"
+#include "io/Progress.h"
 #include "grid/Color.h"
 #include "grid/model/ReadOnlyTable.h"
 
@@ -33,6 +33,6 @@ struct THtmlLook {
 // replacing `fileName` once the page is complete. The rows written are reported to `progress`;
 // a cancel there leaves the old file as it was.
 void ExportHtml(const grid::IReadOnlyTable& table, const THtmlLook& look, std::string_view title,
-                const std::string& fileName, csv::IProgress& progress = csv::NoProgress());
+                const std::string& fileName, io::IProgress& progress = io::NoProgress());
 
 } // namespace quillon::exports

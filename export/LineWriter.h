@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "csv/ReplacingFile.h"
+#include "io/ReplacingFile.h"
 
 namespace quillon::exports {
 
@@ -25,7 +25,7 @@ public:
     void Commit();
 
 private:
-    csv::TReplacingFile m_file;
+    io::TReplacingFile m_file;
     std::string m_buffer;
 };
 

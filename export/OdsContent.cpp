@@ -125,7 +125,7 @@ int RowsOf(const grid::IReadOnlyTable& table)
 
 } // namespace
 
-TOdsContent::TOdsContent(const grid::IReadOnlyTable& table, csv::IProgress& progress)
+TOdsContent::TOdsContent(const grid::IReadOnlyTable& table, io::IProgress& progress)
     : m_xml(StartOf(table), RowsOf(table), [&table](std::string& xml, int row) { AppendRow(xml, table, row); },
             std::string(End), progress, 0, static_cast<std::uint64_t>(RowsOf(table)))
 {

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string>
 
-#include "csv/Progress.h"
+#include "io/Progress.h"
 #include "export/StreamedXml.h"
 #include "grid/model/ReadOnlyTable.h"
 
@@ -15,7 +15,7 @@ class TOdsContent {
 public:
     // The table must stay unchanged while the content is read. The rows made are reported to
     // `progress`, whose cancel comes out of Read().
-    explicit TOdsContent(const grid::IReadOnlyTable& table, csv::IProgress& progress = csv::NoProgress());
+    explicit TOdsContent(const grid::IReadOnlyTable& table, io::IProgress& progress = io::NoProgress());
 
     // Puts the next bytes of the XML, at most `length` of them, at `out` and returns how
     // many; 0 once everything was read.

@@ -42,7 +42,7 @@ constexpr std::string_view Meta =
 
 } // namespace
 
-void ExportOds(const grid::IReadOnlyTable& table, const std::string& fileName, csv::IProgress& progress)
+void ExportOds(const grid::IReadOnlyTable& table, const std::string& fileName, io::IProgress& progress)
 {
     // Both outlive the archive, which reads them until it is closed or discarded.
     TOdsContent content(table, progress);

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "csv/Progress.h"
+#include "io/Progress.h"
 #include "grid/model/ReadOnlyTable.h"
 
 namespace quillon::exports {
@@ -15,6 +15,6 @@ namespace quillon::exports {
 // either way the old file stays as it was and no temporary file is left. The rows written are
 // reported to `progress`; a cancel there leaves the old file and no temporary file either.
 void ExportOds(const grid::IReadOnlyTable& table, const std::string& fileName,
-               csv::IProgress& progress = csv::NoProgress());
+               io::IProgress& progress = io::NoProgress());
 
 } // namespace quillon::exports

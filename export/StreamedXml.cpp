@@ -15,7 +15,7 @@ constexpr std::size_t ChunkBytes = 64 * 1024;
 } // namespace
 
 TStreamedXml::TStreamedXml(std::string start, int rows, TAppendRow appendRow, std::string end,
-                           csv::IProgress& progress, std::uint64_t before, std::uint64_t total)
+                           io::IProgress& progress, std::uint64_t before, std::uint64_t total)
     : m_start(std::move(start)), m_end(std::move(end)), m_rows(rows), m_appendRow(std::move(appendRow)),
       m_progress(progress), m_before(before), m_total(total)
 {

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "csv/Progress.h"
+#include "io/Progress.h"
 
 namespace quillon::exports {
 
@@ -18,7 +18,7 @@ public:
 
     // The rows made are reported to `progress` as the units after `before` of `total`; a cancel
     // comes out of Read().
-    TStreamedXml(std::string start, int rows, TAppendRow appendRow, std::string end, csv::IProgress& progress,
+    TStreamedXml(std::string start, int rows, TAppendRow appendRow, std::string end, io::IProgress& progress,
                  std::uint64_t before, std::uint64_t total);
 
     // Puts the next bytes of the XML, at most `length` of them, at `out` and returns how
@@ -32,7 +32,7 @@ private:
     std::string m_end;
     int m_rows;
     TAppendRow m_appendRow;
-    csv::IProgress& m_progress;
+    io::IProgress& m_progress;
     std::uint64_t m_before;
     std::uint64_t m_total;
     std::string m_buffer;

@@ -5,15 +5,15 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "csv/StreamErrors.h"
-#include "csv/TemporaryFolder.h"
+#include "io/StreamErrors.h"
+#include "io/TemporaryFolder.h"
 #include "export/ExportErrors.h"
 
 namespace quillon::exports {
 
 std::string TTemporaryFile::Folder()
 {
-    return csv::TemporaryFolder();
+    return io::TemporaryFolder();
 }
 
 TTemporaryFile::TTemporaryFile(const std::string& prefix)
@@ -24,7 +24,7 @@ TTemporaryFile::TTemporaryFile(const std::string& prefix)
     std::string pattern = folder + "/" + prefix + "XXXXXX";
     const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0)
-        throw csv::EStreamError(TemporaryFilesFailed(folder));
+        throw io::EStreamError(TemporaryFilesFailed(folder));
     ::close(fd);
     m_path = pattern;
 }

@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "csv/ReplacingFile.h"
-#include "csv/StreamErrors.h"
+#include "io/ReplacingFile.h"
+#include "io/StreamErrors.h"
 #include "export/BiffBuilder.h"
 #include "export/ExportErrors.h"
 #include "export/SharedStrings.h"
@@ -60,7 +60,7 @@ struct TCellStrings {
 
 // Every cell's text into the shared strings, refusing the table before anything is written
 // when Excel could not hold it. The first half of the progress.
-TCellStrings CollectStrings(const grid::IReadOnlyTable& table, TSharedStrings& strings, csv::IProgress& progress)
+TCellStrings CollectStrings(const grid::IReadOnlyTable& table, TSharedStrings& strings, io::IProgress& progress)
 {
     TCellStrings cells{table.RowCount(), table.ColCount(), {}};
     if (cells.Rows > MaxRows)
@@ -195,7 +195,7 @@ std::size_t WriteGlobals(TBiffBuilder& out, const TSharedStrings& strings, std::
 }
 
 // The second half of the progress.
-void WriteSheet(TBiffBuilder& out, const TCellStrings& cells, csv::IProgress& progress)
+void WriteSheet(TBiffBuilder& out, const TCellStrings& cells, io::IProgress& progress)
 {
     WriteBof(out, WorksheetSubstream);
 
@@ -243,7 +243,7 @@ void WriteSheet(TBiffBuilder& out, const TCellStrings& cells, csv::IProgress& pr
     out.EmptyRecord(EofRecord);
 }
 
-std::string WorkbookStream(const TSharedStrings& strings, const TCellStrings& cells, csv::IProgress& progress)
+std::string WorkbookStream(const TSharedStrings& strings, const TCellStrings& cells, io::IProgress& progress)
 {
     TBiffBuilder out;
     // A LabelSst record per cell, and roughly the strings in UTF-16.
@@ -279,14 +279,14 @@ void WithCompoundFile(std::string_view workbook, Write&& write)
     }
     const guint8* bytes = gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(sink.get()));
     if (!written || bytes == nullptr)
-        throw csv::EWriteError();
+        throw io::EWriteError();
     const auto size = static_cast<std::size_t>(gsf_output_size(sink.get()));
     write(std::string_view(reinterpret_cast<const char*>(bytes), size));
 }
 
 } // namespace
 
-void ExportXls(const grid::IReadOnlyTable& table, const std::string& fileName, csv::IProgress& progress)
+void ExportXls(const grid::IReadOnlyTable& table, const std::string& fileName, io::IProgress& progress)
 {
     std::string workbook;
     {
@@ -296,7 +296,7 @@ void ExportXls(const grid::IReadOnlyTable& table, const std::string& fileName, c
         progress.Advance(2 * static_cast<std::uint64_t>(cells.Rows), 2 * static_cast<std::uint64_t>(cells.Rows));
     }
     WithCompoundFile(workbook, [&](std::string_view bytes) {
-        csv::TReplacingFile file(fileName);
+        io::TReplacingFile file(fileName);
         file.Stream().WriteBuffer(bytes);
         file.Commit();
     });

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "csv/Progress.h"
+#include "io/Progress.h"
 #include "grid/model/ReadOnlyTable.h"
 
 namespace quillon::exports {
@@ -17,6 +17,6 @@ namespace quillon::exports {
 // `progress` as twice the rows: collecting the texts, then laying out the cells; a cancel
 // there leaves the old file as it was.
 void ExportXls(const grid::IReadOnlyTable& table, const std::string& fileName,
-               csv::IProgress& progress = csv::NoProgress());
+               io::IProgress& progress = io::NoProgress());
 
 } // namespace quillon::exports

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "csv/StreamErrors.h"
+#include "io/StreamErrors.h"
 #include "export/ExportErrors.h"
 
 namespace quillon::exports {
@@ -64,7 +64,7 @@ std::string TXlsxPackage::Read(zip_uint64_t part) const
 
 void TXlsxPackage::Fail() const
 {
-    throw csv::EStreamError(TemporaryFilesFailed(m_folder));
+    throw io::EStreamError(TemporaryFilesFailed(m_folder));
 }
 
 } // namespace quillon::exports

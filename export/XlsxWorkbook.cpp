@@ -6,7 +6,7 @@
 
 #include <xlsxwriter.h>
 
-#include "csv/StreamErrors.h"
+#include "io/StreamErrors.h"
 #include "export/ExportErrors.h"
 #include "export/TemporaryFile.h"
 
@@ -26,7 +26,7 @@ TXlsxWorkbook::TXlsxWorkbook(const std::string& fileName, const char* sheetName)
     m_sheet = workbook_add_worksheet(m_workbook, sheetName);
     if (m_sheet == nullptr) {
         Free();
-        throw csv::EStreamError(TemporaryFilesFailed(m_folder));
+        throw io::EStreamError(TemporaryFilesFailed(m_folder));
     }
     m_blank = workbook_add_format(m_workbook);
     if (m_blank == nullptr) {
@@ -80,7 +80,7 @@ void TXlsxWorkbook::Check(int error) const
     case LXW_ERROR_ZIP_FILE_ADD:
     case LXW_ERROR_ZIP_CLOSE:
         // Every file libxlsxwriter writes, the package too, is in the temporary folder.
-        throw csv::EStreamError(TemporaryFilesFailed(m_folder));
+        throw io::EStreamError(TemporaryFilesFailed(m_folder));
     default:
         throw std::runtime_error(WorkbookFailed(lxw_strerror(static_cast<lxw_error>(error))));
     }

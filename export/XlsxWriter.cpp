@@ -65,7 +65,7 @@ void MakePackage(const grid::IReadOnlyTable& table, const std::string& path)
 // The bytes of every row's XML, which libzip is told up front so that the sheet is a plain
 // zip entry where its size allows. Refuses a cell longer than Excel holds before anything is
 // written. The rows are reported as the first `rows` units of `total`.
-std::uint64_t MeasureRows(const grid::IReadOnlyTable& table, const TXlsxRows& rowXml, csv::IProgress& progress,
+std::uint64_t MeasureRows(const grid::IReadOnlyTable& table, const TXlsxRows& rowXml, io::IProgress& progress,
                           std::uint64_t total)
 {
     std::uint64_t bytes = 0;
@@ -106,7 +106,7 @@ TSheetFrame SplitSheet(const std::string& xml)
 
 } // namespace
 
-void ExportXlsx(const grid::IReadOnlyTable& table, const std::string& fileName, csv::IProgress& progress)
+void ExportXlsx(const grid::IReadOnlyTable& table, const std::string& fileName, io::IProgress& progress)
 {
     CheckSize(table);
     const int rows = table.RowCount();

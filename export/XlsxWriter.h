@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "csv/Progress.h"
+#include "io/Progress.h"
 #include "grid/model/ReadOnlyTable.h"
 
 namespace quillon::exports {
@@ -24,6 +24,6 @@ namespace quillon::exports {
 // The rows are reported to `progress` twice, as they are measured and as they are written;
 // a cancel leaves the old file as it was.
 void ExportXlsx(const grid::IReadOnlyTable& table, const std::string& fileName,
-                csv::IProgress& progress = csv::NoProgress());
+                io::IProgress& progress = io::NoProgress());
 
 } // namespace quillon::exports

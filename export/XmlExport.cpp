@@ -34,7 +34,7 @@ std::string ShortDateToday()
 }
 
 void ExportXml(const grid::IReadOnlyTable& table, std::string_view date, const std::string& fileName,
-               csv::IProgress& progress)
+               io::IProgress& progress)
 {
     TLineWriter document(fileName);
     document.WriteLine(R"(<?xml version="1.0" encoding="utf-8" standalone="yes"?>)");

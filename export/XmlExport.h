@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "csv/Progress.h"
+#include "io/Progress.h"
 #include "grid/model/ReadOnlyTable.h"
 
 namespace quillon::exports {
@@ -16,6 +16,6 @@ namespace quillon::exports {
 // well-formed whatever bytes the cells and the date hold. The cells written are reported to
 // `progress`; a cancel there leaves the old file as it was.
 void ExportXml(const grid::IReadOnlyTable& table, std::string_view date, const std::string& fileName,
-               csv::IProgress& progress = csv::NoProgress());
+               io::IProgress& progress = io::NoProgress());
 
 } // namespace quillon::exports

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "csv/StreamErrors.h"
+#include "io/StreamErrors.h"
 
 namespace quillon::exports {
 
@@ -67,9 +67,9 @@ void TZipArchiveWriter::Fail(int code) const
     case ZIP_ER_WRITE:
     case ZIP_ER_SEEK:
     case ZIP_ER_CLOSE:
-        throw csv::EWriteError();
+        throw io::EWriteError();
     default:
-        throw csv::EFCreateError(m_fileName);
+        throw io::EFCreateError(m_fileName);
     }
 }
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <new>
 
-#include "csv/StreamErrors.h"
+#include "io/StreamErrors.h"
 
 namespace quillon::exports {
 
@@ -62,15 +62,15 @@ zip_int64_t TZipFileTarget::Seek(void* data, zip_uint64_t length)
     if (args == nullptr)
         return -1;
     return Guarded([&]() -> zip_int64_t {
-        csv::TFileStream& stream = m_file.Stream();
+        io::TFileStream& stream = m_file.Stream();
         zip_int64_t base = 0;
         if (args->whence == SEEK_CUR)
             base = static_cast<zip_int64_t>(stream.WritePosition());
         else if (args->whence != SEEK_SET) // libzip writes from the start: there is no known end
-            throw csv::EWriteError();
+            throw io::EWriteError();
         const zip_int64_t target = base + args->offset;
         if (target < 0)
-            throw csv::EWriteError();
+            throw io::EWriteError();
         stream.SeekForWriting(static_cast<std::uint64_t>(target));
         return 0;
     });

@@ -5,7 +5,7 @@
 
 #include <zip.h>
 
-#include "csv/ReplacingFile.h"
+#include "io/ReplacingFile.h"
 
 namespace quillon::exports {
 
@@ -37,7 +37,7 @@ private:
     template <typename Step>
     zip_int64_t Guarded(Step step);
 
-    csv::TReplacingFile m_file;
+    io::TReplacingFile m_file;
     zip_error_t m_error{};
     std::exception_ptr m_failure;
 };

@@ -5,14 +5,14 @@
 #include <memory>
 #include <string_view>
 
-#include "csv/Stream.h"
+#include "io/Stream.h"
 
 namespace quillon::fuzz {
 
 // Bytes read in blocks of a few bytes, each in a buffer of its own that the next block frees:
 // a reader meets a block's end everywhere, and one that keeps a view into a block it has
 // left reads freed memory, which the sanitizer reports.
-class TChoppedStream final : public csv::TStream {
+class TChoppedStream final : public io::TStream {
 public:
     // `bytes` must outlive the stream; `blockSize` is at least 1.
     TChoppedStream(std::string_view bytes, std::size_t blockSize) : m_bytes(bytes), m_blockSize(blockSize) {}

@@ -1,6 +1,6 @@
 #include <string>
 
-#include "csv/MemoryStream.h"
+#include "io/MemoryStream.h"
 #include "fuzz/FuzzCells.h"
 #include "fuzz/FuzzTargets.h"
 #include "fuzz/MemoryFile.h"
@@ -46,7 +46,7 @@ void FuzzEncoding(std::string_view data)
             "the encoding read, " + read.Label() + ", does not carry the file");
 
     // Written in its format and read back in it, the table comes back as it was.
-    csv::TMemoryStream written;
+    io::TMemoryStream written;
     grid::WriteGrid(table, ',', table.Format(), written);
     static TMemoryFile saved("saved.csv");
     grid::TGridTable again;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "csv/CSVDocument.h"
-#include "csv/MemoryStream.h"
+#include "io/MemoryStream.h"
 #include "fuzz/FuzzCells.h"
 #include "fuzz/ChoppedStream.h"
 #include "fuzz/MemoryFile.h"
@@ -42,7 +42,7 @@ unsigned char ByteAt(std::string_view data, std::size_t at)
 
 void ReadDocument(csv::TCSVDocument& document, std::string_view bytes)
 {
-    csv::TMemoryStream stream{std::string(bytes)};
+    io::TMemoryStream stream{std::string(bytes)};
     document.ReadFromStream(stream);
 }
 
@@ -144,7 +144,7 @@ void FuzzLoad(std::string_view data)
     first.SetSeparatorChar(delimiter);
     first.SetTrimCellSpaces(trim);
     ReadDocument(first, body);
-    csv::TMemoryStream written;
+    io::TMemoryStream written;
     first.WriteToStream(written);
     csv::TCSVDocument second;
     second.SetSeparatorChar(delimiter);
@@ -210,7 +210,7 @@ void FuzzRoundTrip(std::string_view data)
     if (byteOrderMark)
         grid::LoadGridFromFile(table, file.Write(ByteOrderMark), delimiter);
     FillTable(table, padded);
-    csv::TMemoryStream saved;
+    io::TMemoryStream saved;
     grid::WriteGrid(table, delimiter, text::TTextFormat{table.Format().Encoding}, saved);
     // Read back in the encoding it was written in: cells of any bytes, which recognising the
     // encoding could take for text in another.
@@ -228,7 +228,7 @@ void FuzzRoundTrip(std::string_view data)
     for (std::size_t row = 0; row < cells.size(); ++row)
         for (std::size_t col = 0; col < cells[row].size(); ++col)
             document.PutCellAt(static_cast<int>(col), static_cast<int>(row), cells[row][col]);
-    csv::TMemoryStream written;
+    io::TMemoryStream written;
     document.WriteToStream(written);
     csv::TCSVDocument back;
     back.TakeSettings(document);

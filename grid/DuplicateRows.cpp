@@ -48,7 +48,7 @@ struct TRowsEqual {
 
 } // namespace
 
-std::vector<int> DuplicateRows(const TGridTable& table, int first, const IShownRows& shown, csv::IProgress& progress)
+std::vector<int> DuplicateRows(const TGridTable& table, int first, const IShownRows& shown, io::IProgress& progress)
 {
     // A table on disk is read in its file's order, in bounded memory: the set below holds
     // about 40 bytes a row and reads the rows at random.

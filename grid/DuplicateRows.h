@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "csv/Progress.h"
+#include "io/Progress.h"
 #include "grid/model/GridTable.h"
 #include "grid/search/ShownRows.h"
 
@@ -14,7 +14,7 @@ namespace quillon::grid {
 // A table left in its file is read in the file's order in bounded memory (DuplicateRowsOnDisk).
 [[nodiscard]] std::vector<int> DuplicateRows(const TGridTable& table, int first,
                                              const IShownRows& shown = AllRowsShown(),
-                                             csv::IProgress& progress = csv::NoProgress());
+                                             io::IProgress& progress = io::NoProgress());
 
 // Removes `rows` (ascending, below the header) as two changes of the open step: the rows that
 // stay close up in their order, with the others after them, which then go. Two changes of the

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "csv/TemporaryFolder.h"
+#include "io/TemporaryFolder.h"
 #include "grid/sort/SortRunFile.h"
 #include "grid/model/RowWalk.h"
 
@@ -75,7 +75,7 @@ std::uint64_t RowHash64(const csv::TCSVRow& row, int colCount)
 }
 
 std::vector<int> DuplicateRowsOnDisk(const TGridTable& table, int first, const IShownRows& shown,
-                                     csv::IProgress& progress, std::uint64_t runPairs, const TRowHasher& hash)
+                                     io::IProgress& progress, std::uint64_t runPairs, const TRowHasher& hash)
 {
     std::vector<int> duplicates;
     const auto rowCount = static_cast<std::uint64_t>(table.Rows().size());
@@ -87,7 +87,7 @@ std::vector<int> DuplicateRowsOnDisk(const TGridTable& table, int first, const I
     const int colCount = table.ColCount();
     runPairs = std::max<std::uint64_t>(runPairs, 1);
 
-    const std::string folder = csv::TemporaryFolder();
+    const std::string folder = io::TemporaryFolder();
     std::vector<TSortRunFile> runs;
     std::vector<THashedRow> pairs;
     pairs.reserve(static_cast<std::size_t>(std::min(runPairs, rows)));
@@ -164,7 +164,7 @@ std::vector<int> DuplicateRowsOnDisk(const TGridTable& table, int first, const I
             group.push_back(pair.Row);
         // Reported between groups only: a row read for the comparison is kept no longer than
         // it takes to copy it, and the screen may read rows while the progress shows.
-        if (taken - reported >= csv::IProgress::RowsPerReport) {
+        if (taken - reported >= io::IProgress::RowsPerReport) {
             reported = taken;
             progress.Advance(rows + taken, total);
         }

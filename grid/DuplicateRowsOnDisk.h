@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "csv/CSVRow.h"
-#include "csv/Progress.h"
+#include "io/Progress.h"
 #include "grid/model/GridTable.h"
 #include "grid/search/ShownRows.h"
 
@@ -25,7 +25,7 @@ using TRowHasher = std::function<std::uint64_t(const csv::TCSVRow& row, int colC
 // rows that only share a hash both stay. The work is reported to `progress` in rows, once for
 // the walk and once for the merge.
 [[nodiscard]] std::vector<int> DuplicateRowsOnDisk(const TGridTable& table, int first, const IShownRows& shown,
-                                                   csv::IProgress& progress, std::uint64_t runPairs = DuplicateRunPairs,
+                                                   io::IProgress& progress, std::uint64_t runPairs = DuplicateRunPairs,
                                                    const TRowHasher& hash = RowHash64);
 
 } // namespace quillon::grid

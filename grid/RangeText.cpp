@@ -4,7 +4,7 @@
 
 #include "csv/CSVBuilder.h"
 #include "csv/CSVDocument.h"
-#include "csv/MemoryStream.h"
+#include "io/MemoryStream.h"
 #include "csv/TableLimits.h"
 #include "grid/base/GridMessages.h"
 #include "text/MarkupEscape.h"
@@ -62,7 +62,7 @@ std::vector<std::vector<std::string>> CellsOfText(std::string_view text)
 {
     csv::TCSVDocument document;
     document.SetSeparatorChar(text.find('\t') != std::string_view::npos ? '\t' : ',');
-    csv::TMemoryStream stream{std::string(text)};
+    io::TMemoryStream stream{std::string(text)};
     try {
         document.ReadFromStream(stream);
     } catch (const csv::ETableLimitPassed&) {

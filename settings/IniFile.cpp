@@ -10,8 +10,8 @@
 #define SI_NO_CONVERSION
 #include <SimpleIni.h>
 
-#include "csv/ReplacingFile.h"
-#include "csv/StreamErrors.h"
+#include "io/ReplacingFile.h"
+#include "io/StreamErrors.h"
 
 namespace quillon::settings {
 
@@ -56,10 +56,10 @@ TIniFile::TIniFile(QString path, TStart start) : m_path(std::move(path)), m_entr
     if (start == TStart::Empty || !file.exists())
         return;
     if (!file.open(QIODevice::ReadOnly))
-        throw csv::EFOpenError(m_path.toStdString());
+        throw io::EFOpenError(m_path.toStdString());
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError || ini.LoadData(bytes.constData(), bytes.size()) < 0)
-        throw csv::EFOpenError(m_path.toStdString());
+        throw io::EFOpenError(m_path.toStdString());
 }
 
 std::optional<std::string> TIniFile::Read(const char* section, const char* key) const
@@ -86,7 +86,7 @@ void TIniFile::Save() const
     std::string text;
     if (m_entries->Ini.Save(text) < 0)
         throw std::bad_alloc();
-    csv::TReplacingFile file(m_path.toStdString());
+    io::TReplacingFile file(m_path.toStdString());
     file.Stream().WriteBuffer(WithCrLfAndSingleEmptyLines(text));
     file.Commit();
 }

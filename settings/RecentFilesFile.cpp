@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "csv/StreamErrors.h"
+#include "io/StreamErrors.h"
 #include "settings/IniFile.h"
 
 namespace quillon::settings {
@@ -23,7 +23,7 @@ void TRecentFilesFile::Read()
     const bool own = QFileInfo::exists(m_path);
     try {
         m_list.Read(TIniFile(own ? m_path : m_settingsPath));
-    } catch (const csv::EStreamError&) {
+    } catch (const io::EStreamError&) {
         // A list is a convenience: one that cannot be read starts empty.
     }
 }

@@ -12,7 +12,7 @@ EUnencodableText::EUnencodableText(const TTextEncoding& encoding)
 {
 }
 
-TEncodingStream::TEncodingStream(csv::TStream& target, const TTextEncoding& encoding)
+TEncodingStream::TEncodingStream(io::TStream& target, const TTextEncoding& encoding)
     : m_target(target), m_encoding(encoding), m_encoder("UTF-8", encoding.IconvName),
       m_held(std::make_unique_for_overwrite<char[]>(BufferSize)),
       m_encoded(std::make_unique_for_overwrite<char[]>(BufferSize * 4))

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "csv/Stream.h"
+#include "io/Stream.h"
 #include "text/Iconv.h"
 #include "text/TextEncoding.h"
 
@@ -18,9 +18,9 @@ public:
 
 // Takes UTF-8 and writes it to `target` (not owned) in `encoding`, in blocks. A character the
 // encoding cannot carry fails the writing with EUnencodableText; nothing is replaced.
-class TEncodingStream final : public csv::TStream {
+class TEncodingStream final : public io::TStream {
 public:
-    TEncodingStream(csv::TStream& target, const TTextEncoding& encoding);
+    TEncodingStream(io::TStream& target, const TTextEncoding& encoding);
 
     void SeekToStart() override {}
     std::size_t Write(const char* data, std::size_t count) override;
@@ -36,7 +36,7 @@ private:
 
     static constexpr std::size_t BufferSize = 64 * 1024;
 
-    csv::TStream& m_target;
+    io::TStream& m_target;
     TTextEncoding m_encoding;
     TIconv m_encoder;
     std::unique_ptr<char[]> m_held;

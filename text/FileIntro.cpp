@@ -33,12 +33,12 @@ TLineEnding LineEndingOf(std::string_view text)
     return TLineEnding::CrLf;
 }
 
-std::unique_ptr<csv::TKeptStartFile> OpenForLoading(const std::string& fileName)
+std::unique_ptr<io::TKeptStartFile> OpenForLoading(const std::string& fileName)
 {
-    return csv::TKeptStartFile::Open(fileName, EncodingSampleLimit);
+    return io::TKeptStartFile::Open(fileName, EncodingSampleLimit);
 }
 
-TFileIntro IntroOf(const csv::TKeptStartFile& file, const std::optional<TTextEncoding>& encoding)
+TFileIntro IntroOf(const io::TKeptStartFile& file, const std::optional<TTextEncoding>& encoding)
 {
     const std::string_view sample = file.Start();
     const bool complete = file.StartIsWhole();

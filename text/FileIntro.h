@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "csv/KeptStartFile.h"
+#include "io/KeptStartFile.h"
 #include "text/TextEncoding.h"
 
 namespace quillon::text {
@@ -21,11 +21,11 @@ struct TFileIntro {
 // Opens a file for one load, its first EncodingSampleLimit bytes read and kept: the intro, the
 // memory check and the load itself take them from there. Fails with "Unable to open file
 // "name"".
-[[nodiscard]] std::unique_ptr<csv::TKeptStartFile> OpenForLoading(const std::string& fileName);
+[[nodiscard]] std::unique_ptr<io::TKeptStartFile> OpenForLoading(const std::string& fileName);
 
 // What the file's start tells. Its encoding is recognised, unless `encoding` is given; a
 // given Unicode encoding takes the file's byte-order mark if it has one.
-[[nodiscard]] TFileIntro IntroOf(const csv::TKeptStartFile& file,
+[[nodiscard]] TFileIntro IntroOf(const io::TKeptStartFile& file,
                                  const std::optional<TTextEncoding>& encoding = std::nullopt);
 // The same, for a file opened for that alone.
 [[nodiscard]] TFileIntro ReadFileIntro(const std::string& fileName,

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "csv/FileStream.h"
+#include "io/FileStream.h"
 
 namespace quillon::text {
 
@@ -23,7 +23,7 @@ char GuessSeparator(std::string_view line)
 
 std::string ReadFirstLine(const std::string& fileName)
 {
-    const auto file = csv::TFileStream::OpenForReading(fileName);
+    const auto file = io::TFileStream::OpenForReading(fileName);
     std::string line;
     char c = 0;
     while (line.size() < FirstLineLimit && file->ReadByte(c) == 1 && c != '\r' && c != '\n')

@@ -62,7 +62,7 @@ bool DecodesWithoutLoss(std::string_view bytes, const TTextEncoding& encoding, b
     return DecodeText(bytes, encoding, mayBeCut, text);
 }
 
-TDecodingStream::TDecodingStream(csv::TStream& source, const TTextEncoding& encoding)
+TDecodingStream::TDecodingStream(io::TStream& source, const TTextEncoding& encoding)
     : m_source(source), m_decoder(encoding.IconvName, "UTF-8"), m_encoder("UTF-8", encoding.IconvName),
       m_bufferSize(BufferFor(source.BytesAheadHint())), m_buffer(std::make_unique_for_overwrite<char[]>(m_bufferSize))
 {

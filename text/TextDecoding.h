@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "csv/Stream.h"
+#include "io/Stream.h"
 #include "text/Iconv.h"
 #include "text/TextEncoding.h"
 
@@ -34,9 +34,9 @@ bool DecodeText(std::string_view bytes, const TTextEncoding& encoding, bool mayB
 // Reads `source` (not owned), text in `encoding` after its byte-order mark, as UTF-8, in
 // blocks. Each block must encode back to the very bytes it came from, or the reading fails
 // with EUndecodableText.
-class TDecodingStream final : public csv::TStream {
+class TDecodingStream final : public io::TStream {
 public:
-    TDecodingStream(csv::TStream& source, const TTextEncoding& encoding);
+    TDecodingStream(io::TStream& source, const TTextEncoding& encoding);
 
     void SeekToStart() override;
     std::size_t Write(const char*, std::size_t) override { return 0; }
@@ -54,7 +54,7 @@ private:
     static constexpr std::size_t BufferSize = 256 * 1024;
     static constexpr std::size_t SmallBufferSize = 4 * 1024;
 
-    csv::TStream& m_source;
+    io::TStream& m_source;
     TIconv m_decoder;
     TIconv m_encoder;
     std::size_t m_bufferSize;

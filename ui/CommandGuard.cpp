@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "csv/Cancelled.h"
+#include "io/Cancelled.h"
 #include "ui/Messages.h"
 
 namespace quillon::ui {
@@ -12,7 +12,7 @@ bool RunGuarded(IDialogs& dialogs, const std::function<void()>& handler)
     try {
         handler();
         return true;
-    } catch (const csv::ECancelled&) {
+    } catch (const io::ECancelled&) {
         // The user stopped the work, which left everything as it was: nothing to report.
     } catch (const std::exception& error) {
         dialogs.ShowError(QString::fromUtf8(error.what()));

@@ -9,7 +9,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "csv/Progress.h"
+#include "io/Progress.h"
 #include "grid/sort/SortKey.h"
 
 class QPrinter;
@@ -120,7 +120,7 @@ public:
     // The progress of a long command, labelled "Loading name.csv" and the like: shown, modal
     // and with a Cancel button, once the work has taken half a second; gone when destroyed.
     // Its Advance throws csv::ECancelled after the user cancelled.
-    [[nodiscard]] virtual std::unique_ptr<csv::IProgress> StartProgress(const QString& label) = 0;
+    [[nodiscard]] virtual std::unique_ptr<io::IProgress> StartProgress(const QString& label) = 0;
 };
 
 } // namespace quillon::ui

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "csv/Cancelled.h"
+#include "io/Cancelled.h"
 #include "ui/Messages.h"
 
 namespace quillon::ui {
@@ -44,7 +44,7 @@ void TProgressDialog::Advance(std::uint64_t done, std::uint64_t total)
         QCoreApplication::processEvents(isVisible() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
     }
     if (wasCanceled())
-        throw csv::ECancelled();
+        throw io::ECancelled();
 }
 
 } // namespace quillon::ui

@@ -4,7 +4,7 @@
 
 #include <chrono>
 
-#include "csv/Progress.h"
+#include "io/Progress.h"
 
 namespace quillon::ui {
 
@@ -12,7 +12,7 @@ namespace quillon::ui {
 // that shows itself once the work has run for half a second. The work runs on the window's
 // own thread; each Advance lets the window repaint, at most every UpdateInterval, and throws
 // csv::ECancelled once the user has cancelled.
-class TProgressDialog final : public QProgressDialog, public csv::IProgress {
+class TProgressDialog final : public QProgressDialog, public io::IProgress {
 public:
     static constexpr int ShowAfterMs = 500;
     static constexpr std::chrono::milliseconds UpdateInterval{50};

@@ -190,7 +190,7 @@ void TQtDialogs::ShowAboutBox()
     box.exec();
 }
 
-std::unique_ptr<csv::IProgress> TQtDialogs::StartProgress(const QString& label)
+std::unique_ptr<io::IProgress> TQtDialogs::StartProgress(const QString& label)
 {
     return std::make_unique<TProgressDialog>(label, m_owner);
 }

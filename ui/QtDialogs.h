@@ -40,7 +40,7 @@ public:
                                                  const QString& initial) override;
     [[nodiscard]] bool ChoosePrinter(QPrinter& printer) override;
     void ShowAboutBox() override;
-    [[nodiscard]] std::unique_ptr<csv::IProgress> StartProgress(const QString& label) override;
+    [[nodiscard]] std::unique_ptr<io::IProgress> StartProgress(const QString& label) override;
 
 private:
     QWidget* m_owner;

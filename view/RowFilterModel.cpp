@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <new>
 
-#include "csv/Cancelled.h"
+#include "io/Cancelled.h"
 
 namespace quillon::view {
 
-void TRowFilterModel::SetRowFilter(std::optional<grid::TRowFilter> filter, csv::IProgress& progress)
+void TRowFilterModel::SetRowFilter(std::optional<grid::TRowFilter> filter, io::IProgress& progress)
 {
     if (filter == m_filter)
         return;
@@ -21,7 +21,7 @@ void TRowFilterModel::SetRowFilter(std::optional<grid::TRowFilter> filter, csv::
     endResetModel();
 }
 
-void TRowFilterModel::SetRefilterProgress(std::function<std::unique_ptr<csv::IProgress>()> start)
+void TRowFilterModel::SetRefilterProgress(std::function<std::unique_ptr<io::IProgress>()> start)
 {
     m_refilterProgress = std::move(start);
 }
@@ -36,7 +36,7 @@ bool TRowFilterModel::Passes(const grid::TRowFilterMatcher& matcher, int sourceR
     return matcher.Passes(m_table.Rows()[static_cast<std::size_t>(sourceRow + m_table.FixedRows())]);
 }
 
-grid::TPassingRows TRowFilterModel::RowsShownNow(const grid::TRowFilter& filter, csv::IProgress& progress) const
+grid::TPassingRows TRowFilterModel::RowsShownNow(const grid::TRowFilter& filter, io::IProgress& progress) const
 {
     const int fixed = m_table.FixedRows();
     grid::TPassingRows shown = grid::RowsPassing(m_table.Rows(), 1, filter, m_table.ColCount(), progress);
@@ -57,11 +57,11 @@ void TRowFilterModel::Keep(grid::TPassingRows&& shown)
 std::optional<grid::TPassingRows> TRowFilterModel::RowsShownNowIfHeld() const
 {
     try {
-        const std::unique_ptr<csv::IProgress> progress = m_refilterProgress ? m_refilterProgress() : nullptr;
-        return RowsShownNow(*m_filter, progress ? *progress : csv::NoProgress());
+        const std::unique_ptr<io::IProgress> progress = m_refilterProgress ? m_refilterProgress() : nullptr;
+        return RowsShownNow(*m_filter, progress ? *progress : io::NoProgress());
     } catch (const std::bad_alloc&) {
         return std::nullopt;
-    } catch (const csv::ECancelled&) {
+    } catch (const io::ECancelled&) {
         return std::nullopt;
     } catch (const std::exception& error) {
         // The table's file changed under it: its change goes on, with every row shown.

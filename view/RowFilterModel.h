@@ -39,10 +39,10 @@ public:
     // Shows the rows that pass `filter`, every row without one. The rows looked at are
     // reported to `progress`; a cancel there, or a regular expression that is not valid
     // (EGridError), leaves the rows shown as they were.
-    void SetRowFilter(std::optional<grid::TRowFilter> filter, csv::IProgress& progress = csv::NoProgress());
+    void SetRowFilter(std::optional<grid::TRowFilter> filter, io::IProgress& progress = io::NoProgress());
     // Where filtering the rows again after a move, a sort or a new header row reports; none
     // reports nowhere.
-    void SetRefilterProgress(std::function<std::unique_ptr<csv::IProgress>()> start);
+    void SetRefilterProgress(std::function<std::unique_ptr<io::IProgress>()> start);
     [[nodiscard]] bool IsFiltered() const override { return m_filter.has_value(); }
     [[nodiscard]] const std::optional<grid::TRowFilter>& RowFilter() const { return m_filter; }
     // The rows below the header that are shown: all of them without a filter.
@@ -96,7 +96,7 @@ private:
     [[nodiscard]] bool Passes(const grid::TRowFilterMatcher& matcher, int sourceRow) const;
     // The table's model rows that `filter` shows now, in order.
     [[nodiscard]] grid::TPassingRows RowsShownNow(const grid::TRowFilter& filter,
-                                                  csv::IProgress& progress = csv::NoProgress()) const;
+                                                  io::IProgress& progress = io::NoProgress()) const;
     // The same for the filter set, under the refilter progress; none when they cannot be held
     // (the memory has run out), read (the table's file changed: told through the table's
     // ReadFailed), or the user cancelled.
@@ -131,7 +131,7 @@ private:
     void KeepFirstRowShown();
 
     grid::TGridTable& m_table;
-    std::function<std::unique_ptr<csv::IProgress>()> m_refilterProgress;
+    std::function<std::unique_ptr<io::IProgress>()> m_refilterProgress;
     std::optional<grid::TRowFilter> m_filter;
     std::vector<int> m_shown; // with a filter: the table's model rows shown, ascending
     std::uint64_t m_cellsGivenUp = 0;

@@ -29,7 +29,7 @@ void TFileRows::Open()
 {
     m_file->SetOrigin(m_format.Encoding.Mark().size());
     m_file->SeekToStart();
-    csv::TStream* text = m_file.get();
+    io::TStream* text = m_file.get();
     if (!m_format.Encoding.IsUtf8()) {
         m_decoded = std::make_unique<text::TDecodingStream>(*m_file, m_format.Encoding);
         text = m_decoded.get();

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "csv/CSVParser.h"
-#include "csv/KeptStartFile.h"
+#include "io/KeptStartFile.h"
 #include "csv/RowReader.h"
 #include "grid/ondisk/FileIdentity.h"
 #include "text/FileIntro.h"
@@ -65,7 +65,7 @@ private:
     text::TFileIntro m_intro;
     char m_delimiter = ',';
     text::TTextFormat m_format;
-    std::unique_ptr<csv::TKeptStartFile> m_file;
+    std::unique_ptr<io::TKeptStartFile> m_file;
     std::unique_ptr<text::TDecodingStream> m_decoded;
     csv::TCSVParser m_parser;
     std::unique_ptr<csv::TRowReader> m_reader;

@@ -5,11 +5,11 @@
 #include <memory>
 #include <string_view>
 
-#include "csv/BufferStream.h"
+#include "io/BufferStream.h"
 #include "csv/CSVBuilder.h"
 #include "csv/CSVDocument.h"
-#include "csv/ReplacingFile.h"
-#include "csv/StreamErrors.h"
+#include "io/ReplacingFile.h"
+#include "io/StreamErrors.h"
 #include "csv/TableLimits.h"
 #include "text/EncodingStream.h"
 #include "text/FileIntro.h"
@@ -28,7 +28,7 @@ namespace {
 
 // Reads the document from `text` and gives it to the table. A text past the table's limits,
 // which the file's start did not show, is refused where the reading meets it.
-void AdoptDocument(TGridTable& table, char delimiter, csv::TStream& text, const text::TTextFormat& format,
+void AdoptDocument(TGridTable& table, char delimiter, io::TStream& text, const text::TTextFormat& format,
                    const std::string& fileName)
 {
     csv::TCSVDocument document;
@@ -47,8 +47,8 @@ void AdoptDocument(TGridTable& table, char delimiter, csv::TStream& text, const 
 
 // Loads a file opened with text::OpenForLoading whose start gave `intro`: the file is read on from
 // there, its start not read again.
-void LoadOpenedFile(TGridTable& table, csv::TKeptStartFile& file, const text::TFileIntro& intro, char delimiter,
-                    csv::IProgress& progress, bool cellLineBreaksAsRead)
+void LoadOpenedFile(TGridTable& table, io::TKeptStartFile& file, const text::TFileIntro& intro, char delimiter,
+                    io::IProgress& progress, bool cellLineBreaksAsRead)
 {
     text::TTextFormat format{intro.Encoding, intro.LineEnding, cellLineBreaksAsRead};
     if (OpensOnDisk(file.Size(), format)) {
@@ -94,19 +94,19 @@ text::TTextEncoding EncodingAfterUndecodable(const std::string& fileName, const 
 }
 
 void LoadGridFromFile(TGridTable& table, const std::string& fileName, char delimiter,
-                      const std::optional<text::TTextEncoding>& encoding, csv::IProgress& progress)
+                      const std::optional<text::TTextEncoding>& encoding, io::IProgress& progress)
 {
     const auto file = text::OpenForLoading(fileName);
     LoadOpenedFile(table, *file, text::IntroOf(*file, encoding), delimiter, progress, false);
 }
 
-void LoadGridFromFile(TGridTable& table, const std::string& fileName, char delimiter, csv::IProgress& progress)
+void LoadGridFromFile(TGridTable& table, const std::string& fileName, char delimiter, io::IProgress& progress)
 {
     LoadGridFromFile(table, fileName, delimiter, std::nullopt, progress);
 }
 
 TOpenedFile OpenGridFile(TGridTable& table, const std::string& fileName, std::optional<char> delimiter,
-                         const std::optional<text::TTextEncoding>& encoding, csv::IProgress& progress,
+                         const std::optional<text::TTextEncoding>& encoding, io::IProgress& progress,
                          bool cellLineBreaksAsRead)
 {
     // Asked before the file is opened: a change made while it is read then shows as one.
@@ -121,8 +121,8 @@ TOpenedFile OpenGridFile(TGridTable& table, const std::string& fileName, std::op
     return {chosen, std::move(intro.FirstLine), identity};
 }
 
-void WriteGrid(const TGridTable& table, char separator, const text::TTextFormat& format, csv::TStream& out,
-               csv::IProgress& progress, std::uint64_t fileRowsEnd)
+void WriteGrid(const TGridTable& table, char separator, const text::TTextFormat& format, io::TStream& out,
+               io::IProgress& progress, std::uint64_t fileRowsEnd)
 {
     TRowWriter writer(separator, format, out);
     // A table without columns has nothing to write, not a line per row.
@@ -136,7 +136,7 @@ void WriteGrid(const TGridTable& table, char separator, const text::TTextFormat&
         const auto formatRows = [&](TRowReadAhead::TBatch& batch) {
             csv::TCSVBuilder builder;
             TRowWriter::Configure(builder, separator, format);
-            csv::TBufferStream bytes(batch.Bytes);
+            io::TBufferStream bytes(batch.Bytes);
             if (batch.Begin == 0)
                 builder.OpenOutput(bytes);
             else
@@ -166,7 +166,7 @@ void WriteGrid(const TGridTable& table, char separator, const text::TTextFormat&
 }
 
 TSavedFile SaveGridToFile(const TGridTable& table, char separator, const std::string& fileName,
-                          const text::TTextFormat& format, csv::IProgress& progress, TOtherSave otherSave,
+                          const text::TTextFormat& format, io::IProgress& progress, TOtherSave otherSave,
                           TUnreadableRows unreadable)
 {
     // A table left on disk reads its rows from the file it replaces: the new file goes in
@@ -187,10 +187,10 @@ TSavedFile SaveGridToFile(const TGridTable& table, char separator, const std::st
     // Written in place, the file would change under the rows still to be read from it.
     const auto file = [&] {
         if (!overSource)
-            return std::make_unique<csv::TReplacingFile>(fileName);
+            return std::make_unique<io::TReplacingFile>(fileName);
         try {
-            return std::make_unique<csv::TReplacingFile>(fileName, csv::TReplacingFile::TInPlace::Refuse);
-        } catch (const csv::EFNoNewFileError&) {
+            return std::make_unique<io::TReplacingFile>(fileName, io::TReplacingFile::TInPlace::Refuse);
+        } catch (const io::EFNoNewFileError&) {
             throw ENotWrittenInPlace(GridMessages::NotWrittenInPlace(fileName));
         }
     }();
@@ -203,7 +203,7 @@ TSavedFile SaveGridToFile(const TGridTable& table, char separator, const std::st
     return {TFileIdentity::OfFileAt(fileName), table.Rows().FileRowsFrom(fileRowsEnd)};
 }
 
-TSavedFile SaveGridToFile(const TGridTable& table, char separator, const std::string& fileName, csv::IProgress& progress)
+TSavedFile SaveGridToFile(const TGridTable& table, char separator, const std::string& fileName, io::IProgress& progress)
 {
     return SaveGridToFile(table, separator, fileName, text::TTextFormat{table.Format().Encoding, text::TLineEnding::CrLf}, progress);
 }

@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "csv/Progress.h"
-#include "csv/Stream.h"
+#include "io/Progress.h"
+#include "io/Stream.h"
 #include "grid/ondisk/FileIdentity.h"
 #include "grid/model/GridTable.h"
 #include "text/FileIntro.h"
@@ -22,9 +22,9 @@ namespace quillon::grid {
 // is not an undo step: the table's recorded history ends with the old table. The reading
 // reports its bytes to `progress`; a cancel there leaves the table untouched too.
 void LoadGridFromFile(TGridTable& table, const std::string& fileName, char delimiter,
-                      const std::optional<text::TTextEncoding>& encoding, csv::IProgress& progress = csv::NoProgress());
+                      const std::optional<text::TTextEncoding>& encoding, io::IProgress& progress = io::NoProgress());
 void LoadGridFromFile(TGridTable& table, const std::string& fileName, char delimiter,
-                      csv::IProgress& progress = csv::NoProgress());
+                      io::IProgress& progress = io::NoProgress());
 
 // The encoding a read of `fileName` goes on in after it met bytes that are not text in
 // `tried` (`error` tells where): for an encoding recognised from the file's start, the file's
@@ -46,7 +46,7 @@ struct TOpenedFile {
 // recognised. With cellLineBreaksAsRead, line breaks inside cells stay as the file has them
 // (the table's format says so), else each becomes CR LF.
 TOpenedFile OpenGridFile(TGridTable& table, const std::string& fileName, std::optional<char> delimiter,
-                         const std::optional<text::TTextEncoding>& encoding, csv::IProgress& progress = csv::NoProgress(),
+                         const std::optional<text::TTextEncoding>& encoding, io::IProgress& progress = io::NoProgress(),
                          bool cellLineBreaksAsRead = false);
 
 // Whether a save over the file a table left on disk reads its rows from may replace a file
@@ -72,14 +72,14 @@ struct TSavedFile {
 // is never written in place over its own file: where the folder takes no new file, that
 // save fails with ENotWrittenInPlace and leaves the file as it was.
 TSavedFile SaveGridToFile(const TGridTable& table, char separator, const std::string& fileName,
-                          const text::TTextFormat& format, csv::IProgress& progress = csv::NoProgress(),
+                          const text::TTextFormat& format, io::IProgress& progress = io::NoProgress(),
                           TOtherSave otherSave = TOtherSave::Refuse, TUnreadableRows unreadable = TUnreadableRows::Fail);
 // In the table's encoding, every row ending in CR LF.
 TSavedFile SaveGridToFile(const TGridTable& table, char separator, const std::string& fileName,
-                          csv::IProgress& progress = csv::NoProgress());
+                          io::IProgress& progress = io::NoProgress());
 // What SaveGridToFile writes, written to `out`: the encoding's byte-order mark, then the rows,
 // for a table on disk without those of its file from `fileRowsEnd` on.
-void WriteGrid(const TGridTable& table, char separator, const text::TTextFormat& format, csv::TStream& out,
-               csv::IProgress& progress = csv::NoProgress(), std::uint64_t fileRowsEnd = TRowStore::AllFileRows);
+void WriteGrid(const TGridTable& table, char separator, const text::TTextFormat& format, io::TStream& out,
+               io::IProgress& progress = io::NoProgress(), std::uint64_t fileRowsEnd = TRowStore::AllFileRows);
 
 } // namespace quillon::grid

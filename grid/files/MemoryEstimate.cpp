@@ -97,7 +97,7 @@ void CheckMemoryForChange(std::uint64_t needed)
         throw EGridError(GridMessages::ChangeNeedsMemory(Megabytes(needed), Megabytes(available)));
 }
 
-TTableCounts EstimatedCounts(const csv::TKeptStartFile& file, char delimiter)
+TTableCounts EstimatedCounts(const io::TKeptStartFile& file, char delimiter)
 {
     const std::string_view sample = file.Start();
     if (sample.empty())
@@ -115,7 +115,7 @@ TTableCounts EstimatedCounts(const csv::TKeptStartFile& file, char delimiter)
             static_cast<std::uint64_t>(scale * static_cast<double>(cells))};
 }
 
-std::uint64_t EstimatedTableBytes(const csv::TKeptStartFile& file, const TTableCounts& counts)
+std::uint64_t EstimatedTableBytes(const io::TKeptStartFile& file, const TTableCounts& counts)
 {
     if (counts.Rows == 0)
         return 0;
@@ -130,14 +130,14 @@ std::uint64_t MemoryAvailableToProcess()
     return std::min({FieldOf("/proc/meminfo", "MemAvailable:", 1024), AddressSpaceRoom(), ControlGroupRoom()});
 }
 
-void CheckTableLimits(const csv::TKeptStartFile& file, const TTableCounts& counts,
+void CheckTableLimits(const io::TKeptStartFile& file, const TTableCounts& counts,
                       const csv::TTableLimits::TLimits& limits)
 {
     if (counts.Rows > limits.Rows)
         throw EGridError(GridMessages::TooManyRows(file.FileName(), counts.Rows, limits.Rows));
 }
 
-void CheckMemoryForLoad(const csv::TKeptStartFile& file, const TTableCounts& counts, std::uint64_t available)
+void CheckMemoryForLoad(const io::TKeptStartFile& file, const TTableCounts& counts, std::uint64_t available)
 {
     const std::uint64_t needed = EstimatedTableBytes(file, counts);
     if (needed > available)

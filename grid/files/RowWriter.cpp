@@ -11,13 +11,13 @@ void TRowWriter::Configure(csv::TCSVBuilder& builder, char separator, const text
     builder.SetKeepCellLineBreaks(format.CellLineBreaksAsRead);
 }
 
-TRowWriter::TRowWriter(char separator, const text::TTextFormat& format, csv::TStream& out)
+TRowWriter::TRowWriter(char separator, const text::TTextFormat& format, io::TStream& out)
 {
     Configure(m_builder, separator, format);
     out.WriteBuffer(format.Encoding.Mark());
     if (!format.Encoding.IsUtf8())
         m_encoded.emplace(out, format.Encoding);
-    m_builder.OpenOutput(m_encoded ? static_cast<csv::TStream&>(*m_encoded) : out);
+    m_builder.OpenOutput(m_encoded ? static_cast<io::TStream&>(*m_encoded) : out);
 }
 
 void TRowWriter::Finish()

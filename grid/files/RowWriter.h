@@ -5,7 +5,7 @@
 
 #include "csv/CSVBuilder.h"
 #include "csv/CSVRow.h"
-#include "csv/Stream.h"
+#include "io/Stream.h"
 #include "text/EncodingStream.h"
 #include "text/TextEncoding.h"
 
@@ -17,7 +17,7 @@ namespace quillon::grid {
 // with text::EUnencodableText.
 class TRowWriter {
 public:
-    TRowWriter(char separator, const text::TTextFormat& format, csv::TStream& out);
+    TRowWriter(char separator, const text::TTextFormat& format, io::TStream& out);
 
     // Writes cells 0 .. last of `row` (those beyond its end empty) and ends the row; the one
     // row of a table of one empty cell is written as "" (see csv::TCSVBuilder::WriteRow).

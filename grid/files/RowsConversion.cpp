@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "csv/ReplacingFile.h"
+#include "io/ReplacingFile.h"
 #include "grid/base/GridMessages.h"
 #include "grid/files/RowWriter.h"
 #include "grid/files/UnencodableCell.h"
@@ -20,7 +20,7 @@ namespace {
 int WriteRows(TFileRows& rows, char separator, const std::string& fileName, const text::TTextFormat& format, int width,
               bool& even)
 {
-    csv::TReplacingFile file(fileName);
+    io::TReplacingFile file(fileName);
     TRowWriter writer(separator, format, file.Stream());
     TEncodabilityCheck check(format.Encoding);
     rows.Restart();

@@ -59,7 +59,7 @@ bool OpensOnDisk(std::uint64_t bytes, const text::TTextFormat& format)
 }
 
 void AdoptFileOnDisk(TGridTable& table, const std::string& fileName, char delimiter, const text::TTextFormat& format,
-                     csv::IProgress& progress)
+                     io::IProgress& progress)
 {
     csv::TCSVParser dialect;
     dialect.SetSeparatorChar(delimiter);

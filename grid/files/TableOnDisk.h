@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "csv/Progress.h"
+#include "io/Progress.h"
 #include "grid/model/GridTable.h"
 #include "text/TextEncoding.h"
 
@@ -37,6 +37,6 @@ private:
 // puts the table back as it was, its history too; so does a file past the table's limits,
 // with the load's message.
 void AdoptFileOnDisk(TGridTable& table, const std::string& fileName, char delimiter, const text::TTextFormat& format,
-                     csv::IProgress& progress);
+                     io::IProgress& progress);
 
 } // namespace quillon::grid

@@ -25,7 +25,7 @@ int TEncodabilityCheck::FirstUnencodableIn(const csv::TCSVRow& row, int colCount
 }
 
 std::optional<TCellPosition> FindUnencodableCell(const TGridTable& table, const text::TTextEncoding& encoding,
-                                                 csv::IProgress& progress)
+                                                 io::IProgress& progress)
 {
     if (encoding.IsUtf8())
         return std::nullopt;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "csv/CSVRow.h"
-#include "csv/Progress.h"
+#include "io/Progress.h"
 #include "grid/search/CellFinder.h"
 #include "grid/model/GridTable.h"
 #include "text/Iconv.h"
@@ -29,6 +29,6 @@ private:
 // writes every cell's bytes as they are. The rows looked at are reported to `progress`, which
 // may stop the search with csv::ECancelled.
 [[nodiscard]] std::optional<TCellPosition> FindUnencodableCell(const TGridTable& table, const text::TTextEncoding& encoding,
-                                                               csv::IProgress& progress = csv::NoProgress());
+                                                               io::IProgress& progress = io::NoProgress());
 
 } // namespace quillon::grid

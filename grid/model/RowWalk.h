@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "csv/Progress.h"
+#include "io/Progress.h"
 #include "grid/model/RowStore.h"
 
 namespace quillon::grid {
@@ -37,7 +37,7 @@ void WalkRows(const TRowStore& rows, std::size_t first, Visit visit)
 
 // Reports a search's progress at a row boundary: after every row when a row may take long (a
 // regular expression), else every RowsPerReport-th row.
-inline void ReportRow(csv::IProgress& progress, bool everyRow, std::uint64_t row, std::uint64_t total)
+inline void ReportRow(io::IProgress& progress, bool everyRow, std::uint64_t row, std::uint64_t total)
 {
     if (everyRow)
         progress.Advance(row, total);

@@ -9,9 +9,9 @@
 #include <unistd.h>
 
 #include "csv/RowReader.h"
-#include "csv/StreamErrors.h"
+#include "io/StreamErrors.h"
 #include "csv/TableLimits.h"
-#include "csv/ViewStream.h"
+#include "io/ViewStream.h"
 #include "grid/base/GridMessages.h"
 #include "grid/ondisk/OnDiskBuffers.h"
 
@@ -27,7 +27,7 @@ TFileRowIndex::TFileRowIndex(const std::string& fileName, const csv::TCSVHandler
 }
 
 TFileRowIndex::TFileRowIndex(const std::string& fileName, const csv::TCSVHandler& dialect, std::uint64_t origin,
-                             csv::IProgress& progress)
+                             io::IProgress& progress)
     : TFileRowIndex(fileName, dialect, origin, TScanLater{})
 {
     progress.Advance(m_scanned, FileBytes());
@@ -48,7 +48,7 @@ void TFileRowIndex::Open()
     if (m_fd < 0 || ::fstat(m_fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         if (m_fd >= 0)
             ::close(m_fd);
-        throw csv::EFOpenError(m_fileName);
+        throw io::EFOpenError(m_fileName);
     }
     m_identity = TFileIdentity::Of(status);
     m_scanned = std::min(m_origin, FileBytes());
@@ -92,7 +92,7 @@ void TFileRowIndex::ReadExactly(int fd, char* out, std::size_t size, std::uint64
         if (read < 0 && errno == EINTR)
             continue;
         if (read < 0)
-            throw csv::EReadError();
+            throw io::EReadError();
         if (read == 0) // shorter than it was: another program cut it
             FailChanged(TFileIdentity::OfDescriptor(m_fd));
         done += static_cast<std::size_t>(read);
@@ -235,7 +235,7 @@ void TFileRowIndex::ReadRows(TReader& reader, std::uint64_t first, std::uint64_t
     }
     if (row == first + count)
         return;
-    csv::TViewStream stream(std::string_view(bytes).substr(static_cast<std::size_t>(rowStart - begin)));
+    io::TViewStream stream(std::string_view(bytes).substr(static_cast<std::size_t>(rowStart - begin)));
     reader.m_parser.OpenInput(stream);
     reader.m_rows.Restart(csv::TTableLimits::InForce().Columns);
     for (; row < first + count; ++row) {

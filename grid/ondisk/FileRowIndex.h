@@ -10,7 +10,7 @@
 
 #include "csv/CSVParser.h"
 #include "csv/CSVRow.h"
-#include "csv/Progress.h"
+#include "io/Progress.h"
 #include "csv/RowBoundaries.h"
 #include "csv/RowReader.h"
 #include "grid/ondisk/FileIdentity.h"
@@ -31,7 +31,7 @@ public:
     // its rows with the whole dialect. The bytes read are reported to `progress`, whose cancel
     // stops the pass. Fails with "Unable to open file "name"" or "Stream read error".
     TFileRowIndex(const std::string& fileName, const csv::TCSVHandler& dialect, std::uint64_t origin,
-                  csv::IProgress& progress = csv::NoProgress());
+                  io::IProgress& progress = io::NoProgress());
     // The same, but nothing is read yet: ScanMore indexes the file a piece at a time, and the
     // rows found so far can be read meanwhile, so that the first screen does not wait for the
     // whole file.

@@ -10,7 +10,7 @@ namespace quillon::grid {
 
 std::optional<TCellPosition> FindNextCell(const TRowStore& rows, int colCount,
                                           const TCellMatcher& matcher, int startCol, int startRow,
-                                          csv::IProgress& progress)
+                                          io::IProgress& progress)
 {
     const std::size_t first = static_cast<std::size_t>(std::max(startRow, 0));
     const std::uint64_t total = rows.size() > first ? rows.size() - first : 0;
@@ -28,7 +28,7 @@ std::optional<TCellPosition> FindNextCell(const TRowStore& rows, int colCount,
 }
 
 std::optional<TCellPosition> FindNextShownCell(const TGridTable& table, const TCellMatcher& matcher, int startCol,
-                                              int startRow, csv::IProgress& progress, const IShownRows& shown)
+                                              int startRow, io::IProgress& progress, const IShownRows& shown)
 {
     if (!shown.IsFiltered())
         return FindNextCell(table.Rows(), table.ColCount(), matcher, startCol, startRow, progress);

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "csv/CSVRow.h"
-#include "csv/Progress.h"
+#include "io/Progress.h"
 #include "grid/search/CellMatcher.h"
 #include "grid/model/CellRange.h"
 #include "grid/model/GridTable.h"
@@ -20,12 +20,12 @@ namespace quillon::grid {
 // searched are reported to `progress`, of the rows from the start row on.
 [[nodiscard]] std::optional<TCellPosition> FindNextCell(const TRowStore& rows, int colCount,
                                                         const TCellMatcher& matcher, int startCol, int startRow,
-                                                        csv::IProgress& progress = csv::NoProgress());
+                                                        io::IProgress& progress = io::NoProgress());
 
 // FindNextCell over the rows shown: under a row filter the hidden rows are passed.
 [[nodiscard]] std::optional<TCellPosition> FindNextShownCell(const TGridTable& table, const TCellMatcher& matcher,
                                                              int startCol, int startRow,
-                                                             csv::IProgress& progress = csv::NoProgress(),
+                                                             io::IProgress& progress = io::NoProgress(),
                                                              const IShownRows& shown = AllRowsShown());
 
 } // namespace quillon::grid

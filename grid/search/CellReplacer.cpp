@@ -78,7 +78,7 @@ std::optional<std::string> TCellReplacer::Replaced(std::string_view cell, int& c
 }
 
 std::optional<TCellPosition> TCellReplacer::FindNext(const TGridTable& table, int startCol, int startRow,
-                                                     csv::IProgress& progress, const IShownRows& shown) const
+                                                     io::IProgress& progress, const IShownRows& shown) const
 {
     // The matcher finds the cells holding the text; of those, a whole-cell search keeps the
     // ones that are nothing else.
@@ -92,7 +92,7 @@ std::optional<TCellPosition> TCellReplacer::FindNext(const TGridTable& table, in
 }
 
 TReplacements FindReplacements(const TGridTable& table, const TCellReplacer& replacer, const TCellRange& range,
-                               csv::IProgress& progress, const IShownRows& shown)
+                               io::IProgress& progress, const IShownRows& shown)
 {
     TReplacements found;
     const auto rows = static_cast<std::uint64_t>(range.Bottom - range.Top + 1);
@@ -127,7 +127,7 @@ int Replace(TGridTable& table, TReplacements&& replacements)
     return replacements.Count;
 }
 
-int ReplaceAll(TGridTable& table, const TCellReplacer& replacer, const TCellRange& range, csv::IProgress& progress,
+int ReplaceAll(TGridTable& table, const TCellReplacer& replacer, const TCellRange& range, io::IProgress& progress,
                const IShownRows& shown)
 {
     return Replace(table, FindReplacements(table, replacer, range, progress, shown));

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "csv/Progress.h"
+#include "io/Progress.h"
 #include "grid/search/CellMatcher.h"
 #include "grid/model/CellRange.h"
 #include "grid/model/GridTable.h"
@@ -41,7 +41,7 @@ public:
     // The first matching cell from (startCol, startRow), row by row to the table's end, in
     // the rows shown.
     [[nodiscard]] std::optional<TCellPosition> FindNext(const TGridTable& table, int startCol, int startRow,
-                                                        csv::IProgress& progress = csv::NoProgress(),
+                                                        io::IProgress& progress = io::NoProgress(),
                                                         const IShownRows& shown = AllRowsShown()) const;
 
 private:
@@ -64,7 +64,7 @@ struct TReplacements {
 
 // Every match inside `range` (in the rows shown, under a row filter), replaced, not yet written.
 [[nodiscard]] TReplacements FindReplacements(const TGridTable& table, const TCellReplacer& replacer,
-                                             const TCellRange& range, csv::IProgress& progress = csv::NoProgress(),
+                                             const TCellRange& range, io::IProgress& progress = io::NoProgress(),
                                              const IShownRows& shown = AllRowsShown());
 // Writes them as one change (one undo step under the caller's name); gives their count.
 int Replace(TGridTable& table, TReplacements&& replacements);
@@ -72,6 +72,6 @@ int Replace(TGridTable& table, TReplacements&& replacements);
 // Replaces every match inside `range` (in the rows shown, under a row filter) as one change
 // (one undo step under the caller's name) and gives the number of replacements.
 int ReplaceAll(TGridTable& table, const TCellReplacer& replacer, const TCellRange& range,
-               csv::IProgress& progress = csv::NoProgress(), const IShownRows& shown = AllRowsShown());
+               io::IProgress& progress = io::NoProgress(), const IShownRows& shown = AllRowsShown());
 
 } // namespace quillon::grid

@@ -19,7 +19,7 @@ bool TRowFilterMatcher::Passes(const csv::TCSVRow& row) const
 }
 
 TPassingRows RowsPassing(const TRowStore& rows, int first, const TRowFilter& filter, int colCount,
-                         csv::IProgress& progress)
+                         io::IProgress& progress)
 {
     const TRowFilterMatcher matcher(filter, colCount);
     TPassingRows passing;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "csv/CSVRow.h"
-#include "csv/Progress.h"
+#include "io/Progress.h"
 #include "grid/model/RowStore.h"
 #include "grid/search/CellMatcher.h"
 
@@ -47,6 +47,6 @@ struct TPassingRows {
 // The rows from `first` on that pass; the rows looked at are reported to `progress`.
 // Fails with EGridError when the filter's regular expression is not valid.
 [[nodiscard]] TPassingRows RowsPassing(const TRowStore& rows, int first, const TRowFilter& filter, int colCount,
-                                       csv::IProgress& progress = csv::NoProgress());
+                                       io::IProgress& progress = io::NoProgress());
 
 } // namespace quillon::grid

@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "csv/CSVRow.h"
-#include "csv/StreamErrors.h"
-#include "csv/TemporaryFolder.h"
+#include "io/StreamErrors.h"
+#include "io/TemporaryFolder.h"
 #include "grid/base/GridMessages.h"
 #include "grid/sort/NumberText.h"
 #include "grid/sort/RowSort.h"
@@ -29,7 +29,7 @@ struct THead {
 } // namespace
 
 std::vector<int> SortedRowOrderOnDisk(std::uint64_t end, const TReadRowsFrom& read, std::uint64_t first,
-                                      const TSortKeys& keys, csv::IProgress& progress, std::uint64_t runRows)
+                                      const TSortKeys& keys, io::IProgress& progress, std::uint64_t runRows)
 {
     const std::uint64_t rows = end > first ? end - first : 0;
     std::vector<int> order;
@@ -62,7 +62,7 @@ std::vector<int> SortedRowOrderOnDisk(std::uint64_t end, const TReadRowsFrom& re
     const TSortKey runKey = byText ? TSortKey{0, keys.front().Ascending, TSortKind::Text} : TSortKey{0, true, TSortKind::Bytes};
 
     order.reserve(static_cast<std::size_t>(rows));
-    const std::string folder = csv::TemporaryFolder();
+    const std::string folder = io::TemporaryFolder();
     std::vector<TSortRunFile> runs;
     // A run's keys as rows of one cell, ordered by the loaded table's own sort; in one run,
     // the order itself.
@@ -138,7 +138,7 @@ std::vector<int> SortedRowOrderOnDisk(std::uint64_t end, const TReadRowsFrom& re
 }
 
 
-std::vector<int> SortedRowOrder(const TRowStore& rows, int first, const TSortKeys& keys, csv::IProgress& progress,
+std::vector<int> SortedRowOrder(const TRowStore& rows, int first, const TSortKeys& keys, io::IProgress& progress,
                                 std::uint64_t runRows)
 {
     if (const csv::TRowList* list = rows.InMemory())

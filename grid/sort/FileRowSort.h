@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "csv/Progress.h"
+#include "io/Progress.h"
 #include "grid/ondisk/FileRowIndex.h"
 #include "grid/sort/SortKey.h"
 
@@ -25,7 +25,7 @@ inline constexpr std::uint64_t SortRunRows = 2'000'000;
 // message.
 using TReadRowsFrom = std::function<void(std::uint64_t first, const TFileRowIndex::TTakeRow& take)>;
 [[nodiscard]] std::vector<int> SortedRowOrderOnDisk(std::uint64_t end, const TReadRowsFrom& read, std::uint64_t first,
-                                                    const TSortKeys& keys, csv::IProgress& progress,
+                                                    const TSortKeys& keys, io::IProgress& progress,
                                                     std::uint64_t runRows = SortRunRows);
 
 } // namespace quillon::grid

@@ -45,7 +45,7 @@ constexpr std::size_t PartEntries = 16 * 1024;
 
 struct TPartSort {
     const TEntryOrder& Order;
-    csv::IProgress& Progress;
+    io::IProgress& Progress;
     std::uint64_t Before; // the units of the work before the sort: reading the keys
     std::uint64_t Count;  // the entries
     std::uint64_t Total;
@@ -125,7 +125,7 @@ int CompareTextAscii(std::string_view a, std::string_view b)
     return a.size() < b.size() ? -1 : 1;
 }
 
-std::vector<int> SortedRowOrder(const csv::TRowList& rows, int first, const TSortKeys& keys, csv::IProgress& progress)
+std::vector<int> SortedRowOrder(const csv::TRowList& rows, int first, const TSortKeys& keys, io::IProgress& progress)
 {
     if (first < 0 || static_cast<std::size_t>(first) > rows.size() || keys.empty())
         throw EGridError(GridMessages::GridIndexOutOfRange);

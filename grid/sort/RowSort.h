@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "csv/CSVRow.h"
-#include "csv/Progress.h"
+#include "io/Progress.h"
 #include "grid/sort/FileRowSort.h"
 #include "grid/sort/SortKey.h"
 #include "grid/model/RowStore.h"
@@ -28,22 +28,22 @@ namespace quillon::grid {
 // once for reading the keys' texts, once for ordering them, and once more for each key
 // that is read ahead (a number's decimal mark, a natural order's key).
 [[nodiscard]] std::vector<int> SortedRowOrder(const csv::TRowList& rows, int first, const TSortKeys& keys,
-                                              csv::IProgress& progress = csv::NoProgress());
+                                              io::IProgress& progress = io::NoProgress());
 
 // The same over a table's rows. Rows left in their file are sorted in bounded memory, in
 // runs of `runRows` merged from temporary files (SortedRowOrderOnDisk).
 [[nodiscard]] std::vector<int> SortedRowOrder(const TRowStore& rows, int first, const TSortKeys& keys,
-                                              csv::IProgress& progress = csv::NoProgress(),
+                                              io::IProgress& progress = io::NoProgress(),
                                               std::uint64_t runRows = SortRunRows);
 
 // The order of one column's texts, as the tool bar's sort buttons have it.
 [[nodiscard]] inline std::vector<int> SortedRowOrder(const csv::TRowList& rows, int first, int col, bool ascending,
-                                                     csv::IProgress& progress = csv::NoProgress())
+                                                     io::IProgress& progress = io::NoProgress())
 {
     return SortedRowOrder(rows, first, TSortKeys{{col, ascending, TSortKind::Text}}, progress);
 }
 [[nodiscard]] inline std::vector<int> SortedRowOrder(const TRowStore& rows, int first, int col, bool ascending,
-                                                     csv::IProgress& progress = csv::NoProgress())
+                                                     io::IProgress& progress = io::NoProgress())
 {
     return SortedRowOrder(rows, first, TSortKeys{{col, ascending, TSortKind::Text}}, progress);
 }

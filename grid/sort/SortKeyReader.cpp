@@ -29,7 +29,7 @@ TSortKeyReader::TSortKeyReader(const csv::TRowList& rows, int first, const TSort
         m_stages.resize(m_count);
 }
 
-void TSortKeyReader::Prepare(csv::IProgress& progress, std::uint64_t done, std::uint64_t total)
+void TSortKeyReader::Prepare(io::IProgress& progress, std::uint64_t done, std::uint64_t total)
 {
     for (TKeyColumn& column : m_keys) {
         const int col = column.Key.Col;

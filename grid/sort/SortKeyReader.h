@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "csv/CSVRow.h"
-#include "csv/Progress.h"
+#include "io/Progress.h"
 #include "grid/sort/SortKey.h"
 
 namespace quillon::grid {
@@ -40,7 +40,7 @@ public:
     [[nodiscard]] int PreparingPasses() const { return m_prepared; }
     // Reads the columns ahead (a number's decimal mark, the natural order's keys): before any
     // entry starts. Reports its rows to `progress` after the `done` units of `total`.
-    void Prepare(csv::IProgress& progress, std::uint64_t done, std::uint64_t total);
+    void Prepare(io::IProgress& progress, std::uint64_t done, std::uint64_t total);
 
     // Loads the entry of row `row` (from the first) with its first key's first chunk.
     void Start(TSortEntry& entry, int row);

@@ -8,7 +8,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "csv/StreamErrors.h"
+#include "io/StreamErrors.h"
 #include "grid/base/GridMessages.h"
 
 namespace quillon::grid {
@@ -72,7 +72,7 @@ bool TSortRunFile::Next(std::uint32_t& row, std::string_view& key)
 
 void TSortRunFile::Fail() const
 {
-    throw csv::EStreamError(GridMessages::SortTemporaryFilesFailed(m_folder));
+    throw io::EStreamError(GridMessages::SortTemporaryFilesFailed(m_folder));
 }
 
 void TSortRunFile::Flush()

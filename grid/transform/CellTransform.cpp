@@ -107,7 +107,7 @@ std::optional<std::string> Transformed(std::string_view cell, TTextTransform tra
 }
 
 TReplacements TransformedCells(const TGridTable& table, const TCellRange& range, TTextTransform transform,
-                               csv::IProgress& progress, const IShownRows& shown)
+                               io::IProgress& progress, const IShownRows& shown)
 {
     TReplacements found;
     const auto rows = static_cast<std::uint64_t>(range.Bottom - range.Top + 1);

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "csv/Progress.h"
+#include "io/Progress.h"
 #include "grid/model/CellRange.h"
 #include "grid/model/GridTable.h"
 #include "grid/search/CellReplacer.h"
@@ -25,7 +25,7 @@ enum class TTextTransform { Upper, Lower, Title, Trim };
 // with its new text, not yet written; Count is the number of cells. The rows looked at are
 // reported to `progress`, so a cancel stops the pass before anything was changed.
 [[nodiscard]] TReplacements TransformedCells(const TGridTable& table, const TCellRange& range,
-                                             TTextTransform transform, csv::IProgress& progress = csv::NoProgress(),
+                                             TTextTransform transform, io::IProgress& progress = io::NoProgress(),
                                              const IShownRows& shown = AllRowsShown());
 
 } // namespace quillon::grid

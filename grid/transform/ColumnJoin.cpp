@@ -9,7 +9,7 @@
 namespace quillon::grid {
 
 TColumnJoin PlanJoin(const TGridTable& table, int first, int last, const std::string& separator,
-                     csv::IProgress& progress, const IShownRows& shown)
+                     io::IProgress& progress, const IShownRows& shown)
 {
     if (first < 0 || last >= table.ColCount() || first > last)
         throw EGridError(GridMessages::GridIndexOutOfRange);

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "csv/Progress.h"
+#include "io/Progress.h"
 #include "grid/changes/StepSize.h"
 #include "grid/model/GridTable.h"
 #include "grid/search/CellReplacer.h"
@@ -23,7 +23,7 @@ struct TColumnJoin {
 // empty stays empty); the other columns are removed. Fails with EGridError for fewer than two
 // columns. The rows looked at are reported to `progress`; a cancel leaves nothing changed.
 [[nodiscard]] TColumnJoin PlanJoin(const TGridTable& table, int first, int last, const std::string& separator,
-                                   csv::IProgress& progress = csv::NoProgress(),
+                                   io::IProgress& progress = io::NoProgress(),
                                    const IShownRows& shown = AllRowsShown());
 // What the step of `join` holds: the old texts it rewrites and the columns it removes.
 [[nodiscard]] TStepSize JoinSize(const TGridTable& table, const TColumnJoin& join);

@@ -43,7 +43,7 @@ TPieces SplitAtMatches(std::string_view cell, const QRegularExpression& expressi
 
 } // namespace
 
-TColumnSplit PlanSplit(const TGridTable& table, int col, const TSplitRule& rule, csv::IProgress& progress,
+TColumnSplit PlanSplit(const TGridTable& table, int col, const TSplitRule& rule, io::IProgress& progress,
                        const IShownRows& shown)
 {
     if (col < 0 || col >= table.ColCount())

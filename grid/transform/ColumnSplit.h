@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "csv/Progress.h"
+#include "io/Progress.h"
 #include "grid/changes/StepSize.h"
 #include "grid/model/GridTable.h"
 #include "grid/search/CellReplacer.h"
@@ -31,7 +31,7 @@ struct TColumnSplit {
 // less one. Fails with EGridError for an empty delimiter or a regular expression that is not
 // valid. The rows looked at are reported to `progress`; a cancel leaves nothing changed.
 [[nodiscard]] TColumnSplit PlanSplit(const TGridTable& table, int col, const TSplitRule& rule,
-                                     csv::IProgress& progress = csv::NoProgress(),
+                                     io::IProgress& progress = io::NoProgress(),
                                      const IShownRows& shown = AllRowsShown());
 // What the step of `split` holds: the old texts of the column's cells it rewrites, and the list.
 [[nodiscard]] TStepSize SplitSize(const TGridTable& table, const TColumnSplit& split);

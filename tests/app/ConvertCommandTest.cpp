@@ -12,8 +12,8 @@
 
 #include "app/CommandLine.h"
 #include "app/Commands.h"
-#include "csv/FileFaults.h"
-#include "csv/StreamErrors.h"
+#include "io/FileFaults.h"
+#include "io/StreamErrors.h"
 #include "csv/TableLimits.h"
 #include "export/HtmlExport.h"
 #include "export/XlsWriter.h"
@@ -44,8 +44,8 @@ TEST_P(ConvertOntoAReadOnlyFile, IsRefusedAndLeavesIt)
 
     std::string message;
     {
-        const csv::TFileFaults asOwner({.OwnerBitsOnly = true});
-        message = ErrorMessage<csv::EFReadOnlyError>([&] { RunConvert(command, exports::THtmlLook()); });
+        const io::TFileFaults asOwner({.OwnerBitsOnly = true});
+        message = ErrorMessage<io::EFReadOnlyError>([&] { RunConvert(command, exports::THtmlLook()); });
     }
     EXPECT_EQ(message, "Unable to write file \"" + out + "\": it is read-only");
     EXPECT_EQ(ReadWholeFile(out), "old");

@@ -32,7 +32,7 @@ void PrintTo(const KeepCase& c, std::ostream* os) { *os << c.name; }
 std::string WindowKept(const std::string& in, const std::string& out)
 {
     grid::TGridTable table;
-    const grid::TOpenedFile opened = grid::OpenGridFile(table, in, std::nullopt, std::nullopt, csv::NoProgress(), true);
+    const grid::TOpenedFile opened = grid::OpenGridFile(table, in, std::nullopt, std::nullopt, io::NoProgress(), true);
     (void)grid::SaveGridToFile(table, opened.Delimiter, out, table.Format());
     return ReadWholeFile(out);
 }

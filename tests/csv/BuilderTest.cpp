@@ -8,7 +8,7 @@
 
 #include "CsvTestSupport.h"
 #include "csv/CSVBuilder.h"
-#include "csv/MemoryStream.h"
+#include "io/MemoryStream.h"
 
 namespace quillon::csv {
 namespace {
@@ -325,7 +325,7 @@ TEST(Builder, SecondOpenOutputOnOwnBufferEmptiesItFirst)
 
 TEST(Builder, OpenOutputOnAGivenStreamWritesAtItsPositionAndKeepsItsContent)
 {
-    TMemoryStream target;
+    io::TMemoryStream target;
     target.WriteBuffer("head:");
     TCSVBuilder builder;
     builder.WriteCell("inbuffer"); // left in the builder's own buffer, untouched afterwards
@@ -340,7 +340,7 @@ TEST(Builder, OpenOutputOnAGivenStreamWritesAtItsPositionAndKeepsItsContent)
 
 TEST(Builder, OpenOutputNeverSeeksSoItOverwritesFromTheCurrentPosition)
 {
-    TMemoryStream target{"XXXXXXXX"}; // position 0
+    io::TMemoryStream target{"XXXXXXXX"}; // position 0
     TCSVBuilder builder;
     builder.OpenOutput(target);
     builder.WriteCell("ab");
@@ -350,7 +350,7 @@ TEST(Builder, OpenOutputNeverSeeksSoItOverwritesFromTheCurrentPosition)
 
 TEST(Builder, RestartOutputOnAGivenStreamOnlyResetsTheSeparator)
 {
-    TMemoryStream target;
+    io::TMemoryStream target;
     TCSVBuilder builder;
     builder.OpenOutput(target);
     builder.WriteCell("a");

@@ -15,7 +15,7 @@
 #include "csv/ByteScan.h"
 #include "csv/CSVDocument.h"
 #include "csv/CSVParser.h"
-#include "csv/Stream.h"
+#include "io/Stream.h"
 
 namespace quillon::csv {
 namespace {
@@ -126,7 +126,7 @@ TEST(ByteScan, TheChosenWayIsTheWidestTheMachineHas)
 // each copied into the same buffer as a file stream does, so that runs meet the end of the
 // buffer at every offset and a cell read without a copy and kept too long would show the
 // bytes of the next window.
-class TWindowedStream final : public TStream {
+class TWindowedStream final : public io::TStream {
 public:
     TWindowedStream(std::string bytes, std::size_t window, std::size_t firstWindow = 0)
         : m_bytes(std::move(bytes)), m_window(window), m_firstWindow(firstWindow == 0 ? window : firstWindow),

@@ -13,7 +13,7 @@
 
 #include "csv/CSVDocument.h"
 #include "csv/CSVParser.h"
-#include "csv/MemoryStream.h"
+#include "io/MemoryStream.h"
 #include "tests/support/TestFiles.h"
 
 namespace quillon::csv::testing_support {
@@ -35,7 +35,7 @@ struct ParsedCell {
     bool operator==(const ParsedCell&) const = default;
 };
 
-inline std::vector<ParsedCell> ParseAll(TCSVParser& parser, TStream& input)
+inline std::vector<ParsedCell> ParseAll(TCSVParser& parser, io::TStream& input)
 {
     parser.OpenInput(input);
     std::vector<ParsedCell> cells;
@@ -47,7 +47,7 @@ inline std::vector<ParsedCell> ParseAll(TCSVParser& parser, TStream& input)
 inline std::vector<ParsedCell> ParseAll(std::string_view input)
 {
     TCSVParser parser;
-    TMemoryStream stream{std::string(input)};
+    io::TMemoryStream stream{std::string(input)};
     return ParseAll(parser, stream);
 }
 

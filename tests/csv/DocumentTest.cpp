@@ -8,7 +8,7 @@
 
 #include "CsvTestSupport.h"
 #include "csv/CSVDocument.h"
-#include "csv/MemoryStream.h"
+#include "io/MemoryStream.h"
 #include "csv/TableLimits.h"
 
 namespace quillon::csv {
@@ -32,14 +32,14 @@ void Fill(TCSVDocument& doc, const Table& table)
 
 std::string Save(TCSVDocument& doc)
 {
-    TMemoryStream out;
+    io::TMemoryStream out;
     doc.WriteToStream(out);
     return out.Bytes();
 }
 
 void Load(TCSVDocument& doc, std::string bytes)
 {
-    TMemoryStream in{std::move(bytes)};
+    io::TMemoryStream in{std::move(bytes)};
     doc.ReadFromStream(in);
 }
 
@@ -272,7 +272,7 @@ TEST(Document, LoadKeepsEveryRowWhateverTheRowCountGuessedFromTheFirstRows)
 
 TEST(Document, LoadReadsTheStreamFromItsBeginning)
 {
-    TMemoryStream stream;
+    io::TMemoryStream stream;
     stream.WriteBuffer("a,b\r\n"); // position is now at the end
     TCSVDocument doc;
     doc.ReadFromStream(stream);
@@ -316,7 +316,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Document, SaveWritesAtTheStreamsCurrentPosition)
 {
-    TMemoryStream out;
+    io::TMemoryStream out;
     out.WriteBuffer("# ");
     TCSVDocument doc;
     Fill(doc, {{"a", "b"}});

@@ -11,9 +11,9 @@
 
 #include "CsvTestSupport.h"
 #include "csv/CSVDocument.h"
-#include "csv/FileFaults.h"
-#include "csv/FileStream.h"
-#include "csv/StreamErrors.h"
+#include "io/FileFaults.h"
+#include "io/FileStream.h"
+#include "io/StreamErrors.h"
 
 namespace quillon::csv {
 namespace {
@@ -52,9 +52,9 @@ TEST_P(WriteFault, FailsAsAFullDiskAndKeepsWhatFitted)
     const std::string bytes = Pattern(c.total);
     std::string message;
     {
-        const TFileFaults diskFull({.FailWritesPast = c.limit});
-        const auto file = TFileStream::Create(name);
-        message = ErrorMessage<EWriteError>([&] {
+        const io::TFileFaults diskFull({.FailWritesPast = c.limit});
+        const auto file = io::TFileStream::Create(name);
+        message = ErrorMessage<io::EWriteError>([&] {
             for (std::size_t at = 0; at < bytes.size(); at += c.chunk)
                 file->WriteBuffer(bytes.data() + at, std::min(c.chunk, bytes.size() - at));
             file->Close();
@@ -82,15 +82,15 @@ TEST(WriteFault, BelowTheLimitAndAfterTheFaultsWritingSucceeds)
     TempFolder dir;
     const std::string bytes = Pattern(kFileBuffer + 10);
     {
-        const TFileFaults roomy({.FailWritesPast = bytes.size()});
-        const auto file = TFileStream::Create(dir.File("fits.csv"));
+        const io::TFileFaults roomy({.FailWritesPast = bytes.size()});
+        const auto file = io::TFileStream::Create(dir.File("fits.csv"));
         EXPECT_NO_THROW(file->WriteBuffer(bytes));
         EXPECT_NO_THROW(file->Close());
     }
     {
-        const TFileFaults diskFull({.FailWritesPast = 10});
+        const io::TFileFaults diskFull({.FailWritesPast = 10});
     }
-    const auto file = TFileStream::Create(dir.File("after.csv"));
+    const auto file = io::TFileStream::Create(dir.File("after.csv"));
     EXPECT_NO_THROW(file->WriteBuffer(bytes));
     EXPECT_NO_THROW(file->Close());
     EXPECT_TRUE(ReadWholeFile(dir.File("fits.csv")) == bytes);
@@ -101,16 +101,16 @@ TEST(WriteFault, BelowTheLimitAndAfterTheFaultsWritingSucceeds)
 TEST(WriteFault, InnerGuardGivesBackTheOuterLimits)
 {
     TempFolder dir;
-    const TFileFaults outer({.FailWritesPast = 5});
+    const io::TFileFaults outer({.FailWritesPast = 5});
     {
-        const TFileFaults inner({.FailWritesPast = 1000});
-        const auto file = TFileStream::Create(dir.File("inner.csv"));
+        const io::TFileFaults inner({.FailWritesPast = 1000});
+        const auto file = io::TFileStream::Create(dir.File("inner.csv"));
         file->WriteBuffer(Pattern(20));
         EXPECT_NO_THROW(file->Close());
     }
-    const auto file = TFileStream::Create(dir.File("outer.csv"));
+    const auto file = io::TFileStream::Create(dir.File("outer.csv"));
     file->WriteBuffer(Pattern(20));
-    EXPECT_EQ(ErrorMessage<EWriteError>([&] { file->Close(); }),
+    EXPECT_EQ(ErrorMessage<io::EWriteError>([&] { file->Close(); }),
               "Stream write error: No space left on device (" + dir.File("outer.csv") + ")");
     EXPECT_EQ(ReadWholeFile(dir.File("outer.csv")), Pattern(5));
 }
@@ -133,10 +133,10 @@ TEST_P(ReadFault, DeliversTheBytesBeforeTheFaultThenFails)
     const std::string bytes = Pattern(c.size);
     WriteWholeFile(name, bytes);
 
-    const TFileFaults badSector({.FailReadsPast = c.limit});
-    const auto file = TFileStream::OpenForReading(name);
+    const io::TFileFaults badSector({.FailReadsPast = c.limit});
+    const auto file = io::TFileStream::OpenForReading(name);
     std::string got;
-    const std::string message = ErrorMessage<EReadError>([&] {
+    const std::string message = ErrorMessage<io::EReadError>([&] {
         for (char ch = 0; file->ReadByte(ch) == 1;)
             got.push_back(ch);
     });
@@ -162,9 +162,9 @@ TEST(ReadFault, ReadingADocumentFailsInsteadOfEndingEarly)
         bytes.append(std::to_string(row)).append(",cell\r\n");
     WriteWholeFile(name, bytes);
 
-    const TFileFaults badSector({.FailReadsPast = bytes.size() / 2});
+    const io::TFileFaults badSector({.FailReadsPast = bytes.size() / 2});
     TCSVDocument document;
-    EXPECT_EQ(ErrorMessage<EReadError>([&] { document.ReadFromFile(name); }), "Stream read error");
+    EXPECT_EQ(ErrorMessage<io::EReadError>([&] { document.ReadFromFile(name); }), "Stream read error");
 }
 
 // The end of the file comes before the faulty byte: the file reads whole.
@@ -173,7 +173,7 @@ TEST(ReadFault, LimitPastTheEndChangesNothing)
     TempFolder dir;
     const std::string name = dir.File("short.csv");
     WriteWholeFile(name, "a,b\r\nc,d\r\n");
-    const TFileFaults badSector({.FailReadsPast = 11});
+    const io::TFileFaults badSector({.FailReadsPast = 11});
     TCSVDocument document;
     document.ReadFromFile(name);
     EXPECT_EQ(testing_support::TableOf(document), (testing_support::Table{{"a", "b"}, {"c", "d"}}));

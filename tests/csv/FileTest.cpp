@@ -15,9 +15,9 @@
 #include "CsvTestSupport.h"
 #include "csv/CSVDocument.h"
 #include "csv/CSVParser.h"
-#include "csv/FileStream.h"
-#include "csv/MemoryStream.h"
-#include "csv/StreamErrors.h"
+#include "io/FileStream.h"
+#include "io/MemoryStream.h"
+#include "io/StreamErrors.h"
 #include "tests/support/RecordingProgress.h"
 
 namespace quillon::csv {
@@ -51,7 +51,7 @@ TEST(FileErrors, ReadingAMissingFileNamesItAndLeavesTheTableAlone)
     const std::string name = dir.File("no such file.csv");
     TCSVDocument doc;
     doc.PutCellAt(1, 0, "kept");
-    EXPECT_EQ(ErrorMessage<EFOpenError>([&] { doc.ReadFromFile(name); }), "Unable to open file \"" + name + "\"");
+    EXPECT_EQ(ErrorMessage<io::EFOpenError>([&] { doc.ReadFromFile(name); }), "Unable to open file \"" + name + "\"");
     EXPECT_EQ(TableOf(doc), (Table{{"", "kept"}}));
 }
 
@@ -62,7 +62,7 @@ TEST(FileErrors, ReadingAFolderIsAnOpenError)
     TCSVDocument doc;
     doc.PutCellAt(0, 0, "kept");
     const auto before = OpenDescriptorCount();
-    EXPECT_EQ(ErrorMessage<EFOpenError>([&] { doc.ReadFromFile(name); }), "Unable to open file \"" + name + "\"");
+    EXPECT_EQ(ErrorMessage<io::EFOpenError>([&] { doc.ReadFromFile(name); }), "Unable to open file \"" + name + "\"");
     EXPECT_EQ(OpenDescriptorCount(), before); // the folder's descriptor was closed again
     EXPECT_EQ(TableOf(doc), (Table{{"kept"}}));
 }
@@ -73,12 +73,12 @@ TEST(FileErrors, CreatingInAMissingFolderOrOverAFolderIsACreateError)
     TCSVDocument doc;
     doc.PutCellAt(0, 0, "x");
     const std::string inMissing = dir.File("missing") + "/out.csv";
-    EXPECT_EQ(ErrorMessage<EFCreateError>([&] { doc.WriteToFile(inMissing); }),
+    EXPECT_EQ(ErrorMessage<io::EFCreateError>([&] { doc.WriteToFile(inMissing); }),
               "Unable to create file \"" + inMissing + "\"");
     EXPECT_FALSE(std::filesystem::exists(dir.File("missing")));
 
     const std::string folder = dir.Path().string();
-    EXPECT_EQ(ErrorMessage<EFCreateError>([&] { doc.WriteToFile(folder); }),
+    EXPECT_EQ(ErrorMessage<io::EFCreateError>([&] { doc.WriteToFile(folder); }),
               "Unable to create file \"" + folder + "\"");
 }
 
@@ -87,7 +87,7 @@ TEST(FileErrors, CreateNewRefusesAnExistingFile)
     TempFolder dir;
     const std::string name = dir.File("exists.csv");
     WriteWholeFile(name, "keep");
-    EXPECT_EQ(ErrorMessage<EFCreateError>([&] { TFileStream::CreateNew(name, 0600); }),
+    EXPECT_EQ(ErrorMessage<io::EFCreateError>([&] { io::TFileStream::CreateNew(name, 0600); }),
               "Unable to create file \"" + name + "\"");
     EXPECT_EQ(ReadWholeFile(name), "keep");
 }
@@ -120,7 +120,7 @@ TEST_P(ShortWrites, OnAFullDeviceFailWithStreamWriteError)
         for (std::size_t c = 0; c < table[r].size(); ++c)
             doc.PutCellAt(static_cast<int>(c), static_cast<int>(r), table[r][c]);
     const auto before = OpenDescriptorCount();
-    EXPECT_EQ(ErrorMessage<EWriteError>([&] { doc.WriteToFile("/dev/full"); }),
+    EXPECT_EQ(ErrorMessage<io::EWriteError>([&] { doc.WriteToFile("/dev/full"); }),
               "Stream write error: No space left on device (/dev/full)");
     EXPECT_EQ(OpenDescriptorCount(), before); // closed on the failing path too
 }
@@ -132,7 +132,7 @@ TEST_P(ShortWrites, PastTheFileSizeLimitFailAndKeepWhatWasWritten)
     for (std::size_t r = 0; r < table.size(); ++r)
         for (std::size_t c = 0; c < table[r].size(); ++c)
             doc.PutCellAt(static_cast<int>(c), static_cast<int>(r), table[r][c]);
-    TMemoryStream whole;
+    io::TMemoryStream whole;
     doc.WriteToStream(whole);
     // Half fits: for the large table the limit is hit inside the cell that bypasses the buffer.
     const std::size_t limit = whole.Bytes().size() / 2;
@@ -143,7 +143,7 @@ TEST_P(ShortWrites, PastTheFileSizeLimitFailAndKeepWhatWasWritten)
     {
         FileSizeLimit guard(limit);
         ASSERT_TRUE(guard.Ok());
-        message = ErrorMessage<EWriteError>([&] { doc.WriteToFile(name); });
+        message = ErrorMessage<io::EWriteError>([&] { doc.WriteToFile(name); });
     }
     EXPECT_EQ(message, "Stream write error: File too large (" + name + ")");
     const std::string onDisk = ReadWholeFile(name);
@@ -155,14 +155,14 @@ TEST(FileErrors, AShortWriteOfABlockThatBypassesTheBufferFailsAtOnce)
 {
     TempFolder dir;
     const std::string name = dir.File("direct.csv");
-    const auto file = TFileStream::Create(name);
+    const auto file = io::TFileStream::Create(name);
     const std::string block(kFileBuffer + 10, 'b');
     std::string message;
     {
         // The system takes part of the block, then refuses the rest.
         FileSizeLimit guard(1000);
         ASSERT_TRUE(guard.Ok());
-        message = ErrorMessage<EWriteError>([&] { file->WriteBuffer(block); });
+        message = ErrorMessage<io::EWriteError>([&] { file->WriteBuffer(block); });
     }
     EXPECT_EQ(message, "Stream write error: File too large (" + name + ")");
     EXPECT_NO_THROW(file->Close());
@@ -171,9 +171,9 @@ TEST(FileErrors, AShortWriteOfABlockThatBypassesTheBufferFailsAtOnce)
 
 TEST(FileErrors, BufferedBytesFailOnlyWhenFlushed)
 {
-    const auto file = TFileStream::Create("/dev/full");
+    const auto file = io::TFileStream::Create("/dev/full");
     EXPECT_NO_THROW(file->WriteBuffer("a,b\r\n"));
-    EXPECT_EQ(ErrorMessage<EWriteError>([&] { file->Flush(); }),
+    EXPECT_EQ(ErrorMessage<io::EWriteError>([&] { file->Flush(); }),
               "Stream write error: No space left on device (/dev/full)");
     // The lost bytes are not retried: closing after the failure succeeds.
     EXPECT_NO_THROW(file->Close());
@@ -228,7 +228,7 @@ TEST(Files, AFileOpenForReadingCanStillBeWrittenByOthers)
     TempFolder dir;
     const std::string name = dir.File("shared.csv");
     WriteWholeFile(name, "a,b\r\n");
-    const auto reader = TFileStream::OpenForReading(name);
+    const auto reader = io::TFileStream::OpenForReading(name);
 
     // Another writer appends while the reader holds the file, before the reader's first read.
     const int fd = ::open(name.c_str(), O_WRONLY | O_APPEND);
@@ -252,7 +252,7 @@ TEST(Files, SetOriginMakesTheParserSkipAPrefix)
     TempFolder dir;
     const std::string name = dir.File("prefix.csv");
     WriteWholeFile(name, "skip me\na,b\r\n");
-    const auto file = TFileStream::OpenForReading(name);
+    const auto file = io::TFileStream::OpenForReading(name);
     file->SetOrigin(8);
     TCSVParser parser;
     EXPECT_EQ(ParseAll(parser, *file), (std::vector<ParsedCell>{{0, 0, "a"}, {0, 1, "b"}}));
@@ -266,7 +266,7 @@ protected:
     void SetUp() override { WriteWholeFile(m_name, std::string(FileSize, 'x')); }
 
     // Reads byte by byte, as the parser does, until the end or a cancel; the bytes read.
-    static std::size_t ReadAll(TStream& stream, std::size_t& count)
+    static std::size_t ReadAll(io::TStream& stream, std::size_t& count)
     {
         char c = 0;
         while (stream.ReadByte(c) == 1)
@@ -282,7 +282,7 @@ protected:
 TEST_F(FileReadProgress, EachRefillReportsTheBytesReadOfTheFilesSize)
 {
     quillon::testing::TRecordingProgress progress;
-    const auto file = TFileStream::OpenForReading(m_name);
+    const auto file = io::TFileStream::OpenForReading(m_name);
     file->SetReadProgress(progress);
     std::size_t count = 0;
     EXPECT_EQ(ReadAll(*file, count), FileSize);
@@ -297,10 +297,10 @@ TEST_F(FileReadProgress, EachRefillReportsTheBytesReadOfTheFilesSize)
 TEST_F(FileReadProgress, ACancelAtARefillStopsTheReadingThere)
 {
     quillon::testing::TRecordingProgress progress(2);
-    const auto file = TFileStream::OpenForReading(m_name);
+    const auto file = io::TFileStream::OpenForReading(m_name);
     file->SetReadProgress(progress);
     std::size_t count = 0;
-    EXPECT_THROW(ReadAll(*file, count), ECancelled);
+    EXPECT_THROW(ReadAll(*file, count), io::ECancelled);
     EXPECT_EQ(count, kFileBuffer);
     EXPECT_EQ(progress.Reports().size(), 2U);
 }
@@ -378,7 +378,7 @@ TEST_P(FileBufferBoundary, ParserOverAFileSeesTheSameCellsAsOverMemory)
     TempFolder dir;
     const std::string name = dir.File("boundary.csv");
     WriteWholeFile(name, input);
-    const auto file = TFileStream::OpenForReading(name);
+    const auto file = io::TFileStream::OpenForReading(name);
     TCSVParser parser;
     const auto fromFile = ParseAll(parser, *file);
     EXPECT_TRUE(fromFile == expected) << "got      " << Summary(fromFile) << "\nexpected " << Summary(expected);
@@ -417,7 +417,7 @@ std::string ExpectFileAsMemoryStream(TCSVDocument& doc, const Table& table, cons
     for (std::size_t r = 0; r < table.size(); ++r)
         for (std::size_t c = 0; c < table[r].size(); ++c)
             doc.PutCellAt(static_cast<int>(c), static_cast<int>(r), table[r][c]);
-    TMemoryStream memory;
+    io::TMemoryStream memory;
     doc.WriteToStream(memory);
     const std::string name = dir.File("w.csv");
     doc.WriteToFile(name);
@@ -494,7 +494,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(MemoryStream, WritesOverwriteInsideAndAppendPastTheEnd)
 {
-    TMemoryStream s{"abcdef"};
+    io::TMemoryStream s{"abcdef"};
     EXPECT_EQ(s.Position(), 0u);
     s.WriteBuffer("XY");
     EXPECT_EQ(s.Bytes(), "XYcdef");
@@ -508,7 +508,7 @@ TEST(MemoryStream, WritesOverwriteInsideAndAppendPastTheEnd)
 
 TEST(MemoryStream, ReadingFollowsThePositionAndEndsCleanly)
 {
-    TMemoryStream s{"ab\0c"s};
+    io::TMemoryStream s{"ab\0c"s};
     char c = 0;
     std::string got;
     while (s.ReadByte(c) == 1)

@@ -15,9 +15,9 @@
 #include <unistd.h>
 
 #include "CsvTestSupport.h"
-#include "csv/FileFaults.h"
-#include "csv/ReplacingFile.h"
-#include "csv/StreamErrors.h"
+#include "io/FileFaults.h"
+#include "io/ReplacingFile.h"
+#include "io/StreamErrors.h"
 
 namespace quillon::csv {
 namespace {
@@ -41,7 +41,7 @@ struct stat StatOf(const std::string& path)
 
 void Save(const std::string& name, const std::string& bytes)
 {
-    TReplacingFile file(name);
+    io::TReplacingFile file(name);
     file.Stream().WriteBuffer(bytes);
     file.Commit();
 }
@@ -57,7 +57,7 @@ protected:
     TempFolder files;
     TempFolder cache;
     CacheHomeGuard cacheHome{cache.Path().string()};
-    const TFileFaults noNewFiles{{.RefuseTemporaryFiles = true}};
+    const io::TFileFaults noNewFiles{{.RefuseTemporaryFiles = true}};
     const std::string target = files.File(Name);
 };
 
@@ -148,7 +148,7 @@ TEST_P(RefusedInPlaceSaves, AreACreateErrorAndTouchNothing)
         cacheHomeIsAFile.emplace(cacheFile);
     const auto before = files.Names();
 
-    EXPECT_EQ(ErrorMessage<EFCreateError>([&] { Save(target, "new\r\n"); }),
+    EXPECT_EQ(ErrorMessage<io::EFCreateError>([&] { Save(target, "new\r\n"); }),
               "Unable to create file \"" + target + "\"");
 
     EXPECT_EQ(files.Names(), before);
@@ -197,8 +197,8 @@ TEST_P(FailedInPlaceSaves, PutTheOldBytesBackAndDropTheCopy)
             limit.emplace(c.sizeLimit);
             ASSERT_TRUE(limit->Ok());
         }
-        message = ErrorMessage<EStreamError>([&] {
-            TReplacingFile file(target);
+        message = ErrorMessage<io::EStreamError>([&] {
+            io::TReplacingFile file(target);
             file.Stream().WriteBuffer(c.newBytes);
             // Bytes past the write buffer reach the file itself before the failure.
             if (c.newBytes.size() > testing_support::kFileBuffer) {
@@ -240,12 +240,12 @@ TEST_F(InPlaceSave, RestoreThatFailsKeepsTheCopy)
 
     std::string message;
     {
-        TReplacingFile file(target);
+        io::TReplacingFile file(target);
         file.Stream().WriteBuffer(std::string(3000, 'x'));
         // Below the old size: the commit cannot write the new bytes, nor the old ones back.
         const FileSizeLimit limit(500);
         ASSERT_TRUE(limit.Ok());
-        message = ErrorMessage<EStreamError>([&] { file.Commit(); });
+        message = ErrorMessage<io::EStreamError>([&] { file.Commit(); });
     }
 
     EXPECT_EQ(message, "Stream write error: File too large (" + target + ")");

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "CsvTestSupport.h"
-#include "csv/KeptStartFile.h"
-#include "csv/StreamErrors.h"
+#include "io/KeptStartFile.h"
+#include "io/StreamErrors.h"
 #include "tests/support/FifoFeeder.h"
 
 namespace quillon::csv {
@@ -31,7 +31,7 @@ std::string Bytes()
     return bytes;
 }
 
-std::string ReadAll(TStream& stream)
+std::string ReadAll(io::TStream& stream)
 {
     std::string read;
     while (stream.FillBuffer()) {
@@ -44,14 +44,14 @@ std::string ReadAll(TStream& stream)
 class KeptStartFile : public ::testing::TestWithParam<bool> {
 protected:
     // The file, or a pipe fed with it.
-    std::unique_ptr<TKeptStartFile> Open(const std::string& bytes)
+    std::unique_ptr<io::TKeptStartFile> Open(const std::string& bytes)
     {
         const std::string path = m_dir.File("in.csv");
         if (GetParam())
             m_pipe.emplace(path, bytes);
         else
             WriteWholeFile(path, bytes);
-        return TKeptStartFile::Open(path, StartLimit);
+        return io::TKeptStartFile::Open(path, StartLimit);
     }
 
     TempFolder m_dir;
@@ -86,7 +86,7 @@ TEST_P(KeptStartFile, GoesBackPastTheStartOnlyInAFileOnDisk)
     const auto file = Open(bytes);
     EXPECT_TRUE(ReadAll(*file) == bytes);
     if (GetParam()) {
-        EXPECT_EQ(ErrorMessage<EReadError>([&] { file->SeekToStart(); }), "Stream read error");
+        EXPECT_EQ(ErrorMessage<io::EReadError>([&] { file->SeekToStart(); }), "Stream read error");
     } else {
         file->SeekToStart();
         EXPECT_TRUE(ReadAll(*file) == bytes) << "the second reading differs from the file";

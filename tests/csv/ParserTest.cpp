@@ -7,7 +7,7 @@
 
 #include "CsvTestSupport.h"
 #include "csv/CSVParser.h"
-#include "csv/MemoryStream.h"
+#include "io/MemoryStream.h"
 
 namespace quillon::csv {
 namespace {
@@ -44,7 +44,7 @@ TEST_P(ParserCases, ReadsCellsInStepOrder)
     parser.SetTrimCellSpaces(c.trim);
     parser.SetRowTerminator(c.terminator);
     parser.SetKeepCellLineBreaks(c.keepBreaks);
-    TMemoryStream input{c.input};
+    io::TMemoryStream input{c.input};
     EXPECT_EQ(ParseAll(parser, input), c.expected);
     // Once exhausted, it stays exhausted.
     EXPECT_FALSE(parser.StepToNextCell());
@@ -169,7 +169,7 @@ TEST(Parser, WithoutSourceReportsNoCells)
 TEST(Parser, PositionBeforeTheFirstStepAndAfterTheLast)
 {
     TCSVParser parser;
-    TMemoryStream input{"a,b\r\nc,dd\r\n"};
+    io::TMemoryStream input{"a,b\r\nc,dd\r\n"};
     parser.OpenInput(input);
     EXPECT_EQ(parser.RowNo(), 0);
     EXPECT_EQ(parser.ColNo(), -1);
@@ -201,13 +201,13 @@ TEST_P(ParserReattach, SecondSourceRestartsAtRowZeroColumnMinusOne)
 {
     const ReattachCase& c = GetParam();
     TCSVParser parser;
-    TMemoryStream first{c.first};
+    io::TMemoryStream first{c.first};
     parser.OpenInput(first);
     for (int i = 0; c.stepsOnFirst < 0 || i < c.stepsOnFirst; ++i)
         if (!parser.StepToNextCell())
             break;
 
-    TMemoryStream second{c.second};
+    io::TMemoryStream second{c.second};
     parser.OpenInput(second);
     EXPECT_EQ(parser.RowNo(), 0);
     EXPECT_EQ(parser.ColNo(), -1);
@@ -234,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Parser, OpenInputRewindsAStreamAlreadyReadFrom)
 {
-    TMemoryStream input{"ab,c"};
+    io::TMemoryStream input{"ab,c"};
     char c = 0;
     ASSERT_EQ(input.ReadByte(c), 1);
     ASSERT_EQ(input.ReadByte(c), 1);
@@ -244,7 +244,7 @@ TEST(Parser, OpenInputRewindsAStreamAlreadyReadFrom)
 
 TEST(Parser, RestartReadsTheSameSourceAgainAndLeavesItOpen)
 {
-    TMemoryStream input{"a\r\nb"};
+    io::TMemoryStream input{"a\r\nb"};
     TCSVParser parser;
     const auto once = ParseAll(parser, input);
     parser.Restart();
@@ -275,7 +275,7 @@ TEST(Parser, DialectOfByteZeroStopsAtTheEndOfInput)
         TCSVParser parser;
         parser.SetQuoteMark(c.quote);
         parser.SetSeparatorChar(c.separator);
-        TMemoryStream input(c.input);
+        io::TMemoryStream input(c.input);
         EXPECT_EQ(ParseAll(parser, input), c.expected) << testing_support::Visible(c.input);
     }
 }

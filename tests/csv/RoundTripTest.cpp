@@ -18,8 +18,8 @@
 
 #include "CsvTestSupport.h"
 #include "csv/CSVDocument.h"
-#include "csv/FileStream.h"
-#include "csv/MemoryStream.h"
+#include "io/FileStream.h"
+#include "io/MemoryStream.h"
 
 namespace quillon::csv {
 namespace {
@@ -159,7 +159,7 @@ TEST_P(RoundTrip, RandomTablesComeBackCellForCell)
             for (std::size_t c = 0; c < table[r].size(); ++c)
                 writer.PutCellAt(static_cast<int>(c), static_cast<int>(r), table[r][c]);
 
-        TMemoryStream stream;
+        io::TMemoryStream stream;
         writer.WriteToStream(stream);
         reader.ReadFromStream(stream);
 

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "csv/CSVParser.h"
-#include "csv/MemoryStream.h"
+#include "io/MemoryStream.h"
 #include "csv/RowBoundaries.h"
 #include "csv/RowReader.h"
 
@@ -33,7 +33,7 @@ std::string RandomText(std::mt19937& engine)
 // The rows the parser makes of `text`, and the most cells one of them has.
 std::uint64_t ParsedRows(const std::string& text, const TCSVHandler& dialect, std::uint64_t* widest = nullptr)
 {
-    TMemoryStream stream(text);
+    io::TMemoryStream stream(text);
     TCSVParser parser;
     parser.TakeSettings(dialect);
     parser.OpenInput(stream);

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "TextTable.h"
-#include "csv/FileFaults.h"
+#include "io/FileFaults.h"
 #include "export/HtmlExport.h"
 #include "export/OdsWriter.h"
 #include "export/XlsWriter.h"
@@ -122,7 +122,7 @@ TEST_P(ExportOnAFullDisk, FailsWithStreamWriteErrorAndLeavesTheOldFile)
     WriteWholeFile(kept, old);
     std::string message;
     {
-        const csv::TFileFaults diskFull({.FailWritesPast = static_cast<std::uint64_t>(size * c.Fitting)});
+        const io::TFileFaults diskFull({.FailWritesPast = static_cast<std::uint64_t>(size * c.Fitting)});
         message = ErrorMessage<std::exception>([&] { c.Format->Write(table, kept); });
     }
     EXPECT_EQ(message, "Stream write error: No space left on device (" + kept + ")");

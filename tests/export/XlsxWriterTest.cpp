@@ -31,8 +31,8 @@
 
 #include "CellRows.h"
 #include "TextTable.h"
-#include "csv/Cancelled.h"
-#include "csv/StreamErrors.h"
+#include "io/Cancelled.h"
+#include "io/StreamErrors.h"
 #include "export/ExportErrors.h"
 #include "export/XlsxWriter.h"
 #include "tests/support/RecordingProgress.h"
@@ -518,7 +518,7 @@ TEST_F(XlsxTest, ReportsTheRowsAndACancelLeavesNothingBehind)
     const int openBefore = OpenFiles();
     for (int cancelAt = 1; cancelAt <= reports; ++cancelAt) {
         TRecordingProgress cancelling(cancelAt);
-        EXPECT_THROW(ExportXlsx(table, File("kept.xlsx"), cancelling), csv::ECancelled) << "cancel at " << cancelAt;
+        EXPECT_THROW(ExportXlsx(table, File("kept.xlsx"), cancelling), io::ECancelled) << "cancel at " << cancelAt;
         EXPECT_EQ(ReadWholeFile(File("kept.xlsx")), "old") << "cancel at " << cancelAt;
         EXPECT_EQ(Files(), (std::set<std::string>{"out.xlsx", "kept.xlsx"})) << "cancel at " << cancelAt;
         EXPECT_TRUE(Temporaries().empty()) << "cancel at " << cancelAt;

@@ -12,7 +12,7 @@
 
 #include "GridTestSupport.h"
 #include "tests/support/RecordingProgress.h"
-#include "csv/Cancelled.h"
+#include "io/Cancelled.h"
 #include "grid/DuplicateRows.h"
 #include "grid/DuplicateRowsOnDisk.h"
 #include "grid/files/GridFile.h"
@@ -79,12 +79,12 @@ TEST_P(DuplicatesOnDisk, AreThoseTheSetInMemoryFinds)
 
     const std::vector<int> expected = DuplicateRows(table, 1, shown);
     ASSERT_FALSE(expected.empty()); // the table is made to hold duplicates
-    EXPECT_EQ(DuplicateRowsOnDisk(table, 1, shown, csv::NoProgress(), c.RunPairs), expected);
+    EXPECT_EQ(DuplicateRowsOnDisk(table, 1, shown, io::NoProgress(), c.RunPairs), expected);
     // Every row's hash alike, and then one that many distinct rows share: only the cells decide.
-    EXPECT_EQ(DuplicateRowsOnDisk(table, 1, shown, csv::NoProgress(), c.RunPairs,
+    EXPECT_EQ(DuplicateRowsOnDisk(table, 1, shown, io::NoProgress(), c.RunPairs,
                                   [](const csv::TCSVRow&, int) { return std::uint64_t{7}; }),
               expected);
-    EXPECT_EQ(DuplicateRowsOnDisk(table, 1, shown, csv::NoProgress(), c.RunPairs,
+    EXPECT_EQ(DuplicateRowsOnDisk(table, 1, shown, io::NoProgress(), c.RunPairs,
                                   [](const csv::TCSVRow& row, int) { return std::uint64_t{row.TextView(0).size()}; }),
               expected);
 }
@@ -103,7 +103,7 @@ TEST(DuplicatesOnDisk, RowsThatOnlyShareAHashBothStay)
     TGridTable table;
     testing_support::Fill(table, {{"h", "h"}, {"a", "b"}, {"b", "a"}, {"a", "b"}, {"b", "a"}, {"c", ""}});
     const auto collide = [](const csv::TCSVRow&, int) { return std::uint64_t{1}; };
-    EXPECT_EQ(DuplicateRowsOnDisk(table, 1, AllRowsShown(), csv::NoProgress(), 2, collide), (std::vector<int>{3, 4}));
+    EXPECT_EQ(DuplicateRowsOnDisk(table, 1, AllRowsShown(), io::NoProgress(), 2, collide), (std::vector<int>{3, 4}));
 }
 
 // A table left in its file goes this way, read in its order, and finds what the same file
@@ -134,10 +134,10 @@ TEST(DuplicatesOnDisk, ATableLeftInItsFileFindsWhatTheLoadedOneDoes)
     quillon::testing::TRecordingProgress progress;
     EXPECT_EQ(DuplicateRows(onDisk, 1, AllRowsShown(), progress), expected);
     EXPECT_TRUE(quillon::testing::RanToItsTotal(progress.Reports()));
-    EXPECT_EQ(DuplicateRowsOnDisk(onDisk, 1, AllRowsShown(), csv::NoProgress(), 13), expected);
+    EXPECT_EQ(DuplicateRowsOnDisk(onDisk, 1, AllRowsShown(), io::NoProgress(), 13), expected);
 
     quillon::testing::TRecordingProgress cancelling(2);
-    EXPECT_THROW((void)DuplicateRows(onDisk, 1, AllRowsShown(), cancelling), csv::ECancelled);
+    EXPECT_THROW((void)DuplicateRows(onDisk, 1, AllRowsShown(), cancelling), io::ECancelled);
 }
 
 } // namespace

@@ -26,7 +26,7 @@ constexpr int FixtureRows = 3000;
 
 struct ProgressCase {
     const char* Name;
-    std::function<void(TGridTable& table, const std::string& file, csv::IProgress& progress)> Run;
+    std::function<void(TGridTable& table, const std::string& file, io::IProgress& progress)> Run;
 };
 
 class WorkProgress : public ::testing::TestWithParam<ProgressCase> {};
@@ -44,22 +44,22 @@ TEST_P(WorkProgress, ReportsUpToItsTotal)
 }
 
 const ProgressCase ProgressCases[] = {
-    {"Load", [](TGridTable& table, const std::string& file, csv::IProgress& progress) {
+    {"Load", [](TGridTable& table, const std::string& file, io::IProgress& progress) {
          LoadGridFromFile(table, file, ',', progress);
          EXPECT_EQ(table.RowCount(), FixtureRows);
      }},
-    {"Save", [](TGridTable& table, const std::string& file, csv::IProgress& progress) {
+    {"Save", [](TGridTable& table, const std::string& file, io::IProgress& progress) {
          SaveGridToFile(table, ';', file, progress);
          EXPECT_EQ(ReadWholeFile(file).substr(0, 16), "r0c0;r0c1;r0c2\r\n");
      }},
-    {"Sort", [](TGridTable& table, const std::string&, csv::IProgress& progress) {
+    {"Sort", [](TGridTable& table, const std::string&, io::IProgress& progress) {
          const std::vector<int> order = SortedRowOrder(table.Rows(), 0, 1, false, progress);
          EXPECT_EQ(order.front(), 9); // "r9c1": "c" comes after every digit
      }},
-    {"FindNowhere", [](TGridTable& table, const std::string&, csv::IProgress& progress) {
+    {"FindNowhere", [](TGridTable& table, const std::string&, io::IProgress& progress) {
          EXPECT_EQ(FindNextCell(table.Rows(), table.ColCount(), TCellMatcher("zz", false), 0, 0, progress), std::nullopt);
      }},
-    {"FindInTheLastRow", [](TGridTable& table, const std::string&, csv::IProgress& progress) {
+    {"FindInTheLastRow", [](TGridTable& table, const std::string&, io::IProgress& progress) {
          EXPECT_EQ(FindNextCell(table.Rows(), table.ColCount(), TCellMatcher("r2999c2", false), 0, 10, progress),
                    (TCellPosition{2, FixtureRows - 1}));
      }},
@@ -83,7 +83,7 @@ TEST(SortProgress, ReportsWhileOrderingAndACancelThereStopsTheSort)
 
     const int cancelAt = static_cast<int>(ordering - watched.Reports().begin()) + 1;
     TRecordingProgress cancelling(cancelAt);
-    EXPECT_THROW((void)SortedRowOrder(table.Rows(), 0, 0, false, cancelling), csv::ECancelled);
+    EXPECT_THROW((void)SortedRowOrder(table.Rows(), 0, 0, false, cancelling), io::ECancelled);
     EXPECT_EQ(cancelling.Reports().size(), static_cast<std::size_t>(cancelAt));
 }
 

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "csv/Cancelled.h"
-#include "csv/Progress.h"
+#include "io/Cancelled.h"
+#include "io/Progress.h"
 
 namespace quillon::testing {
 
@@ -39,7 +39,7 @@ inline ::testing::AssertionResult RanToItsTotal(const TReports& reports)
     return ::testing::AssertionSuccess() << "reports" << all;
 }
 
-class TRecordingProgress final : public csv::IProgress {
+class TRecordingProgress final : public io::IProgress {
 public:
     // Throws ECancelled at the `cancelAtReport`-th report (from 1); 0: never.
     explicit TRecordingProgress(int cancelAtReport = 0) : m_cancelAt(cancelAtReport) {}
@@ -48,7 +48,7 @@ public:
     {
         m_reports.emplace_back(done, total);
         if (static_cast<int>(m_reports.size()) == m_cancelAt)
-            throw csv::ECancelled();
+            throw io::ECancelled();
     }
 
     [[nodiscard]] const TReports& Reports() const { return m_reports; }

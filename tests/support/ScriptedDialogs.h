@@ -15,7 +15,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "csv/Cancelled.h"
+#include "io/Cancelled.h"
 #include "tests/support/RecordingProgress.h"
 #include "ui/Dialogs.h"
 
@@ -210,7 +210,7 @@ public:
     [[nodiscard]] const std::vector<TProgressRecord>& Progresses() const { return m_progresses; }
     void ClearProgresses() { m_progresses.clear(); }
 
-    std::unique_ptr<csv::IProgress> StartProgress(const QString& label) override
+    std::unique_ptr<io::IProgress> StartProgress(const QString& label) override
     {
         m_progresses.push_back({label});
         TProgressPlan plan;
@@ -256,7 +256,7 @@ private:
         std::function<void()> AtFirstReport;
     };
 
-    class TScriptedProgress final : public csv::IProgress {
+    class TScriptedProgress final : public io::IProgress {
     public:
         TScriptedProgress(TScriptedDialogs& owner, std::size_t index, TProgressPlan plan)
             : m_owner(owner), m_index(index), m_plan(std::move(plan))
@@ -272,7 +272,7 @@ private:
                 m_plan.AtFirstReport();
             if (reports == m_plan.CancelAtReport) {
                 Record().Cancelled = true;
-                throw csv::ECancelled();
+                throw io::ECancelled();
             }
         }
 

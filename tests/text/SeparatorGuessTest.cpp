@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "csv/StreamErrors.h"
+#include "io/StreamErrors.h"
 #include "tests/support/TestFiles.h"
 #include "text/SeparatorGuess.h"
 
@@ -75,7 +75,7 @@ TEST(FirstLineErrors, MissingFileIsAnOpenError)
 {
     TempFolder dir;
     const std::string name = dir.File("missing.csv");
-    EXPECT_EQ(ErrorMessage<csv::EFOpenError>([&] { (void)ReadFirstLine(name); }),
+    EXPECT_EQ(ErrorMessage<io::EFOpenError>([&] { (void)ReadFirstLine(name); }),
               "Unable to open file \"" + name + "\"");
 }
 

@@ -22,7 +22,7 @@
 #include <QUrl>
 
 #include "UiTestSupport.h"
-#include "csv/FileFaults.h"
+#include "io/FileFaults.h"
 #include "csv/TableLimits.h"
 #include "grid/base/GridMessages.h"
 #include "tests/support/FifoFeeder.h"
@@ -296,7 +296,7 @@ TEST_F(BadFiles, ReadErrorWhileOpeningOrDroppingKeepsTheTableAndTheFile)
     Table().SetCells(0, 0, "edited");
     const TWindowState before = WindowState();
 
-    const csv::TFileFaults badSector({.FailReadsPast = bytes.size() / 2});
+    const io::TFileFaults badSector({.FailReadsPast = bytes.size() / 2});
     for (const bool dropped : {false, true}) {
         m_dialogs.PlanAnswer(TAnswer::No); // the edit may be dropped: the file is what fails
         if (dropped)
@@ -323,7 +323,7 @@ TEST_F(BadFiles, DiskFullWhileSavingKeepsTheOldFileAndTheUnsavedTable)
     const TWindowState before = WindowState();
 
     {
-        const csv::TFileFaults diskFull({.FailWritesPast = bytes.size() / 2});
+        const io::TFileFaults diskFull({.FailWritesPast = bytes.size() / 2});
         m_form.MenuItemSaveClick();
     }
 
@@ -345,7 +345,7 @@ TEST_F(BadFiles, DiskFullWhileExportingKeepsTheOldFileInEveryType)
         m_dialogs.PlanFile(path, type);
         m_dialogs.PlanAnswer(TAnswer::Yes);
         {
-            const csv::TFileFaults diskFull({.FailWritesPast = 0});
+            const io::TFileFaults diskFull({.FailWritesPast = 0});
             Trigger("MenuItemExport");
         }
         ASSERT_EQ(Log(m_dialogs).size(), 3U) << "type " << type;

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "UiTestSupport.h"
-#include "csv/Cancelled.h"
+#include "io/Cancelled.h"
 #include "ui/CommandGuard.h"
 
 namespace quillon::ui {
@@ -32,7 +32,7 @@ TEST(CommandGuard, ErrorTextIsShown)
 TEST(CommandGuard, ACancelIsNoErrorAndShowsNothing)
 {
     TScriptedDialogs dialogs;
-    EXPECT_FALSE(RunGuarded(dialogs, [] { throw csv::ECancelled(); }));
+    EXPECT_FALSE(RunGuarded(dialogs, [] { throw io::ECancelled(); }));
     EXPECT_THAT(Log(dialogs), IsEmpty());
 }
 

@@ -13,7 +13,7 @@
 
 
 #include "UiTestSupport.h"
-#include "csv/FileFaults.h"
+#include "io/FileFaults.h"
 #include "grid/model/CellText.h"
 
 namespace quillon::ui {
@@ -462,7 +462,7 @@ class FolderTakesNoNewFile : public SaveNeverDestroysTheFileItReplaces {
 protected:
     const QString m_name = QStringLiteral("data.csv");
     QTemporaryDir m_cache;
-    const csv::TFileFaults m_noNewFiles{{.RefuseTemporaryFiles = true}};
+    const io::TFileFaults m_noNewFiles{{.RefuseTemporaryFiles = true}};
 };
 
 TEST_F(FolderTakesNoNewFile, SaveRewritesTheFileInPlace)
@@ -516,7 +516,7 @@ protected:
     }
 
     QString m_locked;
-    const csv::TFileFaults m_asOwner{{.OwnerBitsOnly = true}};
+    const io::TFileFaults m_asOwner{{.OwnerBitsOnly = true}};
 };
 
 TEST_F(ReadOnlyFileIsNotReplaced, BySave)

@@ -13,7 +13,7 @@
 #include <QPushButton>
 
 #include "UiTestSupport.h"
-#include "csv/Cancelled.h"
+#include "io/Cancelled.h"
 #include "ui/FileFilters.h"
 #include "ui/QtDialogs.h"
 
@@ -285,7 +285,7 @@ class ProgressDialogCancel : public ::testing::TestWithParam<CancelWayCase> {};
 TEST_P(ProgressDialogCancel, IsAnApplicationModalDialogShownAfterHalfASecondWhoseCancelStopsTheWork)
 {
     TQtDialogs dialogs;
-    const std::unique_ptr<csv::IProgress> progress = dialogs.StartProgress(QStringLiteral("Loading big.csv"));
+    const std::unique_ptr<io::IProgress> progress = dialogs.StartProgress(QStringLiteral("Loading big.csv"));
     auto* dialog = dynamic_cast<QProgressDialog*>(progress.get());
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->windowModality(), Qt::ApplicationModal);
@@ -299,7 +299,7 @@ TEST_P(ProgressDialogCancel, IsAnApplicationModalDialogShownAfterHalfASecondWhos
     progress->Advance(1, 2);
     dialog->show();
     GetParam().Cancel(*dialog, *buttons.front());
-    EXPECT_THROW(progress->Advance(2, 2), csv::ECancelled);
+    EXPECT_THROW(progress->Advance(2, 2), io::ECancelled);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -12,7 +12,7 @@
 #include <QFileInfo>
 
 #include "UiTestSupport.h"
-#include "csv/FileFaults.h"
+#include "io/FileFaults.h"
 #include "grid/files/MemoryEstimate.h"
 #include "grid/files/TableOnDisk.h"
 
@@ -198,7 +198,7 @@ protected:
         ASSERT_TRUE(Table().Rows().OnFile());
         Table().SetCells(1, 2, "two");
         ASSERT_EQ(::chmod(PathOf(QStringLiteral("ro")).toLocal8Bit().constData(), 0555), 0);
-        m_noNewFiles.emplace(csv::TFileFaults::TLimits{.RefuseTemporaryFiles = true});
+        m_noNewFiles.emplace(io::TFileFaults::TLimits{.RefuseTemporaryFiles = true});
     }
     void TearDown() override
     {
@@ -209,7 +209,7 @@ protected:
 
     const QString m_path = PathOf("ro/big.csv");
     const QString m_out = PathOf("elsewhere.csv");
-    std::optional<csv::TFileFaults> m_noNewFiles;
+    std::optional<io::TFileFaults> m_noNewFiles;
     [[nodiscard]] std::string Refused(const char* caption = "Save") const
     {
         return Question("The folder of \"" + m_path + "\" takes no new file, and the table's rows are read from "

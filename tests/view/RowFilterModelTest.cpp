@@ -333,7 +333,7 @@ TEST_F(RowFilterModel, FilteringAgainReportsItsRows)
     filter.SetRowFilter(TRowFilter{"köln", 1});
     testing::TReports reports;
     filter.SetRefilterProgress([&reports] {
-        class TKeeping final : public csv::IProgress {
+        class TKeeping final : public io::IProgress {
         public:
             explicit TKeeping(testing::TReports& reports) : m_reports(reports) {}
             void Advance(std::uint64_t done, std::uint64_t total) override { m_reports.emplace_back(done, total); }

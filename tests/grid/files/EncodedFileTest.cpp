@@ -14,7 +14,7 @@
 #include "GridTestSupport.h"
 #include "tests/support/PythonCodec.h"
 #include "tests/support/RecordingProgress.h"
-#include "csv/FileFaults.h"
+#include "io/FileFaults.h"
 #include "text/EncodingGuess.h"
 #include "text/EncodingStream.h"
 #include "text/FileIntro.h"
@@ -366,7 +366,7 @@ TEST(Recognising, ReadsNoMoreThanTheFirstMebibyte)
     while (text.size() < 3 * text::EncodingSampleLimit)
         text += text;
     WriteWholeFile(dir.File("big.csv"), text);
-    const csv::TFileFaults faults({.FailReadsPast = text::EncodingSampleLimit});
+    const io::TFileFaults faults({.FailReadsPast = text::EncodingSampleLimit});
     const text::TFileIntro intro = text::ReadFileIntro(dir.File("big.csv"));
     EXPECT_EQ(intro.Encoding.Label(), "Windows-1252");
     EXPECT_EQ(intro.FirstLine, "Name,Stadt,Notiz");
@@ -400,7 +400,7 @@ TEST(Unencodable, TheCheckReportsItsRowsAndCanBeCancelled)
     EXPECT_TRUE(quillon::testing::RanToItsTotal(progress.Reports()));
 
     quillon::testing::TRecordingProgress cancelling(2);
-    EXPECT_THROW((void)FindUnencodableCell(table, windows1252, cancelling), csv::ECancelled);
+    EXPECT_THROW((void)FindUnencodableCell(table, windows1252, cancelling), io::ECancelled);
 }
 
 TEST(Unencodable, TheFirstCellAnEncodingCannotCarryIsFound)

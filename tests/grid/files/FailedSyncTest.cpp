@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "GridTestSupport.h"
-#include "csv/FileFaults.h"
-#include "csv/StreamErrors.h"
+#include "io/FileFaults.h"
+#include "io/StreamErrors.h"
 #include "grid/files/GridFile.h"
 #include "grid/model/GridTable.h"
 
@@ -46,8 +46,8 @@ TEST_P(FailedSync, FailsTheSaveAndKeepsTheOldFile)
 
     std::string message;
     {
-        const csv::TFileFaults faults({.RefuseNamelessFiles = !GetParam().namelessFiles, .FailSyncs = true});
-        message = ErrorMessage<csv::EWriteError>([&] { SaveGridToFile(table, ',', name); });
+        const io::TFileFaults faults({.RefuseNamelessFiles = !GetParam().namelessFiles, .FailSyncs = true});
+        message = ErrorMessage<io::EWriteError>([&] { SaveGridToFile(table, ',', name); });
     }
     EXPECT_EQ(message, "Stream write error: Input/output error (" + name + ")");
     EXPECT_EQ(ReadWholeFile(name), old);

@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "GridTestSupport.h"
-#include "csv/FileFaults.h"
-#include "csv/StreamErrors.h"
+#include "io/FileFaults.h"
+#include "io/StreamErrors.h"
 #include "grid/files/GridFile.h"
 #include "grid/model/GridTable.h"
 #include "text/SeparatorGuess.h"
@@ -143,7 +143,7 @@ TEST(GridLoadErrors, MissingFileFailsBeforeTheTableIsTouched)
     Fill(table, {{"old"}}, -1, true);
     StepLog steps(table);
     table.SetCells(0, 0, "kept");
-    EXPECT_EQ(ErrorMessage<csv::EFOpenError>([&] { LoadGridFromFile(table, name, ','); }),
+    EXPECT_EQ(ErrorMessage<io::EFOpenError>([&] { LoadGridFromFile(table, name, ','); }),
               "Unable to open file \"" + name + "\"");
     EXPECT_EQ(TableOf(table), (Table{{"kept"}}));
     EXPECT_TRUE(HasByteOrderMark(table));
@@ -164,8 +164,8 @@ TEST(GridLoadErrors, ReadErrorKeepsThePreviousTable)
     Fill(table, {{"old", "table"}}, -1, true);
     StepLog steps(table);
 
-    const csv::TFileFaults badSector({.FailReadsPast = bytes.size() / 2});
-    EXPECT_EQ(ErrorMessage<csv::EReadError>([&] { LoadGridFromFile(table, name, ','); }), "Stream read error");
+    const io::TFileFaults badSector({.FailReadsPast = bytes.size() / 2});
+    EXPECT_EQ(ErrorMessage<io::EReadError>([&] { LoadGridFromFile(table, name, ','); }), "Stream read error");
     EXPECT_EQ(TableOf(table), (Table{{"old", "table"}}));
     EXPECT_TRUE(HasByteOrderMark(table));
     EXPECT_EQ(steps.Replaced, 0);

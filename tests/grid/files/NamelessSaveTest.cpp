@@ -19,10 +19,10 @@
 #include <gtest/gtest.h>
 
 #include "GridTestSupport.h"
-#include "csv/FileFaults.h"
-#include "csv/Progress.h"
-#include "csv/StaleTemporaryFiles.h"
-#include "csv/StreamErrors.h"
+#include "io/FileFaults.h"
+#include "io/Progress.h"
+#include "io/StaleTemporaryFiles.h"
+#include "io/StreamErrors.h"
 #include "grid/files/GridFile.h"
 #include "grid/model/GridTable.h"
 
@@ -37,7 +37,7 @@ using testing_support::TempFolder;
 using testing_support::WriteWholeFile;
 
 // Calls `look` at every report of the save, while the new file is being written.
-class LookingProgress final : public csv::IProgress {
+class LookingProgress final : public io::IProgress {
 public:
     explicit LookingProgress(std::function<void()> look) : m_look(std::move(look)) {}
     void Advance(std::uint64_t, std::uint64_t) override
@@ -128,8 +128,8 @@ TEST_F(NamelessSave, AFailedSaveLeavesNothingEvenWithoutItsCleanUp)
 {
     LookingProgress progress([&] { EXPECT_EQ(dir.Names(), (std::set<std::string>{"data.csv"})); });
     {
-        const csv::TFileFaults diskFull({.FailWritesPast = 100 * 1000});
-        EXPECT_THROW(SaveGridToFile(table, ',', name, progress), csv::EWriteError);
+        const io::TFileFaults diskFull({.FailWritesPast = 100 * 1000});
+        EXPECT_THROW(SaveGridToFile(table, ',', name, progress), io::EWriteError);
     }
     EXPECT_EQ(ReadWholeFile(name), "old\r\n");
     EXPECT_EQ(dir.Names(), (std::set<std::string>{"data.csv"}));
@@ -137,7 +137,7 @@ TEST_F(NamelessSave, AFailedSaveLeavesNothingEvenWithoutItsCleanUp)
 
 TEST_F(NamelessSave, WithoutNamelessFilesTheNamedOneIsLockedWhileItIsWritten)
 {
-    const csv::TFileFaults noNameless({.RefuseNamelessFiles = true});
+    const io::TFileFaults noNameless({.RefuseNamelessFiles = true});
     std::set<std::string> seen;
     LookingProgress progress([&] {
         const std::set<std::string> names = dir.Names();
@@ -145,7 +145,7 @@ TEST_F(NamelessSave, WithoutNamelessFilesTheNamedOneIsLockedWhileItIsWritten)
         for (const std::string& file : names) {
             if (file == "data.csv")
                 continue;
-            EXPECT_TRUE(csv::IsTemporaryName(file)) << file;
+            EXPECT_TRUE(io::IsTemporaryName(file)) << file;
             EXPECT_FALSE(Lockable(dir.File(file))) << "a save could take " << file << " for a leftover";
             seen.insert(file);
         }
@@ -200,7 +200,7 @@ TEST_P(FilesLeftInTheFolder, OnlyThoseOfAKilledSaveAreRemoved)
     TGridTable table;
     Fill(table, Table{{"new"}});
     {
-        const csv::TFileFaults faults({.RefuseNamelessFiles = !nameless});
+        const io::TFileFaults faults({.RefuseNamelessFiles = !nameless});
         SaveGridToFile(table, ',', name);
     }
     if (holder >= 0)

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "GridTestSupport.h"
-#include "csv/FileFaults.h"
+#include "io/FileFaults.h"
 #include "grid/files/GridFile.h"
 #include "grid/base/GridMessages.h"
 #include "grid/files/TableOnDisk.h"
@@ -54,7 +54,7 @@ TEST_F(OwnFileSave, OnDiskOverItsFileIsRefusedAndSaveAsWritesTheEdits)
     Open(0);
     ASSERT_TRUE(m_table.Rows().OnFile());
     {
-        const csv::TFileFaults noNewFiles({.RefuseTemporaryFiles = true});
+        const io::TFileFaults noNewFiles({.RefuseTemporaryFiles = true});
         EXPECT_EQ(ErrorMessage<ENotWrittenInPlace>([&] { SaveGridToFile(m_table, ',', m_path); }),
                   GridMessages::NotWrittenInPlace(m_path));
     }
@@ -81,7 +81,7 @@ TEST_F(OwnFileSave, LoadedOverItsFileIsWrittenInPlace)
     struct stat before {};
     ASSERT_EQ(::stat(m_path.c_str(), &before), 0);
     {
-        const csv::TFileFaults noNewFiles({.RefuseTemporaryFiles = true});
+        const io::TFileFaults noNewFiles({.RefuseTemporaryFiles = true});
         SaveGridToFile(m_table, ',', m_path);
     }
     struct stat after {};

@@ -19,8 +19,8 @@
 #include <gtest/gtest.h>
 
 #include "GridTestSupport.h"
-#include "csv/FileFaults.h"
-#include "csv/StreamErrors.h"
+#include "io/FileFaults.h"
+#include "io/StreamErrors.h"
 #include "grid/files/GridFile.h"
 #include "grid/model/GridTable.h"
 
@@ -240,7 +240,7 @@ TEST_F(SafeSave, TableWithoutByteOrderMarkIsWrittenWithout)
 TEST_F(SafeSave, MissingFolderIsACreateErrorAndMakesNothing)
 {
     const std::string name = dir.File("no such folder/data.csv");
-    EXPECT_EQ(ErrorMessage<csv::EFCreateError>([&] { SaveGridToFile(table, ',', name); }),
+    EXPECT_EQ(ErrorMessage<io::EFCreateError>([&] { SaveGridToFile(table, ',', name); }),
               "Unable to create file \"" + name + "\"");
     EXPECT_TRUE(dir.Names().empty());
     EXPECT_EQ(TableOf(table), Small);
@@ -251,7 +251,7 @@ TEST_F(SafeSave, PathUnderARegularFileIsACreateErrorAndLeavesTheFile)
     const std::string file = dir.File("plain");
     WriteWholeFile(file, "plain bytes");
     const std::string name = file + "/data.csv";
-    EXPECT_EQ(ErrorMessage<csv::EFCreateError>([&] { SaveGridToFile(table, ',', name); }),
+    EXPECT_EQ(ErrorMessage<io::EFCreateError>([&] { SaveGridToFile(table, ',', name); }),
               "Unable to create file \"" + name + "\"");
     EXPECT_EQ(ReadWholeFile(file), "plain bytes");
     EXPECT_EQ(dir.Names(), (std::set<std::string>{"plain"}));
@@ -263,7 +263,7 @@ TEST_F(SafeSave, FolderInTheWayIsACreateErrorAndLeavesNoTemporaryFile)
     fs::create_directory(dir.Path() / "data.csv");
     WriteWholeFile(dir.File("data.csv/inside"), "kept");
     const std::string name = dir.File("data.csv");
-    EXPECT_EQ(ErrorMessage<csv::EFCreateError>([&] { SaveGridToFile(table, ',', name); }),
+    EXPECT_EQ(ErrorMessage<io::EFCreateError>([&] { SaveGridToFile(table, ',', name); }),
               "Unable to create file \"" + name + "\"");
     EXPECT_TRUE(fs::is_directory(name));
     EXPECT_EQ(ReadWholeFile(dir.File("data.csv/inside")), "kept");
@@ -290,8 +290,8 @@ TEST_P(SafeSaveReadOnly, IsRefusedWithTheFileNamed)
 
     std::string message;
     {
-        const csv::TFileFaults asOwner({.OwnerBitsOnly = true});
-        message = ErrorMessage<csv::EFReadOnlyError>([&] { SaveGridToFile(table, ',', name); });
+        const io::TFileFaults asOwner({.OwnerBitsOnly = true});
+        message = ErrorMessage<io::EFReadOnlyError>([&] { SaveGridToFile(table, ',', name); });
     }
     EXPECT_EQ(message, "Unable to write file \"" + name + "\": it is read-only");
     EXPECT_EQ(ReadWholeFile(target), old);
@@ -316,7 +316,7 @@ TEST_F(SafeSave, ReadOnlyFileIsWrittenExactlyWhenTheProcessMayWriteIt)
     bool refused = false;
     try {
         SaveGridToFile(table, ',', name);
-    } catch (const csv::EFReadOnlyError&) {
+    } catch (const io::EFReadOnlyError&) {
         refused = true;
     }
     EXPECT_EQ(refused, !mayWrite);
@@ -350,8 +350,8 @@ TEST_P(SafeSaveDiskFull, KeepsTheOldFileAndTheTable)
 
     std::string message;
     {
-        const csv::TFileFaults diskFull({.FailWritesPast = GetParam().fitting});
-        message = ErrorMessage<csv::EWriteError>([&] { SaveGridToFile(table, ',', name); });
+        const io::TFileFaults diskFull({.FailWritesPast = GetParam().fitting});
+        message = ErrorMessage<io::EWriteError>([&] { SaveGridToFile(table, ',', name); });
     }
     EXPECT_EQ(message, "Stream write error: No space left on device (" + name + ")");
     EXPECT_EQ(ReadWholeFile(name), old);

@@ -17,7 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "GridTestSupport.h"
-#include "csv/Cancelled.h"
+#include "io/Cancelled.h"
 #include "grid/DuplicateRows.h"
 #include "grid/files/GridFile.h"
 #include "grid/base/GridMessages.h"
@@ -255,7 +255,7 @@ TEST(TableOnDisk, SavesInBatchesWhatTheWholeTableSaves)
     // Cancelled part way, the file saved last stays as it was; else the reports run to the end.
     const std::string before = ReadWholeFile(folder.File("disk.csv"));
     testing::TRecordingProgress cancelling(2);
-    EXPECT_THROW(SaveGridToFile(disk, ',', folder.File("disk.csv"), cancelling), csv::ECancelled);
+    EXPECT_THROW(SaveGridToFile(disk, ',', folder.File("disk.csv"), cancelling), io::ECancelled);
     EXPECT_EQ(ReadWholeFile(folder.File("disk.csv")), before);
     testing::TRecordingProgress watching;
     SaveGridToFile(disk, ',', folder.File("disk.csv"), watching);
@@ -271,7 +271,7 @@ TEST(TableOnDisk, SavesInBatchesWhatTheWholeTableSaves)
 
 // A sorted table's rows are read one by one: the screen, painted while the sort reports its
 // progress, reads rows of its own, and takes none from the sort (nor from a search).
-class TPaintingProgress : public csv::IProgress {
+class TPaintingProgress : public io::IProgress {
 public:
     explicit TPaintingProgress(const TGridTable& table) : m_table(table) {}
     void Advance(std::uint64_t, std::uint64_t) override
@@ -297,7 +297,7 @@ TEST(TableOnDisk, AScreenPaintedWhileRowsAreReadTakesNoRowFromThem)
         table->PermuteRows(0, SortedRowOrder(table->Rows(), 0, 1, false));
     TPaintingProgress painting(disk);
     for (TGridTable* table : {&whole, &disk})
-        table->PermuteRows(0, SortedRowOrder(table->Rows(), 0, 2, true, table == &disk ? painting : csv::NoProgress()));
+        table->PermuteRows(0, SortedRowOrder(table->Rows(), 0, 2, true, table == &disk ? painting : io::NoProgress()));
     ExpectAlike(whole, disk, "sorted twice");
     const TCellMatcher matcher("file2", false);
     EXPECT_EQ(FindNextCell(disk.Rows(), disk.ColCount(), matcher, 0, 1, painting),
@@ -307,14 +307,14 @@ TEST(TableOnDisk, AScreenPaintedWhileRowsAreReadTakesNoRowFromThem)
 
 // Watches the table at each report of the open's progress; sleeps past the time after which
 // the rows found so far join the view, and cancels at the call asked for.
-class TWatchedOpen : public csv::IProgress {
+class TWatchedOpen : public io::IProgress {
 public:
     TWatchedOpen(const TGridTable& table, int cancelAt) : m_table(table), m_cancelAt(cancelAt) {}
     void Advance(std::uint64_t, std::uint64_t) override
     {
         RowsSeen.push_back(m_table.RowCount());
         if (++m_calls == m_cancelAt)
-            throw csv::ECancelled();
+            throw io::ECancelled();
         if (m_calls == 2) {
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
             // The rows found so far walk on this thread while the index grows.
@@ -349,7 +349,7 @@ TEST(TableOnDisk, ShowsTheFirstRowsAtOnceAndACancelPutsTheTableBack)
         const testing_support::ModelChecker checker(&table);
         TWatchedOpen watch(table, cancelAt);
         if (cancelAt > 0) {
-            EXPECT_THROW(OpenGridFile(table, path, ',', std::nullopt, watch), csv::ECancelled);
+            EXPECT_THROW(OpenGridFile(table, path, ',', std::nullopt, watch), io::ECancelled);
             EXPECT_EQ(TableOf(table), (Table{{"older"}}));
             EXPECT_EQ(steps.Steps.size(), 1U);
             EXPECT_EQ(steps.Replaced, 0);
@@ -523,7 +523,7 @@ TEST(TableOnDisk, ASaveLeavingOutWhatACutLostKeepsEveryReadableAndEveryChangedRo
     EXPECT_EQ(disk.Rows().FileRowsFrom(11), 988u);
 
     const std::size_t leftOut = SaveGridToFile(disk, ',', out, text::TTextFormat{disk.Format().Encoding},
-                                               csv::NoProgress(), TOtherSave::Refuse, TUnreadableRows::LeaveOut)
+                                               io::NoProgress(), TOtherSave::Refuse, TUnreadableRows::LeaveOut)
                                     .LeftOut;
     EXPECT_EQ(leftOut, 988u);
     std::string expected;

@@ -17,11 +17,11 @@
 
 #include <gtest/gtest.h>
 
-#include "csv/Cancelled.h"
+#include "io/Cancelled.h"
 #include "csv/CSVParser.h"
-#include "csv/FileStream.h"
+#include "io/FileStream.h"
 #include "csv/RowReader.h"
-#include "csv/StreamErrors.h"
+#include "io/StreamErrors.h"
 #include "grid/ondisk/FileRowIndex.h"
 #include "grid/base/GridMessages.h"
 #include "tests/support/RecordingProgress.h"
@@ -49,7 +49,7 @@ std::vector<std::string> Texts(const csv::TCSVRow& row)
 // The rows as the load reads the whole file (from `origin`, past a byte-order mark).
 TRows LoadedRows(const std::string& file, const csv::TCSVHandler& dialect, std::uint64_t origin = 0)
 {
-    const std::unique_ptr<csv::TFileStream> stream = csv::TFileStream::OpenForReading(file);
+    const std::unique_ptr<io::TFileStream> stream = io::TFileStream::OpenForReading(file);
     stream->SetOrigin(origin);
     stream->SeekToStart();
     csv::TCSVParser parser;
@@ -381,11 +381,11 @@ TEST(FileRowIndex, TheMessagesSayWhatHappened)
 TEST(FileRowIndex, AMissingFileAndACancelAreReported)
 {
     TempFolder dir;
-    EXPECT_EQ(ErrorMessage<csv::EStreamError>([&] { TFileRowIndex(dir.File("none.csv"), csv::TCSVParser(), 0); }),
-              csv::EFOpenError(dir.File("none.csv")).what());
+    EXPECT_EQ(ErrorMessage<io::EStreamError>([&] { TFileRowIndex(dir.File("none.csv"), csv::TCSVParser(), 0); }),
+              io::EFOpenError(dir.File("none.csv")).what());
     WriteWholeFile(dir.File("in.csv"), std::string(6 * 1024 * 1024, 'x'));
     TRecordingProgress cancelling(2);
-    EXPECT_THROW(TFileRowIndex(dir.File("in.csv"), csv::TCSVParser(), 0, cancelling), csv::ECancelled);
+    EXPECT_THROW(TFileRowIndex(dir.File("in.csv"), csv::TCSVParser(), 0, cancelling), io::ECancelled);
 }
 
 } // namespace

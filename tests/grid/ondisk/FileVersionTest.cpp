@@ -176,7 +176,7 @@ TEST(FileVersionOnDisk, AFileSavedOverItsNameIsReplacedWithTheUsersWordOnly)
     EXPECT_EQ(ReadWholeFile(path), "other,file\r\n");
 
     const TFileVersion saved(path, SaveGridToFile(table, ',', path, {table.Format().Encoding, text::TLineEnding::CrLf},
-                                                  csv::NoProgress(), TOtherSave::Replace)
+                                                  io::NoProgress(), TOtherSave::Replace)
                                       .Identity);
     EXPECT_EQ(ReadWholeFile(path), Opened);
     EXPECT_TRUE(opened.ChangedElsewhere());
@@ -197,7 +197,7 @@ TEST(FileVersionOnDisk, AFileWrittenInPlaceCannotBeSavedOverEvenWithTheUsersWord
 
     EXPECT_EQ(ErrorMessage<EGridError>([&] {
                   SaveGridToFile(table, ',', path, {table.Format().Encoding, text::TLineEnding::CrLf},
-                                 csv::NoProgress(), TOtherSave::Replace);
+                                 io::NoProgress(), TOtherSave::Replace);
               }),
               GridMessages::FileChangedWhileRead(path));
     EXPECT_EQ(ReadWholeFile(path), Opened + "e,f\r\n");

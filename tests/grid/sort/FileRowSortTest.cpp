@@ -13,9 +13,9 @@
 
 #include <gtest/gtest.h>
 
-#include "csv/Cancelled.h"
+#include "io/Cancelled.h"
 #include "csv/CSVParser.h"
-#include "csv/StreamErrors.h"
+#include "io/StreamErrors.h"
 #include "grid/ondisk/FileRowIndex.h"
 #include "grid/model/RowStore.h"
 #include "grid/sort/FileRowSort.h"
@@ -104,7 +104,7 @@ TEST(FileRowSort, GivesTheLoadedTablesOrderInRunsOfAnySize)
             for (const TSortKeys& keys : KeysToTry(engine)) {
                 const std::vector<int> expected = SortedRowOrder(table.Rows(), first, keys);
                 for (const std::uint64_t runRows : {1, 3, 7, 1000})
-                    ASSERT_EQ(SortedRowOrder(onFile, first, keys, csv::NoProgress(), runRows), expected)
+                    ASSERT_EQ(SortedRowOrder(onFile, first, keys, io::NoProgress(), runRows), expected)
                         << "round " << round << ", first " << first << ", keys " << Named(keys) << ", runs of " << runRows;
             }
         }
@@ -120,10 +120,10 @@ TEST(FileRowSort, ATemporaryFolderThatCannotTakeTheRunsIsNamed)
     const TSortKeys byText{{0, true, TSortKind::Text}};
     const std::string missing = dir.File("missing");
     const EnvironmentGuard tmpDir("TMPDIR", missing);
-    EXPECT_EQ(ErrorMessage<csv::EStreamError>([&] { (void)SortedRowOrder(onFile, 0, byText, csv::NoProgress(), 2); }),
+    EXPECT_EQ(ErrorMessage<io::EStreamError>([&] { (void)SortedRowOrder(onFile, 0, byText, io::NoProgress(), 2); }),
               GridMessages::SortTemporaryFilesFailed(missing));
     // One run needs no temporary file.
-    EXPECT_EQ(SortedRowOrder(onFile, 0, byText, csv::NoProgress(), 3), (std::vector<int>{2, 1, 0}));
+    EXPECT_EQ(SortedRowOrder(onFile, 0, byText, io::NoProgress(), 3), (std::vector<int>{2, 1, 0}));
 }
 
 TEST(FileRowSort, ReportsItsRowsToTheTotalAndACancelStopsIt)
@@ -145,7 +145,7 @@ TEST(FileRowSort, ReportsItsRowsToTheTotalAndACancelStopsIt)
     const int reports = static_cast<int>(progress.Reports().size());
     for (const int cancelAt : {1, reports / 2, reports}) {
         TRecordingProgress cancelling(cancelAt);
-        EXPECT_THROW((void)SortedRowOrder(onFile, 0, byText, cancelling, 1000), csv::ECancelled) << cancelAt;
+        EXPECT_THROW((void)SortedRowOrder(onFile, 0, byText, cancelling, 1000), io::ECancelled) << cancelAt;
     }
     EXPECT_EQ(dir.Names(), std::set<std::string>{"in.csv"});
 }

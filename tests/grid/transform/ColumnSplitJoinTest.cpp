@@ -27,7 +27,7 @@ protected:
         const Table before = TableOf(table);
         {
             const TChangeStepScope step(table, QStringLiteral("Split column"));
-            MakeSplit(table, PlanSplit(table, col, rule, csv::NoProgress(), shown));
+            MakeSplit(table, PlanSplit(table, col, rule, io::NoProgress(), shown));
         }
         return CheckedOneStep(before);
     }
@@ -36,7 +36,7 @@ protected:
         const Table before = TableOf(table);
         {
             const TChangeStepScope step(table, QStringLiteral("Join columns"));
-            MakeJoin(table, PlanJoin(table, first, last, separator, csv::NoProgress(), shown));
+            MakeJoin(table, PlanJoin(table, first, last, separator, io::NoProgress(), shown));
         }
         return CheckedOneStep(before);
     }

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string>
 
-#include "csv/Stream.h"
+#include "io/Stream.h"
 
-namespace quillon::csv {
+namespace quillon::io {
 
 // Bytes written into a string of the caller's through a write window, as into a file's
 // buffer, so that a writer that puts rows straight into its window fills memory as fast as
@@ -52,4 +52,4 @@ private:
     std::string& m_bytes;
 };
 
-} // namespace quillon::csv
+} // namespace quillon::io

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace quillon::csv {
+namespace quillon::io {
 
 // Where a folder takes no nameless file, a save's new file has a name from the start
 // (".quillon-" and six letters or digits), and the save holds a lock (flock) on it while it
@@ -18,4 +18,4 @@ inline constexpr std::string_view TemporaryPrefix = ".quillon-";
 // files of this user, whose lock no live program holds. Anything it cannot check stays.
 void RemoveStaleTemporaryFiles(const std::string& folder);
 
-} // namespace quillon::csv
+} // namespace quillon::io

@@ -2,9 +2,9 @@
 
 #include <string_view>
 
-#include "csv/Stream.h"
+#include "io/Stream.h"
 
-namespace quillon::csv {
+namespace quillon::io {
 
 // Bytes held elsewhere, read as a stream: for reading the same buffer again and again
 // without a copy. The bytes must outlive the stream; nothing can be written.
@@ -34,4 +34,4 @@ private:
     std::string_view m_bytes;
 };
 
-} // namespace quillon::csv
+} // namespace quillon::io

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "csv/Stream.h"
+#include "io/Stream.h"
 
-namespace quillon::csv {
+namespace quillon::io {
 
 // A byte stream held in memory. Writing at a position inside the data overwrites it;
 // writing past the end appends.
@@ -31,4 +31,4 @@ private:
     std::size_t m_position = 0;
 };
 
-} // namespace quillon::csv
+} // namespace quillon::io

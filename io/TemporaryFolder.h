@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-namespace quillon::csv {
+namespace quillon::io {
 
 // The folder for the program's temporary files: $TMPDIR, else /tmp.
 [[nodiscard]] inline std::string TemporaryFolder()
@@ -12,4 +12,4 @@ namespace quillon::csv {
     return folder != nullptr && *folder != '\0' ? folder : "/tmp";
 }
 
-} // namespace quillon::csv
+} // namespace quillon::io

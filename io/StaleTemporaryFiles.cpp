@@ -1,4 +1,4 @@
-#include "csv/StaleTemporaryFiles.h"
+#include "io/StaleTemporaryFiles.h"
 
 #include <algorithm>
 #include <cctype>
@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace quillon::csv {
+namespace quillon::io {
 
 namespace {
 
@@ -63,4 +63,4 @@ void RemoveStaleTemporaryFiles(const std::string& folder)
     ::closedir(dir);
 }
 
-} // namespace quillon::csv
+} // namespace quillon::io

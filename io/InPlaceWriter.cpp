@@ -1,4 +1,4 @@
-#include "csv/InPlaceWriter.h"
+#include "io/InPlaceWriter.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -9,9 +9,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "csv/StreamErrors.h"
+#include "io/StreamErrors.h"
 
-namespace quillon::csv {
+namespace quillon::io {
 
 namespace {
 
@@ -162,4 +162,4 @@ void TInPlaceWriter::RemoveBackup()
     m_backupPath.clear();
 }
 
-} // namespace quillon::csv
+} // namespace quillon::io

@@ -1,4 +1,4 @@
-#include "csv/FileStream.h"
+#include "io/FileStream.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -8,10 +8,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "csv/FileFaults.h"
-#include "csv/StreamErrors.h"
+#include "io/FileFaults.h"
+#include "io/StreamErrors.h"
 
-namespace quillon::csv {
+namespace quillon::io {
 
 TFileStream::TFileStream(int fd, std::string fileName, std::uint64_t size, std::size_t bufferSize)
     : m_fd(fd), m_fileName(std::move(fileName)), m_size(size), m_bufferSize(bufferSize),
@@ -233,4 +233,4 @@ void TFileStream::FailWriting(ssize_t result) const
     throw EWriteError(m_fileName, result < 0 ? errno : ENOSPC);
 }
 
-} // namespace quillon::csv
+} // namespace quillon::io

@@ -1,4 +1,4 @@
-#include "csv/FileFaults.h"
+#include "io/FileFaults.h"
 
 #include <algorithm>
 #include <atomic>
@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace quillon::csv {
+namespace quillon::io {
 
 namespace {
 
@@ -123,4 +123,4 @@ bool TFileFaults::IsReadOnly(const std::string& path)
     return errno == EACCES || errno == EPERM || errno == EROFS || errno == ETXTBSY;
 }
 
-} // namespace quillon::csv
+} // namespace quillon::io

@@ -1,9 +1,9 @@
-#include "csv/MemoryStream.h"
+#include "io/MemoryStream.h"
 
 #include <algorithm>
 #include <cstring>
 
-namespace quillon::csv {
+namespace quillon::io {
 
 void TMemoryStream::SyncPositionFromWindow()
 {
@@ -56,4 +56,4 @@ std::size_t TMemoryStream::Write(const char* data, std::size_t count)
     return count;
 }
 
-} // namespace quillon::csv
+} // namespace quillon::io

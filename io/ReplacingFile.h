@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
-#include "csv/FileStream.h"
-#include "csv/InPlaceWriter.h"
+#include "io/FileStream.h"
+#include "io/InPlaceWriter.h"
 
-namespace quillon::csv {
+namespace quillon::io {
 
 // Writes a file without ever destroying the one it replaces: the bytes go to a new file in the
 // same folder, which Commit() flushes to disk and renames over the target. The new file has
@@ -59,4 +59,4 @@ private:
 // The path a chain of symbolic links ends at (the path itself when it is no link).
 [[nodiscard]] std::string ResolveLinks(const std::string& path);
 
-} // namespace quillon::csv
+} // namespace quillon::io

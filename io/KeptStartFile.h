@@ -6,11 +6,11 @@
 #include <string>
 #include <string_view>
 
-#include "csv/FileStream.h"
-#include "csv/Progress.h"
-#include "csv/Stream.h"
+#include "io/FileStream.h"
+#include "io/Progress.h"
+#include "io/Stream.h"
 
-namespace quillon::csv {
+namespace quillon::io {
 
 // A file opened once for reading whose first bytes are read at once and kept: whatever looks
 // at the start before the whole is read (the encoding, the delimiter, the memory a load will
@@ -61,4 +61,4 @@ private:
     bool m_pastStart = false;   // bytes after the start were taken from the file
 };
 
-} // namespace quillon::csv
+} // namespace quillon::io

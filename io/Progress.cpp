@@ -1,6 +1,6 @@
-#include "csv/Progress.h"
+#include "io/Progress.h"
 
-namespace quillon::csv {
+namespace quillon::io {
 
 namespace {
 
@@ -17,4 +17,4 @@ IProgress& NoProgress()
     return none;
 }
 
-} // namespace quillon::csv
+} // namespace quillon::io

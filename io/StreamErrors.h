@@ -4,7 +4,7 @@
 #include <string>
 #include <system_error>
 
-namespace quillon::csv {
+namespace quillon::io {
 
 // Failures of the byte streams. The messages are the texts the user sees.
 class EStreamError : public std::runtime_error {
@@ -55,4 +55,4 @@ public:
     EReadError() : EStreamError("Stream read error") {}
 };
 
-} // namespace quillon::csv
+} // namespace quillon::io

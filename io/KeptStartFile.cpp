@@ -1,10 +1,10 @@
-#include "csv/KeptStartFile.h"
+#include "io/KeptStartFile.h"
 
 #include <algorithm>
 
-#include "csv/StreamErrors.h"
+#include "io/StreamErrors.h"
 
-namespace quillon::csv {
+namespace quillon::io {
 
 std::unique_ptr<TKeptStartFile> TKeptStartFile::Open(const std::string& fileName, std::size_t startLimit)
 {
@@ -81,4 +81,4 @@ bool TKeptStartFile::Refill()
     return true;
 }
 
-} // namespace quillon::csv
+} // namespace quillon::io

@@ -3,11 +3,11 @@
 #include <memory>
 #include <string>
 
-#include "csv/FileStream.h"
+#include "io/FileStream.h"
 
 struct stat;
 
-namespace quillon::csv {
+namespace quillon::io {
 
 // Rewrites an existing file in place, for a folder that takes no new file. The old bytes are
 // first copied to the user's cache folder; until Commit() completes, every failure and a
@@ -42,4 +42,4 @@ private:
     bool m_pending = false; // the target may hold new bytes that the backup has to undo
 };
 
-} // namespace quillon::csv
+} // namespace quillon::io

@@ -6,10 +6,10 @@
 
 #include <sys/types.h>
 
-#include "csv/Progress.h"
-#include "csv/Stream.h"
+#include "io/Progress.h"
+#include "io/Stream.h"
 
-namespace quillon::csv {
+namespace quillon::io {
 
 // A file on disk with a 256 KiB buffer for reading and for writing (a smaller file read
 // takes one of its size). The descriptor is
@@ -88,4 +88,4 @@ private:
     std::unique_ptr<char[]> m_buffer;
 };
 
-} // namespace quillon::csv
+} // namespace quillon::io

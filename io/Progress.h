@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace quillon::csv {
+namespace quillon::io {
 
 // Where long work tells how far it has got: loading, saving, sorting, finding, exporting and
 // printing a table. The work calls Advance at its buffer refills and row boundaries, never per
@@ -31,4 +31,4 @@ public:
 // A progress that nobody watches: the command line's and the benchmarks'.
 [[nodiscard]] IProgress& NoProgress();
 
-} // namespace quillon::csv
+} // namespace quillon::io

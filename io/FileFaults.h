@@ -7,7 +7,7 @@
 
 #include <sys/types.h>
 
-namespace quillon::csv {
+namespace quillon::io {
 
 // Faults of a full or failing disk, and places a user may not write, for tests (which run as
 // root): while an object of this class lives, every TFileStream and TReplacingFile meets
@@ -61,4 +61,4 @@ private:
     TLimits m_previous;
 };
 
-} // namespace quillon::csv
+} // namespace quillon::io

@@ -1,4 +1,4 @@
-#include "csv/ReplacingFile.h"
+#include "io/ReplacingFile.h"
 
 #include <cerrno>
 #include <climits>
@@ -10,11 +10,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "csv/FileFaults.h"
-#include "csv/StaleTemporaryFiles.h"
-#include "csv/StreamErrors.h"
+#include "io/FileFaults.h"
+#include "io/StaleTemporaryFiles.h"
+#include "io/StreamErrors.h"
 
-namespace quillon::csv {
+namespace quillon::io {
 
 namespace {
 
@@ -203,4 +203,4 @@ void TReplacingFile::Commit()
     }
 }
 
-} // namespace quillon::csv
+} // namespace quillon::io

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string_view>
 
-namespace quillon::csv {
+namespace quillon::io {
 
 // A byte stream. Reading one byte is an inline step through a window that the concrete
 // stream refills in large blocks, so the parser's one-byte reads cost no call.
@@ -91,4 +91,4 @@ protected:
     char* m_writeEnd = nullptr;
 };
 
-} // namespace quillon::csv
+} // namespace quillon::io
