@@ -57,10 +57,10 @@
 #include <vector>
 
 #include "BenchSupport.h"
-#include "grid/model/RowStore.h"
+#include "grid/ondisk/RowStore.h"
 #include "grid/search/CellFinder.h"
 #include "grid/search/CellMatcher.h"
-#include "grid/model/RowStore.h"
+#include "grid/ondisk/RowStore.h"
 #include "grid/search/CellFinder.h"
 #include "csv/CSVParser.h"
 #include "grid/DuplicateRows.h"

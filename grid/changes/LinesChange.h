@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "csv/CSVRow.h"
-#include "grid/model/RowStore.h"
+#include "grid/ondisk/RowStore.h"
 #include "grid/model/Axis.h"
 #include "grid/model/TableChange.h"
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "io/Progress.h"
-#include "grid/model/RowStore.h"
+#include "grid/ondisk/RowStore.h"
 
 namespace quillon::grid {
 

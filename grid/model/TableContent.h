@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "grid/model/RowStore.h"
+#include "grid/ondisk/RowStore.h"
 #include "text/TextEncoding.h"
 
 namespace quillon::grid {

@@ -6,7 +6,7 @@
 
 #include "csv/CSVRow.h"
 #include "io/Progress.h"
-#include "grid/model/RowStore.h"
+#include "grid/ondisk/RowStore.h"
 #include "grid/search/CellMatcher.h"
 
 namespace quillon::grid {

@@ -8,7 +8,7 @@
 #include "io/Progress.h"
 #include "grid/sort/FileRowSort.h"
 #include "grid/sort/SortKey.h"
-#include "grid/model/RowStore.h"
+#include "grid/ondisk/RowStore.h"
 
 namespace quillon::grid {
 

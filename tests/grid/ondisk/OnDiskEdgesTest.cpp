@@ -31,8 +31,8 @@
 #include "grid/base/GridMessages.h"
 #include "grid/ondisk/OnDiskBuffers.h"
 #include "grid/model/GridTable.h"
-#include "grid/model/RowReadAhead.h"
-#include "grid/model/RowStore.h"
+#include "grid/ondisk/RowReadAhead.h"
+#include "grid/ondisk/RowStore.h"
 #include "tests/support/TestFiles.h"
 
 namespace quillon::grid {

@@ -12,7 +12,7 @@
 #include "grid/files/GridFile.h"
 #include "grid/model/GridTable.h"
 #include "grid/search/CellFinder.h"
-#include "grid/model/RowStore.h"
+#include "grid/ondisk/RowStore.h"
 #include "tests/support/TestFiles.h"
 
 namespace quillon::grid {

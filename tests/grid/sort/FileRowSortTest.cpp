@@ -17,7 +17,7 @@
 #include "csv/CSVParser.h"
 #include "io/StreamErrors.h"
 #include "grid/ondisk/FileRowIndex.h"
-#include "grid/model/RowStore.h"
+#include "grid/ondisk/RowStore.h"
 #include "grid/sort/FileRowSort.h"
 #include "grid/sort/RowSort.h"
 #include "grid/files/GridFile.h"

@@ -1,6 +1,6 @@
 // A table's rows: held in memory, or for a table left in its file their places (a file row
 // or a held row), taken out, put back, shifted and reordered without reading the file.
-#include "grid/model/RowStore.h"
+#include "grid/ondisk/RowStore.h"
 
 #include <algorithm>
 #include <iterator>
@@ -11,7 +11,7 @@
 
 #include "csv/HugePages.h"
 #include "csv/ListRoom.h"
-#include "grid/model/ListMoves.h"
+#include "grid/ondisk/ListMoves.h"
 #include "grid/ondisk/FileRowIndex.h"
 #include "grid/ondisk/OnDiskBuffers.h"
 

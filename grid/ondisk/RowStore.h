@@ -10,7 +10,7 @@
 #include "csv/CSVRow.h"
 #include "grid/ondisk/ColumnOverlay.h"
 #include "grid/ondisk/FileRowIndex.h"
-#include "grid/model/RowReadAhead.h"
+#include "grid/ondisk/RowReadAhead.h"
 
 namespace quillon::grid {
 

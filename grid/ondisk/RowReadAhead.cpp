@@ -1,10 +1,10 @@
-#include "grid/model/RowReadAhead.h"
+#include "grid/ondisk/RowReadAhead.h"
 
 #include <algorithm>
 #include <utility>
 
 #include "grid/ondisk/OnDiskBuffers.h"
-#include "grid/model/RowStore.h"
+#include "grid/ondisk/RowStore.h"
 
 namespace quillon::grid {
 

@@ -1,6 +1,6 @@
 // Rows of a table left in its file as they are read: a small cache of pages of split rows,
 // batches read ahead for passes, the overlays laid over what the file holds.
-#include "grid/model/RowStore.h"
+#include "grid/ondisk/RowStore.h"
 
 #include <algorithm>
 #include <utility>

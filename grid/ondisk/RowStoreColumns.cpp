@@ -1,11 +1,11 @@
 // A table left in its file keeps which of the file's columns each of its columns shows, and
 // each column's overlay: both go along with every insert, removal and move of columns.
-#include "grid/model/RowStore.h"
+#include "grid/ondisk/RowStore.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "grid/model/ListMoves.h"
+#include "grid/ondisk/ListMoves.h"
 #include "grid/ondisk/FileRowIndex.h"
 
 namespace quillon::grid {
