@@ -6,7 +6,7 @@
 #include "app/CommandLine.h"
 #include "app/Commands.h"
 #include "ui/Application.h"
-#include "ui/HtmlLookSettings.h"
+#include "settings/HtmlLookSettings.h"
 #include "ui/Messages.h"
 #include "settings/SettingsLocation.h"
 
@@ -62,7 +62,7 @@ int main(int argc, char* argv[])
             // Only a page takes a look, from the settings file the window would read.
             const auto format = *command.Format;
             const quillon::exports::THtmlLook look = format == TCommandLine::TFormat::Html
-                                                         ? quillon::ui::HtmlLookFromSettings(quillon::settings::ProgramSettingsPath())
+                                                         ? quillon::settings::HtmlLookFromSettings(quillon::settings::ProgramSettingsPath())
                                                          : quillon::exports::THtmlLook();
             quillon::app::RunConvert(command, look);
             return 0;

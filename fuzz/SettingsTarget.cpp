@@ -18,7 +18,7 @@
 #include "grid/Color.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "ui/CheckMarks.h"
-#include "ui/HtmlLookSettings.h"
+#include "settings/HtmlLookSettings.h"
 #include "ui/LookCommands.h"
 #include "ui/MainState.h"
 #include "settings/RecentFiles.h"
@@ -165,7 +165,7 @@ void FuzzSettings(std::string_view data)
     const QString path = QString::fromStdString(TScratchFolder::Instance().Write("settings.ini", data));
     // The input's settings.ini alone: the recent files it holds are taken from it.
     QFile::remove(settings::RecentFilesPathBeside(path));
-    static_cast<void>(ui::HtmlLookFromSettings(path));
+    static_cast<void>(settings::HtmlLookFromSettings(path));
 
     // Made once and never destroyed: a widget must not outlive the application, which a test
     // program may end before its statics.

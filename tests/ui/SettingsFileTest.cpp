@@ -14,7 +14,7 @@
 
 #include "UiTestSupport.h"
 #include "grid/files/TableOnDisk.h"
-#include "ui/HtmlLookSettings.h"
+#include "settings/HtmlLookSettings.h"
 
 namespace quillon::ui {
 namespace {
@@ -276,7 +276,7 @@ TEST_P(BadSettingsValue, StopsThePagesLookThereToo)
 {
     const TBadValue& bad = GetParam();
     WriteSettings(FileWith(bad.Key, bad.Value));
-    const exports::THtmlLook look = HtmlLookFromSettings(Path());
+    const exports::THtmlLook look = settings::HtmlLookFromSettings(Path());
     const exports::THtmlLook firstStart;
     bool read = true;
     const auto expect = [&](const char* key, auto got, decltype(got) good, decltype(got) first) {
@@ -410,14 +410,14 @@ TEST_F(SettingsFile, ARestartBringsBackTheLookSavedAtExit)
 
 TEST_F(SettingsFile, APageFromTheCommandLineTakesTheLookTheWindowWouldRead)
 {
-    exports::THtmlLook look = HtmlLookFromSettings(Path()); // no file: the first start's look
+    exports::THtmlLook look = settings::HtmlLookFromSettings(Path()); // no file: the first start's look
     EXPECT_EQ(look.Line1, grid::PaleRowColor);
     EXPECT_EQ(look.Line2, grid::clWhite);
     EXPECT_EQ(look.Label, grid::clBtnFace);
     EXPECT_EQ(look.FontSize, 10);
 
     WriteSettings("[Settings]\nLine1=clRed\nFontColor=$00112233\nFontSize=$0E\nlabelc=clYellow\n");
-    look = HtmlLookFromSettings(Path());
+    look = settings::HtmlLookFromSettings(Path());
     EXPECT_EQ(look.Line1, grid::clRed);
     EXPECT_EQ(look.Line2, grid::clWhite);
     EXPECT_EQ(look.FontColor, 0x112233);
@@ -426,7 +426,7 @@ TEST_F(SettingsFile, APageFromTheCommandLineTakesTheLookTheWindowWouldRead)
 
     // A value that cannot be read stops the reading there, as at the window's start.
     WriteSettings("[Settings]\nLine1=clRed\nFontSize=12pt\nlabelc=clYellow\n");
-    look = HtmlLookFromSettings(Path());
+    look = settings::HtmlLookFromSettings(Path());
     EXPECT_EQ(look.Line1, grid::clRed);
     EXPECT_EQ(look.FontSize, 10);
     EXPECT_EQ(look.Label, grid::clBtnFace);

@@ -10,7 +10,7 @@
 #include <QFileInfo>
 
 #include "UiTestSupport.h"
-#include "ui/HtmlLookSettings.h"
+#include "settings/HtmlLookSettings.h"
 #include "settings/SettingsLocation.h"
 
 namespace quillon::ui {
@@ -77,7 +77,7 @@ TEST_F(SettingsLocation, WithAReadOnlyProgramFolderTheUsersFileIsReadAndWritten)
     EXPECT_FALSE(QFileInfo::exists(QDir(ProgramFolder()).filePath(QStringLiteral("settings.ini"))));
     TFormMain again(dialogs, path);
     EXPECT_EQ(again.StringGrid1().Color(), grid::clRed);
-    EXPECT_EQ(HtmlLookFromSettings(path).Line1, grid::clRed);
+    EXPECT_EQ(settings::HtmlLookFromSettings(path).Line1, grid::clRed);
     EXPECT_THAT(Log(dialogs), ::testing::ElementsAre("colour dialog"));
 }
 

@@ -4,7 +4,7 @@
 
 #include "export/HtmlExport.h"
 
-namespace quillon::ui {
+namespace quillon::settings {
 
 // The look a page exported from the command line takes: the first start's look with the
 // colours and the font size of the settings file read over it, in the window's order of
@@ -12,4 +12,4 @@ namespace quillon::ui {
 // unreadable file leaves the first start's look.
 [[nodiscard]] exports::THtmlLook HtmlLookFromSettings(const QString& path);
 
-} // namespace quillon::ui
+} // namespace quillon::settings

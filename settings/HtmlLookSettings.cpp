@@ -1,15 +1,15 @@
-#include "ui/HtmlLookSettings.h"
+#include "settings/HtmlLookSettings.h"
 
 #include "settings/IniFile.h"
 #include "settings/SettingsValues.h"
 
-namespace quillon::ui {
+namespace quillon::settings {
 
 exports::THtmlLook HtmlLookFromSettings(const QString& path)
 {
     exports::THtmlLook look;
     try {
-        const settings::TSettingsValues values = settings::ReadSettingsValues(settings::TIniFile(path));
+        const TSettingsValues values = ReadSettingsValues(TIniFile(path));
         look.Line1 = values.Line1.value_or(look.Line1);
         look.Line2 = values.Line2.value_or(look.Line2);
         look.FontColor = values.FontColor.value_or(look.FontColor);
@@ -22,4 +22,4 @@ exports::THtmlLook HtmlLookFromSettings(const QString& path)
     return look;
 }
 
-} // namespace quillon::ui
+} // namespace quillon::settings
