@@ -49,6 +49,17 @@ inline std::string HugeDataFile(const std::string& name)
     return (folder / name).string();
 }
 
+// The big files by number: 0 rows-1m.csv (100 MB), 1 rows-10m.csv (1 GB, make-data --large),
+// 2 rows-100m.csv (10 GB, make-data --huge, in $QUILLON_HUGE_DATA or the temporary folder).
+inline std::string BigDataFile(int file)
+{
+    if (file == 0)
+        return DataFile("rows-1m.csv");
+    if (file == 1)
+        return DataFile("rows-10m.csv");
+    return HugeDataFile("rows-100m.csv");
+}
+
 // The size of the file, or -1 when it cannot be read.
 inline std::int64_t FileSize(const std::string& path)
 {

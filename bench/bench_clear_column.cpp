@@ -24,6 +24,7 @@
 
 #include "BenchApplication.h"
 #include "BenchSupport.h"
+#include "BenchWindow.h"
 #include "grid/files/GridFile.h"
 #include "grid/base/GridMessages.h"
 #include "grid/sort/RowSort.h"
@@ -50,7 +51,7 @@ double Megabytes(std::int64_t bytes)
 void BM_ClearColumn(benchmark::State& state)
 {
     StartApplication();
-    const std::string path = state.range(0) == 0 ? DataFile("rows-1m.csv") : HugeDataFile("rows-100m.csv");
+    const std::string path = BigDataFile(static_cast<int>(state.range(0)));
     std::int64_t size = 0;
     if (!RequireDataFile(state, path, size))
         return;
@@ -59,11 +60,7 @@ void BM_ClearColumn(benchmark::State& state)
     for (auto _ : state) {
         const QTemporaryDir settings;
         ui::TQtDialogs dialogs;
-        auto form = std::make_unique<ui::TFormMain>(dialogs, settings.filePath(QStringLiteral("settings.ini")));
-        dialogs.SetOwner(form.get());
-        form->resize(1000, 700);
-        form->show();
-        QApplication::processEvents();
+        auto form = ShownWindow(dialogs, settings);
         ReleaseFreeMemory();
         ResetPeakRss();
         form->OpenFromCommandLine(QString::fromStdString(path));

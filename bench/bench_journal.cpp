@@ -46,16 +46,6 @@ using namespace quillon::bench;
 
 namespace {
 
-const char* const Files[] = {"rows-1m.csv", "rows-10m.csv", "rows-100m.csv"};
-constexpr int HugeFile = 2;
-
-std::string PathOf(int file)
-{
-    if (file != HugeFile)
-        return DataFile(Files[file]);
-    return HugeDataFile(Files[file]);
-}
-
 double SecondsSince(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -103,7 +93,7 @@ void Edit(grid::TGridTable& table, int count, int step)
 
 void BM_EditCost(benchmark::State& state)
 {
-    const std::string path = PathOf(static_cast<int>(state.range(0)));
+    const std::string path = BigDataFile(static_cast<int>(state.range(0)));
     std::int64_t size = 0;
     if (!RequireDataFile(state, path, size))
         return;
@@ -121,7 +111,7 @@ void BM_EditCost(benchmark::State& state)
 
 void BM_Recovery(benchmark::State& state)
 {
-    const std::string path = PathOf(static_cast<int>(state.range(0)));
+    const std::string path = BigDataFile(static_cast<int>(state.range(0)));
     std::int64_t size = 0;
     if (!RequireDataFile(state, path, size))
         return;

@@ -28,6 +28,7 @@
 
 #include "BenchApplication.h"
 #include "BenchSupport.h"
+#include "BenchWindow.h"
 #include "grid/files/TableOnDisk.h"
 #include "ui/FormMain.h"
 #include "ui/QtDialogs.h"
@@ -36,15 +37,6 @@ using namespace quillon;
 using namespace quillon::bench;
 
 namespace {
-
-std::string PathOf(int file)
-{
-    if (file == 0)
-        return DataFile("rows-1m.csv");
-    if (file == 1)
-        return DataFile("rows-10m.csv");
-    return HugeDataFile("rows-100m.csv");
-}
 
 // Notes when the grid first paints with rows of the file in its table: more than the few a
 // new window's table has.
@@ -71,7 +63,7 @@ double Seconds(std::chrono::steady_clock::time_point from, std::chrono::steady_c
 void BM_OpenWindow(benchmark::State& state)
 {
     StartApplication();
-    const std::string path = PathOf(static_cast<int>(state.range(0)));
+    const std::string path = BigDataFile(static_cast<int>(state.range(0)));
     std::int64_t size = 0;
     if (!RequireDataFile(state, path, size))
         return;
@@ -81,11 +73,7 @@ void BM_OpenWindow(benchmark::State& state)
     for (auto _ : state) {
         const QTemporaryDir settings;
         ui::TQtDialogs dialogs;
-        auto form = std::make_unique<ui::TFormMain>(dialogs, settings.filePath(QStringLiteral("settings.ini")));
-        dialogs.SetOwner(form.get());
-        form->resize(1000, 700);
-        form->show();
-        QApplication::processEvents();
+        auto form = ShownWindow(dialogs, settings);
         TFirstPaint firstPaint(*form);
         form->StringGrid1().viewport()->installEventFilter(&firstPaint);
         ReleaseFreeMemory();

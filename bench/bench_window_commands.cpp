@@ -27,6 +27,7 @@
 
 #include "BenchApplication.h"
 #include "BenchSupport.h"
+#include "BenchWindow.h"
 #include "grid/files/TableOnDisk.h"
 #include "ui/Dialogs.h"
 #include "ui/FormMain.h"
@@ -36,15 +37,6 @@ using namespace quillon;
 using namespace quillon::bench;
 
 namespace {
-
-std::string PathOf(int file)
-{
-    if (file == 0)
-        return DataFile("rows-1m.csv");
-    if (file == 1)
-        return DataFile("rows-10m.csv");
-    return HugeDataFile("rows-100m.csv");
-}
 
 constexpr const char* NoSuchText = "no cell holds this text";
 
@@ -127,7 +119,7 @@ private:
 void BM_WindowCommands(benchmark::State& state)
 {
     StartApplication();
-    const std::string path = PathOf(static_cast<int>(state.range(0)));
+    const std::string path = BigDataFile(static_cast<int>(state.range(0)));
     std::int64_t size = 0;
     if (!RequireDataFile(state, path, size))
         return;
@@ -136,11 +128,7 @@ void BM_WindowCommands(benchmark::State& state)
         const QTemporaryDir folder;
         TPlannedDialogs dialogs;
         dialogs.SavedAs = folder.filePath(QStringLiteral("saved.csv"));
-        auto form = std::make_unique<ui::TFormMain>(dialogs, folder.filePath(QStringLiteral("settings.ini")));
-        dialogs.SetOwner(form.get());
-        form->resize(1000, 700);
-        form->show();
-        QApplication::processEvents();
+        auto form = ShownWindow(dialogs, folder);
         view::TStringGrid& grid = form->StringGrid1();
         const auto trigger = [&](const char* action) { return [&form, action] { form->Action(QString::fromLatin1(action))->trigger(); }; };
         TCommandMeter meter(state);
