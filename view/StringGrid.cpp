@@ -104,10 +104,10 @@ void TStringGrid::WatchTable()
 {
     // The rows changed: the window and the scroll bar follow before anything else looks.
     for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
-        connect(&m_filter, signal, this, [this] { FitWindow(); });
-    connect(&m_filter, &QAbstractItemModel::rowsMoved, this, [this] { FitWindow(); });
-    connect(&m_filter, &QAbstractItemModel::layoutChanged, this, [this] { FitWindow(); });
-    connect(&m_filter, &QAbstractItemModel::modelReset, this, [this] { FitWindow(); });
+        connect(&m_filter, signal, this, [this] { FitWindow(TopRow()); });
+    connect(&m_filter, &QAbstractItemModel::rowsMoved, this, [this] { FitWindow(TopRow()); });
+    connect(&m_filter, &QAbstractItemModel::layoutChanged, this, [this] { FitWindow(TopRow()); });
+    connect(&m_filter, &QAbstractItemModel::modelReset, this, [this] { FitWindow(TopRow()); });
     connect(&m_cells, &QItemSelectionModel::selectionChanged, this, [this] {
         if (m_mirroring == 0)
             MirrorCells();

@@ -183,8 +183,9 @@ private:
     // Scrolling by rows (StringGridScroll.cpp).
     [[nodiscard]] int RowsInSight() const;
     [[nodiscard]] int LastTopRow() const;
-    // Makes the window hold the rows in sight and the scroll bar count rows.
-    void FitWindow();
+    // Makes the window hold the rows in sight from `top` on (taken back to the last top that
+    // ends with the last row) and the scroll bar count rows.
+    void FitWindow(int top);
     // Scrolls shown row `row` (none: only the column) and column `col` into view.
     void ScrollToShown(int col, std::optional<int> row, ScrollHint hint = EnsureVisible);
     // Shows the current cell and the selection in the rows in sight.

@@ -48,13 +48,12 @@ void TStringGrid::SetTopRow(int shownRow)
                 return;
         }
     }
-    m_window.SetWindow(top, RowsInSight());
-    FitWindow();
+    FitWindow(top);
 }
 
-void TStringGrid::FitWindow()
+void TStringGrid::FitWindow(int top)
 {
-    m_window.SetWindow(std::min(TopRow(), LastTopRow()), RowsInSight());
+    m_window.SetWindow(std::clamp(top, 0, LastTopRow()), RowsInSight());
     QScrollBar* bar = verticalScrollBar();
     {
         const QScopedValueRollback setting(m_settingScrollBar, true);
@@ -74,7 +73,7 @@ void TStringGrid::updateGeometries()
         const QScopedValueRollback setting(m_settingScrollBar, true);
         QTableView::updateGeometries();
     }
-    FitWindow();
+    FitWindow(TopRow());
 }
 
 void TStringGrid::doItemsLayout()
