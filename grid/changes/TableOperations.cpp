@@ -5,7 +5,7 @@
 
 #include <algorithm>
 #include <limits>
-#include <map>
+#include <numeric>
 #include <utility>
 
 #include "grid/changes/CellsChange.h"
@@ -126,15 +126,27 @@ namespace {
 // change names each cell once, so that swapping the texts back gives the old ones back.
 void KeepLastOfEachCell(std::vector<TCellPosition>& cells, csv::TCSVRow& texts)
 {
-    std::map<std::pair<int, int>, std::size_t> last;
-    for (std::size_t i = 0; i < cells.size(); ++i)
-        last[{cells[i].Col, cells[i].Row}] = i;
-    if (last.size() == cells.size())
+    // The list's places sorted by cell, the later place first among equal cells.
+    std::vector<std::size_t> order(cells.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    const auto key = [&](std::size_t i) { return std::pair(cells[i].Col, cells[i].Row); };
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return key(a) != key(b) ? key(a) < key(b) : a > b;
+    });
+    std::vector<bool> dropped(cells.size());
+    bool any = false;
+    for (std::size_t k = 1; k < order.size(); ++k) {
+        if (key(order[k]) == key(order[k - 1])) {
+            dropped[order[k]] = true;
+            any = true;
+        }
+    }
+    if (!any)
         return;
     std::vector<TCellPosition> kept;
     csv::TCSVRow keptTexts;
     for (std::size_t i = 0; i < cells.size(); ++i) {
-        if (last[{cells[i].Col, cells[i].Row}] != i)
+        if (dropped[i])
             continue;
         kept.push_back(cells[i]);
         keptTexts.AppendNewCell(texts.TextView(static_cast<int>(i)));
